@@ -1,0 +1,20 @@
+#pragma once
+// Numbers to fixed-width text by a mask such as "###.#".
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace reports {
+
+inline constexpr int kFormatErrorMaskTooLong = 5;
+
+// The value formatted by the mask; a number too wide for the mask comes back as "%"
+// and the number. Throws FormatError{5} for a mask over 24 characters.
+std::string FormatNumber(std::string_view mask, float value);
+
+struct FormatError {
+  int code = kFormatErrorMaskTooLong;
+};
+
+}  // namespace reports

@@ -1,0 +1,62 @@
+#pragma once
+// The state the program keeps for its whole run; every command reads and writes it.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "curves/curve_model.h"
+#include "ui/screen.h"
+
+namespace ui {
+class Toolkit;
+}
+
+namespace shell {
+
+struct Parameters {
+  std::string dataDirectory;  // empty, or ending in "\"
+  std::string companyName1;
+  std::string companyName2;
+  std::string reservedLine;  // written back unchanged
+};
+
+struct Label {
+  std::string labelText;
+  int16_t labelColumn = 0;  // 1-based screen cell
+  int16_t labelRow = 0;
+};
+
+inline constexpr int kMaxLabels = 10;
+inline constexpr int kNameListSize = 301;
+
+struct ProgramState {
+  explicit ProgramState(ui::Toolkit& toolkit) : kit(toolkit) {}
+
+  ui::Toolkit& kit;
+
+  curves::CurveSlot firstCurve;
+  curves::CurveSlot secondCurve;
+  curves::CurveSlot resultCurve;
+  curves::GraphInfo graphInfo;
+  std::array<Label, kMaxLabels + 1> labels;  // 1 to 10; entries 1..labelCount in use
+  Parameters parameters;
+
+  std::string commandLine;  // the command tail in capitals
+  std::string analyzerFileSpec = "A:*.m??";
+  std::string analyzerDrive;
+  std::string selectedFileName;
+  int16_t selectedIndex = 0;
+  int16_t selectionOk = 0;
+  std::string lastKey;  // one character, or a zero byte and the scan code; empty after a click
+  std::array<std::string, kNameListSize> nameList;
+  ui::ScreenArea menuBarSaveArea;
+
+  // Plot state shared by the graph Parts.
+  int16_t negativeDifference = 0;
+  int scaleTop = 80;
+  int scaleStep = 20;
+  std::array<float, 17> nicDelta{};
+};
+
+}  // namespace shell

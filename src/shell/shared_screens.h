@@ -1,0 +1,40 @@
+#pragma once
+// The small screens that many commands share.
+
+#include <string>
+#include <string_view>
+
+#include "shell/program_state.h"
+
+namespace shell {
+
+// Waits for a key or a click of the left button (counted only when made during the
+// wait, and only once it is released). Returns the key: one character, or a zero byte
+// and the scan code for a key without a character; empty after a click.
+std::string WaitKeyOrClick(ProgramState& state);
+
+// A message box with an "OK" button; the text is followed by " Press Enter or Return to
+// Continue!".
+void ShowOkMessage(ProgramState& state, std::string_view text);
+
+void ShowMainHelp(ProgramState& state);
+
+// Lets the user choose a file of the data directory that matches `pattern`. Returns
+// the name without directory, or empty text (no such file, or the user left).
+std::string ChooseFile(ProgramState& state, std::string_view title, std::string_view pattern);
+
+// Shows nameList entries 0 .. count-1 as a grid; returns the picked entry without
+// leading blanks (and up to its first zero byte) and sets `index` (from 0), or empty.
+std::string PickFromGrid(ProgramState& state, int count, int width, std::string_view title,
+                         int& index);
+
+// Shows nameList entries 0 .. count-1 as a vertical list; returns the chosen entry
+// trimmed and its index from 0, or empty text and index -1.
+std::string PickFromList(ProgramState& state, int count, int width, std::string_view title,
+                         int& index);
+
+// Writes a number as the program's messages do: one leading position for the sign,
+// a blank when not negative (3 gives " 3").
+std::string SignedText(int value);
+
+}  // namespace shell

@@ -1,0 +1,87 @@
+#pragma once
+// The console the program talks to: the screen, the keyboard buffer and the mouse.
+//
+// The program's logic polls: it takes a key without waiting, reads the mouse, and
+// when it found nothing it calls idle(). idle() hands the wait to the backend (an
+// SDL window, or a headless script), which shows the screen, lets the process sleep
+// briefly and feeds new input into the console. A backend may end the run from
+// idle() by throwing EndOfRun.
+
+#include <cstdint>
+#include <deque>
+
+#include "ui/screen.h"
+
+namespace ui {
+
+// Thrown by a backend (or by Exit to DOS) to end the run with an exit status.
+struct EndOfRun {
+  int status = 0;
+  bool exitToDos = false;  // print "end of program" as the program's own exit does
+};
+
+struct MouseStatus {
+  int buttons = 0;  // bit 0 left, bit 1 right, bit 2 middle
+  int x = 0, y = 0;  // pixels of the 640 x 200 screen
+};
+
+// What MousePressInfo and MouseReleaseInfo report: how many presses (or releases) of
+// one button since the last call, and where the last one was.
+struct ButtonInfo {
+  int count = 0;
+  int x = 0, y = 0;
+};
+
+class Console;
+
+// The display and input backend behind a console.
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // The program waits: show the screen, sleep briefly when nothing is pending, and
+  // deliver input into the console. May throw EndOfRun.
+  virtual void waitForInput(Console& console) = 0;
+  virtual void setPointerVisible(bool visible) = 0;
+  virtual void warpPointer(int x, int y) = 0;
+};
+
+class Console {
+ public:
+  explicit Console(Screen& screen) : screen_(screen) {}
+
+  Screen& screen() { return screen_; }
+  void setBackend(Backend* backend) { backend_ = backend; }
+
+  // --- Fed by the backend ---
+  void pushKey(int code) { keys_.push_back(code); }
+  void mouseMovedTo(int x, int y);
+  void mouseButton(int button, bool down);  // button 0 left, 1 right, 2 middle
+
+  // --- Read by the program ---
+  int takeKey();  // the next key, or 0 when none is waiting (never waits)
+  bool keyWaiting() const { return !keys_.empty(); }
+  void clearKeys() { keys_.clear(); }
+  MouseStatus mouseState() const { return mouse_; }
+  ButtonInfo pressInfo(int button);    // resets that button's press counter
+  ButtonInfo releaseInfo(int button);  // resets that button's release counter
+  void moveMouseTo(int x, int y);
+  void showMouse();
+  void hideMouse();
+  bool mouseShown() const { return mouseShown_; }
+
+  // The program found nothing to do and waits for input.
+  void idle();
+  // How many times idle() was called (tests use it to see that a loop waited).
+  uint64_t idleCount() const { return idleCount_; }
+
+ private:
+  Screen& screen_;
+  Backend* backend_ = nullptr;
+  std::deque<int> keys_;
+  MouseStatus mouse_;
+  ButtonInfo presses_[3], releases_[3];
+  bool mouseShown_ = false;
+  uint64_t idleCount_ = 0;
+};
+
+}  // namespace ui
