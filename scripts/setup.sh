@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang-format
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsdl2-dev libpng-dev zlib1g-dev console-setup-linux libcups2-dev
-  xvfb xauth xdotool cups printer-driver-cups-pdf
+  xvfb xauth xdotool cups printer-driver-cups-pdf python3
 )
 
 missing=()

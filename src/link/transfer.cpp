@@ -1,0 +1,8 @@
+#include "link/transfer.h"
+
+namespace analyzer {
+
+// The transfer comes with the serial link; until then it does nothing.
+void TransferCommand(shell::ProgramState&) {}
+
+}  // namespace analyzer

@@ -1,0 +1,9 @@
+#include "plot/label_commands.h"
+
+namespace plot {
+
+// Placing and deleting labels come with the label commands; until then they do nothing.
+void AddLabel(shell::ProgramState&) {}
+void DeleteLabel(shell::ProgramState&) {}
+
+}  // namespace plot

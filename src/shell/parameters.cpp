@@ -1,0 +1,107 @@
+#include "shell/parameters.h"
+
+#include <array>
+#include <fstream>
+#include <iterator>
+
+#include "platform/dos_files.h"
+#include "shell/shared_screens.h"
+#include "ui/toolkit.h"
+
+namespace shell {
+namespace {
+
+constexpr size_t kMaxLineLength = 255;
+
+std::string TrimRight(std::string_view text) {
+  size_t end = text.size();
+  while (end > 0 && text[end - 1] == ' ') --end;
+  return std::string(text.substr(0, end));
+}
+
+// The text left-aligned in a field of exactly `width` characters.
+std::string FieldText(std::string_view text, size_t width) {
+  std::string field(text.substr(0, std::min(text.size(), width)));
+  field.resize(width, ' ');
+  return field;
+}
+
+}  // namespace
+
+Parameters ParseParameters(std::string_view text) {
+  std::array<std::string, 4> lines;
+  size_t line = 0;
+  for (size_t i = 0; i < text.size() && line < lines.size(); ++i) {
+    char c = text[i];
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      ++line;
+      continue;
+    }
+    auto byte = static_cast<unsigned char>(c);
+    if (byte < 32 || byte == 127) continue;
+    if (lines[line].size() < kMaxLineLength) lines[line] += c;
+  }
+  return Parameters{lines[0], lines[1], lines[2], lines[3]};
+}
+
+std::string FormatParameters(const Parameters& p) {
+  return p.dataDirectory + "\r\n" + p.companyName1 + "\r\n" + p.companyName2 + "\r\n" +
+         p.reservedLine + "\r\n";
+}
+
+void ReadParameters(ProgramState& state) {
+  if (platform::FileExists("RK77.PRM") == 0) return;
+  std::ifstream in(platform::ResolveDosPath(kParametersFile), std::ios::binary);
+  if (!in) return;
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return;
+  state.parameters = ParseParameters(text);
+}
+
+bool WriteParameters(const ProgramState& state, std::string* error) {
+  return platform::WriteFileAtomically(kParametersFile, FormatParameters(state.parameters), error);
+}
+
+std::string NormalisedDataDirectory(std::string_view typed) {
+  std::string directory = TrimRight(typed);
+  if (directory.empty()) directory = ".\\";
+  if (directory.back() != '\\') directory += '\\';
+  return directory;
+}
+
+void ChangeParameters(ProgramState& state) {
+  ui::Toolkit& kit = state.kit;
+  Parameters& p = state.parameters;
+  constexpr int kOptions = 4481;
+
+  kit.OpenWindow(1, 2, 80, 25, 10, ui::kColourNormal, "", 1);
+  kit.ClearWindow(1);
+  kit.WriteWindow(1, "~~RK77-PC Version 2.6 (48Gr 8/94 - XR 2.0)");
+  kit.WriteWindow(1, "~~Current Path Spec to IBM Data Directory = " + p.dataDirectory);
+  kit.WriteWindow(1, "~Enter New Path for IBM Data Directory - ");
+  std::string field = FieldText(p.dataDirectory, 24);
+  kit.WINPUT(1, field, 0, kOptions, 0, "");
+  p.dataDirectory = NormalisedDataDirectory(field);
+  kit.WriteWindow(1, "~New path for IBM Data Directory = " + p.dataDirectory);
+
+  kit.WriteWindow(1, "~~Current Company Name 1 = " + p.companyName1);
+  kit.WriteWindow(1, "~Enter New Company Name 1 - ");
+  field = FieldText(p.companyName1, 14);
+  kit.WINPUT(1, field, 0, kOptions, 0, "");
+  p.companyName1 = TrimRight(field);
+
+  kit.WriteWindow(1, "~~Current Company Name 2 = " + p.companyName2);
+  kit.WriteWindow(1, "~Enter New Company Name 2 - ");
+  field = FieldText(p.companyName2, 14);
+  kit.WINPUT(1, field, 0, kOptions, 0, "");
+  p.companyName2 = TrimRight(field);
+
+  kit.CloseWindow(1);
+  std::string error;
+  if (!WriteParameters(state, &error)) {
+    ShowOkMessage(state, " The parameters were not saved: " + error + ".");
+  }
+}
+
+}  // namespace shell

@@ -1,0 +1,143 @@
+#include "shell/shared_screens.h"
+
+#include <algorithm>
+#include <span>
+
+#include "platform/dos_files.h"
+#include "ui/toolkit.h"
+
+namespace shell {
+namespace {
+
+constexpr std::string_view kHelpLines[] = {
+    "~  This program has been set up so that you can use the mouse",
+    "~or the Alt-XX keys to select one of the menus along the top.",
+    "~Once a menu pops down, you can use the left or right arrow keys",
+    "~to pop down the previous or next menu respectively.",
+    "~~  You may select one of the options in the menu by one of the ways:",
+    "~    1. Move mouse cursor on top of option and press left-mouse button.",
+    "~    2. Press the first letter of the option and press ENTER.",
+    "~    3. Press up/down arrows to highlight the option and press ENTER.",
+    "~~  If you do not wish to select any option, press the ESC key.",
+    "~~  IF an option is displayed as low-intensity then that option is not",
+    "~  available and may not be selected.",
+    "~~~             Press CR or Click Mouse to continue.",
+};
+
+std::string TrimLeft(std::string_view text) {
+  size_t start = text.find_first_not_of(' ');
+  return start == std::string_view::npos ? std::string() : std::string(text.substr(start));
+}
+
+std::string Trim(std::string_view text) {
+  std::string left = TrimLeft(text);
+  size_t end = left.find_last_not_of(' ');
+  return end == std::string::npos ? std::string() : left.substr(0, end + 1);
+}
+
+std::span<const std::string> Entries(const ProgramState& state, int count) {
+  size_t n = static_cast<size_t>(std::clamp(count, 0, kNameListSize));
+  return std::span<const std::string>(state.nameList.data(), n);
+}
+
+// The key as the program keeps it: one character, or a zero byte and the scan code.
+std::string KeyText(int code) {
+  if (code < 256) return std::string(1, static_cast<char>(code));
+  return std::string{'\0', static_cast<char>(code >> 8)};
+}
+
+}  // namespace
+
+std::string SignedText(int value) {
+  return value < 0 ? std::to_string(value) : " " + std::to_string(value);
+}
+
+std::string WaitKeyOrClick(ProgramState& state) {
+  ui::Toolkit& kit = state.kit;
+  ui::Console& console = kit.console();
+  kit.MousePressInfo(0);
+  kit.MouseReleaseInfo(0);
+  int key = 0;
+  bool pressed = false;
+  for (;;) {
+    key = console.takeKey();
+    pressed = kit.MousePressInfo(0).count != 0;
+    if (key != 0 || pressed) break;
+    console.idle();
+  }
+  if (key != 0) return KeyText(key);
+  while (kit.MouseReleaseInfo(0).count == 0) console.idle();
+  return "";
+}
+
+void ShowOkMessage(ProgramState& state, std::string_view text) {
+  std::string message(text);
+  message += " Press Enter or Return to Continue!";
+  state.kit.MessageBox("OK", message, 78, ui::kColourNormal);
+}
+
+void ShowMainHelp(ProgramState& state) {
+  ui::Toolkit& kit = state.kit;
+  kit.OpenWindow(4, 3, 77, 24, 2, ui::kColourNormal, "RK77 Main Menu Help", 8);
+  kit.ClearWindow(8);
+  for (std::string_view line : kHelpLines) kit.WriteWindow(8, line);
+  WaitKeyOrClick(state);
+  kit.CloseWindow(8);
+}
+
+std::string ChooseFile(ProgramState& state, std::string_view title, std::string_view pattern) {
+  std::vector<platform::DirEntry> entries =
+      platform::FindFiles(state.parameters.dataDirectory + std::string(pattern), 16);
+  // The shared list holds 301 names; a folder with more offers the first 301.
+  int n = static_cast<int>(std::min<size_t>(entries.size(), kNameListSize));
+  for (int i = 0; i < n; ++i) state.nameList[i] = " " + entries[i].name.substr(0, 12);
+  if (n == 0) {
+    ShowOkMessage(state, " NO Files Found in Current Directory!");
+    return "";
+  }
+  int index = 0;
+  return PickFromGrid(state, n, 14, title, index);
+}
+
+std::string PickFromGrid(ProgramState& state, int count, int width, std::string_view title,
+                         int& index) {
+  ui::Toolkit& kit = state.kit;
+  kit.OpenWindow(5, 4, 76, 20, 10, ui::kColourNormal, title, 9);
+  kit.SetWindowColour(9, ui::kColourNormal);
+  kit.MouseReset();
+  kit.MouseShow();
+  std::span<const std::string> entries = Entries(state, count);
+  ui::PickResult result{};
+  while (result.status == 0) {
+    result = kit.PickGrid(9, 1, 1, width, 4, 12, ui::kColourNormal, entries, index + 1);
+  }
+  std::string picked;
+  if (result.status == 1 && result.index >= 1 && result.index <= static_cast<int>(entries.size())) {
+    index = result.index - 1;
+    std::string_view entry = entries[static_cast<size_t>(index)];
+    picked = TrimLeft(entry.substr(0, entry.find('\0')));
+  }
+  kit.CloseWindow(9);
+  return picked;
+}
+
+std::string PickFromList(ProgramState& state, int count, int width, std::string_view title,
+                         int& index) {
+  ui::Toolkit& kit = state.kit;
+  kit.OpenWindow(5, 4, width + 7, 20, 10, ui::kColourNormal, title, 9);
+  kit.SetWindowColour(9, ui::kColourNormal);
+  kit.MouseReset();
+  kit.MouseShow();
+  std::span<const std::string> entries = Entries(state, count);
+  ui::PickResult result{};
+  while (result.status == 0) result = kit.PickList(9, entries, 12, 1);
+  kit.CloseWindow(9);
+  if (result.status == 1 && result.index >= 1 && result.index <= static_cast<int>(entries.size())) {
+    index = result.index - 1;
+    return Trim(entries[static_cast<size_t>(index)]);
+  }
+  index = -1;
+  return "";
+}
+
+}  // namespace shell

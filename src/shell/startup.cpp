@@ -1,0 +1,55 @@
+#include <algorithm>
+#include <cctype>
+
+#include "shell/commands.h"
+#include "shell/menus.h"
+#include "shell/parameters.h"
+#include "ui/toolkit.h"
+
+namespace shell {
+
+// Brings the program from its start to the command loop.
+void StartUp(ProgramState& state) {
+  ui::Toolkit& kit = state.kit;
+  std::transform(state.commandLine.begin(), state.commandLine.end(), state.commandLine.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  kit.InitWindowKit(4);
+  kit.DefineBorder(10, {7, 187, 205, 200, 188, 205, 186, 186, 181, 198});
+  state.parameters.dataDirectory.clear();
+  ReadParameters(state);
+
+  kit.MouseReset();
+  kit.MouseShow();
+  kit.screen().clear();
+
+  const auto& menus = Menus();
+  std::vector<int> altCodes;
+  std::vector<std::string> titles;
+  for (const MenuDefinition& menu : menus) {
+    altCodes.push_back(menu.altCode);
+    titles.emplace_back(menu.title);
+  }
+  kit.DefineMenuBar(0, static_cast<int>(menus.size()), ui::kColourReverse, altCodes, titles);
+  for (size_t m = 0; m < menus.size(); ++m) {
+    const auto& items = menus[m].items;
+    std::vector<int> keys(items.size(), 0);
+    for (size_t i = 0; i < items.size(); ++i) {
+      if (!items[i].empty()) state.nameList[i] = " " + std::string(items[i]);
+    }
+    kit.DefinePullDown(static_cast<int>(m + 1), static_cast<int>(items.size()), 2,
+                       ui::kColourNormal, ui::kColourNormal, ui::kColourNormal, keys,
+                       std::span<const std::string>(state.nameList.data(), items.size()));
+  }
+
+  state.firstCurve.header.active = curves::kFalse;
+  state.secondCurve.header.active = curves::kFalse;
+  state.analyzerFileSpec = "A:*.m??";
+  kit.MouseReset();
+}
+
+void RunMainProgram(ProgramState& state) {
+  StartUp(state);
+  CommandLoop(state);
+}
+
+}  // namespace shell

@@ -1,0 +1,145 @@
+#!/usr/bin/env python3
+"""Runs one end-to-end script of the program headless and checks what it says.
+
+Usage: run_script.py RK77 SCRIPT SOURCE_DIR
+
+The script is handed to `rk77 --headless --script`. Lines starting with "#!" are
+directives for this runner (the program skips them as comments):
+
+  #! status N                   expected exit status (default 3: script used up)
+  #! args WORD...               command tail and options for the program
+  #! prm LINE|LINE|...          rk77.prm written before the run (CR LF after each line)
+  #! no-prm                     no rk77.prm (default: one line "DATA\\")
+  #! no-samples                 no DATA folder with the sample files
+  #! file NAME HEX              a file written into DATA before the run (bytes in hex)
+  #! expect SHOT ROW COL TEXT   SHOT.txt holds TEXT at 1-based ROW and COL
+  #! expect-row SHOT ROW TEXT   SHOT.txt row ROW contains TEXT
+  #! reject-row SHOT ROW TEXT   SHOT.txt row ROW does not contain TEXT
+  #! expect-file NAME TEXT      the file (relative to the run folder) holds exactly TEXT
+  #! expect-stdout TEXT         standard output contains TEXT
+
+TEXT is a Python string literal ("..."), so blanks and \\r\\n can be written exactly.
+"""
+import ast
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+
+def fail(message, shots=None, names=()):
+    print("FAIL: " + message)
+    for name in names:
+        path = os.path.join(shots, name + ".txt") if shots else None
+        if path and os.path.exists(path):
+            print("---- %s.txt ----" % name)
+            with open(path, encoding="utf-8") as f:
+                for i, line in enumerate(f, 1):
+                    print("%2d|%s|" % (i, line.rstrip("\n")))
+    sys.exit(1)
+
+
+def parse_text(token):
+    return ast.literal_eval(token)
+
+
+def main():
+    rk77, script, source = sys.argv[1], os.path.abspath(sys.argv[2]), sys.argv[3]
+    status, args, prm, samples = 3, [], "DATA\\\r\n", True
+    files, checks = [], []
+    with open(script, encoding="utf-8") as f:
+        for line in f:
+            if not line.startswith("#!"):
+                continue
+            words = line[2:].strip().split(" ", 1)
+            kind, rest = words[0], (words[1] if len(words) > 1 else "")
+            if kind == "status":
+                status = int(rest)
+            elif kind == "args":
+                args = rest.split()
+            elif kind == "prm":
+                prm = "".join(part + "\r\n" for part in rest.split("|"))
+            elif kind == "no-prm":
+                prm = None
+            elif kind == "no-samples":
+                samples = False
+            elif kind == "file":
+                name, hexbytes = rest.split(" ", 1)
+                files.append((name, bytes.fromhex(hexbytes.replace(" ", ""))))
+            else:
+                checks.append((kind, rest))
+
+    run = tempfile.mkdtemp(prefix="rk77-e2e-")
+    try:
+        data = os.path.join(run, "DATA")
+        os.makedirs(data)
+        if samples:
+            sample_dir = os.path.join(source, "samples")
+            for name in sorted(os.listdir(sample_dir)):
+                if name.upper() == name and os.path.isfile(os.path.join(sample_dir, name)):
+                    shutil.copy(os.path.join(sample_dir, name), data)
+        for name, content in files:
+            with open(os.path.join(data, name), "wb") as f:
+                f.write(content)
+        if prm is not None:
+            with open(os.path.join(run, "rk77.prm"), "wb") as f:
+                f.write(prm.encode("latin-1"))
+        shots = os.path.join(run, "shots")
+        os.makedirs(shots)
+        try:
+            proc = subprocess.run(
+                [rk77, "--headless", "--script", script, "--shots", shots] + args,
+                cwd=run, capture_output=True, text=True, timeout=120)
+        except subprocess.TimeoutExpired:
+            fail("the run did not end within 120 s", shots, ["final"])
+        if proc.returncode != status:
+            print(proc.stderr)
+            fail("exit status %d, expected %d" % (proc.returncode, status), shots, ["final"])
+
+        def shot_lines(name):
+            path = os.path.join(shots, name + ".txt")
+            if not os.path.exists(path):
+                fail("no shot %s" % name)
+            with open(path, encoding="utf-8") as f:
+                return [line.rstrip("\n") for line in f]
+
+        for kind, rest in checks:
+            if kind == "expect":
+                name, row, col, text = rest.split(" ", 3)
+                text, row, col = parse_text(text), int(row), int(col)
+                got = shot_lines(name)[row - 1][col - 1:col - 1 + len(text)]
+                if got != text:
+                    fail("%s row %d col %d: %r, expected %r" % (name, row, col, got, text),
+                         shots, [name])
+            elif kind in ("expect-row", "reject-row"):
+                name, row, text = rest.split(" ", 2)
+                text, row = parse_text(text), int(row)
+                line = shot_lines(name)[row - 1]
+                if (text in line) != (kind == "expect-row"):
+                    fail("%s row %d: %r %s %r" % (name, row, line, "lacks" if kind ==
+                         "expect-row" else "holds", text), shots, [name])
+            elif kind == "expect-file":
+                name, text = rest.split(" ", 1)
+                path = os.path.join(run, name)
+                if not os.path.exists(path):
+                    fail("no file %s" % name)
+                with open(path, "rb") as f:
+                    got = f.read().decode("latin-1")
+                if got != parse_text(text):
+                    fail("%s holds %r, expected %r" % (name, got, parse_text(text)))
+            elif kind == "expect-stdout":
+                if parse_text(rest) not in proc.stdout:
+                    fail("stdout %r lacks %r" % (proc.stdout, parse_text(rest)))
+            else:
+                fail("unknown directive %s" % kind)
+        print("PASS")
+    finally:
+        if os.environ.get("RK77_KEEP_E2E"):
+            print("kept " + run)
+        else:
+            shutil.rmtree(run, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
