@@ -1,6 +1,155 @@
-#include <cstdio>
+// rk77: the program's entry. Reads the options, loads the font, wires the screen,
+// console, backend and toolkit together and runs the main program.
 
-int main() {
-  std::puts("rk77: not yet built");
-  return 0;
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "platform/headless_backend.h"
+#include "platform/options.h"
+#include "platform/sdl_backend.h"
+#include "platform/trace.h"
+#include "shell/commands.h"
+#include "shell/program_state.h"
+#include "ui/console.h"
+#include "ui/font.h"
+#include "ui/screen.h"
+#include "ui/toolkit.h"
+
+namespace {
+
+// Exit statuses besides the program's own 0 and the end of a script's 3.
+constexpr int kExitNoDisplay = 1;
+constexpr int kExitBadFont = 1;
+constexpr int kExitBadUsage = 2;
+
+void Complain(const std::string& message) {
+  std::fprintf(stderr, "rk77: %s\n", message.c_str());
+}
+
+// Makes sure an output folder exists; says why not.
+bool EnsureFolder(const std::string& dir, const char* option) {
+  std::error_code error;
+  if (std::filesystem::is_directory(dir, error)) return true;
+  std::filesystem::create_directories(dir, error);
+  if (!error && std::filesystem::is_directory(dir, error)) return true;
+  Complain(std::string("cannot use ") + option + " folder " + dir + " (" +
+           (error ? error.message() : "not a folder") + ")");
+  return false;
+}
+
+std::optional<std::string> ReadTextFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return text.str();
+}
+
+std::string Capitals(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return text;
+}
+
+int Run(const platform::Options& options) {
+  const platform::Settings& settings = options.settings;
+
+  // Everything that can be wrong with the run's inputs is checked before it starts.
+  std::vector<platform::ScriptLine> script;
+  if (options.headless) {
+    auto text = ReadTextFile(options.scriptPath);
+    if (!text) {
+      Complain("cannot read script " + options.scriptPath);
+      return kExitBadUsage;
+    }
+    auto parsed = platform::ParseScript(*text);
+    if (auto* error = std::get_if<platform::ScriptError>(&parsed)) {
+      std::fprintf(stderr, "script line %d: %s\n", error->lineNumber, error->message.c_str());
+      return kExitBadUsage;
+    }
+    script = std::get<std::vector<platform::ScriptLine>>(std::move(parsed));
+    if (!EnsureFolder(options.shotsDir, "--shots")) return kExitBadUsage;
+  }
+  if (!options.traceDir.empty() && !EnsureFolder(options.traceDir, "--trace")) return kExitBadUsage;
+
+  auto loaded = ui::LoadPsfFont(settings.fontPath);
+  if (auto* why = std::get_if<std::string>(&loaded)) {
+    // The loader's message starts with the file's name; say it once, with its source.
+    std::string reason = *why;
+    std::string prefix = "Font " + settings.fontPath + ": ";
+    if (reason.starts_with(prefix)) reason.erase(0, prefix.size());
+    Complain("cannot read font " + settings.fontPath + " (" + settings.fontSource + "): " + reason);
+    return kExitBadFont;
+  }
+  const ui::Font& font = std::get<ui::Font>(loaded);
+
+  std::unique_ptr<platform::ScreenTrace> trace;
+  if (!options.traceDir.empty()) trace = std::make_unique<platform::ScreenTrace>(options.traceDir);
+
+  std::unique_ptr<ui::Backend> backend;
+  if (options.headless) {
+    backend = std::make_unique<platform::HeadlessBackend>(std::move(script), options.shotsDir,
+                                                          trace.get());
+  } else {
+    auto opened = platform::SdlBackend::Open(trace.get());
+    if (auto* why = std::get_if<std::string>(&opened)) {
+      Complain(*why + "; to run without a window use --headless --script FILE");
+      return kExitNoDisplay;
+    }
+    backend = std::move(std::get<std::unique_ptr<platform::SdlBackend>>(opened));
+  }
+
+  ui::Screen screen(&font);
+  ui::Console console(screen);
+  console.setBackend(backend.get());
+  ui::Toolkit kit(console);
+  shell::ProgramState state(kit);
+  state.commandLine = Capitals(options.commandTail);
+
+  ui::EndOfRun end;
+  try {
+    shell::RunMainProgram(state);
+  } catch (const ui::EndOfRun& e) {
+    end = e;
+  }
+  // The window closes before the last words, as the program's own exit does.
+  console.setBackend(nullptr);
+  backend.reset();
+  if (end.exitToDos) std::puts("end of program");
+  return end.status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  auto parsed = platform::ParseOptions(args, [](const char* name) { return std::getenv(name); });
+  if (auto* why = std::get_if<std::string>(&parsed)) {
+    Complain(*why);
+    return kExitBadUsage;
+  }
+  const platform::Options& options = std::get<platform::Options>(parsed);
+  if (options.help) {
+    std::fputs(platform::UsageText(), stdout);
+    return 0;
+  }
+  try {
+    return Run(options);
+  } catch (const std::exception& e) {
+    Complain(std::string("unexpected failure: ") + e.what());
+    return 1;
+  }
 }

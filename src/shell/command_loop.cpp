@@ -77,6 +77,7 @@ void SelectRecordFile(ProgramState& state) {
     state.firstCurve.header.memoryNumber = state.selectedIndex;
     curves::ReadRecordFrame(state, state.firstCurve);
     state.secondCurve.header.active = kFalse;
+    if (!state.selectionOk) break;  // the file could not be read: already reported
     if (FirstActive(state)) {
       ResetGraphWords(state);
       ShowGraph(state);

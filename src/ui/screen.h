@@ -60,7 +60,7 @@ class Screen {
   const Font* font() const { return font_; }
 
   // --- State ---
-  uint8_t pixel(int x, int y) const;  // 0 outside the screen
+  uint8_t pixel(int x, int y) const;        // 0 outside the screen
   uint8_t code(int column, int row) const;  // shadow code of a 1-based cell; 0 outside
   TextStyle style(int column, int row) const;
   const std::array<uint8_t, kScreenWidth * kScreenHeight>& pixels() const { return pixels_; }
@@ -99,8 +99,7 @@ class Screen {
   // --- Text cells (never clipped by the region, always cut at the screen edge) ---
   // Writes codes from the 1-based cell (column, row) rightwards; each replaces its
   // whole 8 x 8 cell and its shadow code.
-  void drawText(int column, int row, std::string_view text,
-                TextStyle style = TextStyle::kNormal);
+  void drawText(int column, int row, std::string_view text, TextStyle style = TextStyle::kNormal);
   void fillCells(CellRect rect, uint8_t code, TextStyle style = TextStyle::kNormal);
   // Turns the cells of rect into reverse video or back, keeping their codes.
   void setCellStyle(CellRect rect, TextStyle style);
@@ -118,6 +117,11 @@ class Screen {
   // Maps a point of the current coordinates to a pixel.
   int toPixelX(double x) const;
   int toPixelY(double y) const;
+  // The same mapping before rounding, for primitives that clip in fractional pixels.
+  double mapX(double x) const;
+  double mapY(double y) const;
+  // A line between pixel positions, clipped to the region, pattern stepped per pixel.
+  void drawPixelLine(double x0, double y0, double x1, double y1, int colour, uint16_t pattern);
 
   const Font* font_ = nullptr;
   std::array<uint8_t, kScreenWidth * kScreenHeight> pixels_{};

@@ -1,0 +1,10 @@
+#include "criteria/nic.h"
+
+namespace criteria {
+
+// Until the contour fit is built in, the NIC graph shows the send-room curve.
+void ComputeNic(shell::ProgramState& state) {
+  state.resultCurve = state.firstCurve;
+}
+
+}  // namespace criteria

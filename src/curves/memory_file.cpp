@@ -1,0 +1,90 @@
+#include "curves/memory_file.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "curves/file_access.h"
+#include "curves/memory_record.h"
+#include "curves/record_file.h"
+#include "shell/shared_screens.h"
+#include "ui/toolkit.h"
+
+namespace curves {
+namespace {
+
+constexpr int kWorkWindow = 1;
+constexpr int kListWidth = 60;
+
+// The bank list: one line per memory, its note or "not active".
+bool ChooseBankMemory(shell::ProgramState& state, const std::string& name) {
+  std::optional<std::vector<uint8_t>> bank = ReadDataFile(state, name, 0, kBankSize);
+  if (!bank) return false;
+  for (int n = 0; n < kBankMemoryCount; ++n) {
+    std::span<const uint8_t, kMemoryRecordSize> bytes(bank->data() + kMemoryRecordSize * n,
+                                                      kMemoryRecordSize);
+    state.nameList[static_cast<size_t>(n)] = BankListLine(n, ReadMemoryRecord(bytes));
+  }
+  int index = -1;
+  shell::PickFromList(state, kBankMemoryCount, kListWidth, "Select Memory of " + name + " to View",
+                      index);
+  if (index < 0) return false;
+  state.selectedIndex = static_cast<int16_t>(index);
+  return true;
+}
+
+}  // namespace
+
+void SelectDataFile(shell::ProgramState& state, std::string_view mask) {
+  state.selectionOk = kFalse;
+  std::string name = shell::ChooseFile(state, "Select File", mask);
+  if (name.empty()) return;
+  state.selectedFileName = name;
+  state.selectionOk = kTrue;
+  state.selectedIndex = 0;
+  if (name.find(".MEM") != std::string::npos) return;
+  if (name.find(".MBK") != std::string::npos) {
+    if (!ChooseBankMemory(state, name)) state.selectionOk = kFalse;
+    return;
+  }
+  if (name.find(".REC") != std::string::npos) AskFirstRecordFrame(state);
+}
+
+void ReadMemory(shell::ProgramState& state, CurveSlot& slot) {
+  MemoryHeader& h = slot.header;
+  h.active = kFalse;
+  const std::string name = h.fileName.trimmed();
+  std::array<uint8_t, kMemoryRecordSize> bytes{};
+  if (h.fileName.contains(".MBK")) {
+    // A number outside the bank reads as a memory that holds nothing.
+    if (h.memoryNumber >= 0) {
+      uint64_t offset = kMemoryRecordSize * static_cast<uint64_t>(h.memoryNumber);
+      std::optional<std::vector<uint8_t>> record =
+          ReadDataFile(state, name, offset, kMemoryRecordSize);
+      if (!record) return;
+      std::copy(record->begin(), record->end(), bytes.begin());
+    }
+  } else {
+    h.memoryNumber = 0;
+    std::optional<std::vector<uint8_t>> file = ReadDataFile(state, name, 0, kMemoryFileSize);
+    if (!file) return;
+    std::copy(file->begin() + 1, file->end(), bytes.begin());
+  }
+
+  MemoryRecord record = ReadMemoryRecord(bytes);
+  ui::Toolkit& kit = state.kit;
+  if (!record.measurement.isActive()) {
+    EnsureWorkWindow(state);
+    kit.ClearWindow(kWorkWindow);
+    kit.WriteWindow(kWorkWindow, "Sorry - Memory NOT Active");
+    kit.WriteWindow(kWorkWindow, "~~File - " + h.fileName.str() + "   Memory - " +
+                                     NumberWithSign(h.memoryNumber));
+    kit.WriteWindow(kWorkWindow, "~~Please select another File/Memory.");
+    shell::ShowOkMessage(state, "");
+    return;
+  }
+  DecodeResult result = ApplyMemoryRecord(record, slot);
+  if (result.decayError) ShowDecayError(state, *result.decayError);
+}
+
+}  // namespace curves

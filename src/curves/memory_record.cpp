@@ -1,0 +1,169 @@
+#include "curves/memory_record.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "curves/byte_io.h"
+#include "reports/format_number.h"
+
+namespace curves {
+namespace {
+
+// A level word more than this far below the range base means "no value".
+constexpr float kFloorDb = -41.0f;
+
+constexpr const char* kWeightingTexts[] = {"Flat", "C-wt", "A-wt"};
+constexpr const char* kResponseTexts[] = {"Fast", "Slow", "Peak", "Impl"};
+constexpr const char* kDecayTexts[] = {nullptr, "Slow", "Med ", "Fast"};
+
+Measurement ReadMeasurement(ByteReader& in) {
+  Measurement m;
+  for (int16_t& word : m.bandWords) word = in.i16();
+  m.overallWord = in.u16();
+  m.statusByte = in.u8();
+  m.rangeByte = in.u8();
+  return m;
+}
+
+void WriteMeasurement(ByteWriter& out, const Measurement& m) {
+  for (int16_t word : m.bandWords) out.i16(word);
+  out.u16(m.overallWord);
+  out.u8(m.statusByte);
+  out.u8(m.rangeByte);
+}
+
+template <size_t N>
+std::array<uint8_t, N> ToArray(const ByteWriter& out) {
+  std::array<uint8_t, N> bytes{};
+  std::memcpy(bytes.data(), out.bytes().data(), std::min(N, out.size()));
+  return bytes;
+}
+
+int BcdValue(uint8_t byte) {
+  return 10 * (byte >> 4) + (byte & 0x0F);
+}
+
+}  // namespace
+
+MemoryRecord ReadMemoryRecord(std::span<const uint8_t, kMemoryRecordSize> bytes) {
+  ByteReader in(bytes);
+  MemoryRecord record;
+  for (uint8_t& b : record.dateBcd) b = in.u8();
+  record.note = in.text(40);
+  record.measurement = ReadMeasurement(in);
+  return record;
+}
+
+std::array<uint8_t, kMemoryRecordSize> WriteMemoryRecord(const MemoryRecord& record) {
+  ByteWriter out;
+  for (uint8_t b : record.dateBcd) out.u8(b);
+  out.text(record.note, 40);
+  WriteMeasurement(out, record.measurement);
+  return ToArray<kMemoryRecordSize>(out);
+}
+
+FrameRecord ReadFrameRecord(std::span<const uint8_t, kFrameRecordSize> bytes) {
+  ByteReader in(bytes);
+  return ReadMeasurement(in);
+}
+
+std::array<uint8_t, kFrameRecordSize> WriteFrameRecord(const FrameRecord& frame) {
+  ByteWriter out;
+  WriteMeasurement(out, frame);
+  return ToArray<kFrameRecordSize>(out);
+}
+
+int16_t ReadFrameCount(std::span<const uint8_t, kFrameRecordSize> header) {
+  ByteReader in(header);
+  return in.i16();
+}
+
+std::array<uint8_t, kFrameRecordSize> WriteRecordFileHeader(int16_t frameCount) {
+  ByteWriter out;
+  out.i16(frameCount);
+  out.zeros(kFrameRecordSize - 2);
+  return ToArray<kFrameRecordSize>(out);
+}
+
+std::string DecayErrorText(uint8_t statusByte) {
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "%X", static_cast<unsigned>(statusByte));
+  return std::string("~fltdcy error- stat2 = ") + hex;
+}
+
+DecodeResult ApplyMeasurement(const Measurement& m, CurveSlot& slot) {
+  DecodeResult result;
+  if (!m.isActive()) return result;
+  MemoryHeader& h = slot.header;
+  const float rangeBase = static_cast<float>(m.rangeBase());
+
+  h.splLevel =
+      static_cast<float>(static_cast<int16_t>(m.overallWord - kOverallLevelOffset)) / 10.0f;
+  h.maxLevel = -1.0f;
+  for (int band = 1; band <= kBandCount; ++band) {
+    float v = static_cast<float>(m.bandWords[static_cast<size_t>(band - 1)]) / 10.0f;
+    float level = v > kFloorDb ? v + rangeBase : 0.0f;
+    if (level > h.maxLevel) h.maxLevel = level;
+    slot.levels[static_cast<size_t>(band)] = level;
+  }
+
+  const uint8_t status = m.statusByte;
+  const int weighting = status & 0x03;
+  if (weighting < 3) h.splWeighting = kWeightingTexts[weighting];
+  h.filterWeighting = "Flat";
+  if (status & 0x80) h.filterWeighting = h.splWeighting.view();
+  h.splResponse = kResponseTexts[(status >> 2) & 0x03];
+  const int decay = (status >> 4) & 0x03;
+  if (decay == 0) {
+    result.decayError = status;
+  } else {
+    h.filterDecay = kDecayTexts[decay];
+  }
+  h.octaveData = (status & 0x40) ? kFalse : kTrue;
+  h.active = kTrue;
+  result.active = true;
+  return result;
+}
+
+DecodeResult ApplyMemoryRecord(const MemoryRecord& record, CurveSlot& slot) {
+  DecodeResult result = ApplyMeasurement(record.measurement, slot);
+  if (!result.active) return result;
+  slot.header.captured = CapturedText(record.dateBcd);
+  slot.header.note = record.note;
+  slot.header.dataTag = "";
+  return result;
+}
+
+DecodeResult ApplyFrameRecord(const FrameRecord& frame, int frameNumber, CurveSlot& slot) {
+  DecodeResult result = ApplyMeasurement(frame, slot);
+  if (!result.active) return result;
+  slot.header.captured = "";
+  slot.header.note = "Record Frame # " + NumberWithSign(frameNumber);
+  slot.header.dataTag = "";
+  return result;
+}
+
+std::string CapturedText(const std::array<uint8_t, 6>& dateBcd) {
+  auto part = [&](size_t i) {
+    return reports::FormatNumber("0#", static_cast<float>(BcdValue(dateBcd[i])));
+  };
+  return part(1) + "/" + part(2) + "/" + part(0) + " " + part(3) + ":" + part(4) + ":" + part(5);
+}
+
+std::string BankListLine(int memoryNumber, const MemoryRecord& record) {
+  std::string line = " Memory" + NumberWithSign(memoryNumber) + " - Note: ";
+  if (!record.measurement.isActive()) return line + "** Memory NOT Active **";
+  return line + record.note;
+}
+
+std::string NumberWithSign(int value) {
+  return value < 0 ? std::to_string(value) : " " + std::to_string(value);
+}
+
+std::string FrameCountProblem(int16_t frameCount) {
+  if (frameCount == 0) return "~~Invalid Record file - Contains ZERO Frames..";
+  if (frameCount < 0) return "~~Invalid Record file - Frame Count Above 32767..";
+  return "";
+}
+
+}  // namespace curves

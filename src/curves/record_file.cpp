@@ -1,0 +1,179 @@
+#include "curves/record_file.h"
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "curves/file_access.h"
+#include "curves/memory_record.h"
+#include "shell/shared_screens.h"
+#include "ui/keys.h"
+#include "ui/toolkit.h"
+
+namespace curves {
+namespace {
+
+constexpr int kWorkWindow = 1;
+// Keep the text, edit keys, end on move keys and on clicks.
+constexpr int kFrameInputOptions = 4993;
+constexpr size_t kFrameFieldWidth = 5;
+
+// The frame count of the record file, or nullopt when it cannot be read (already
+// reported to the user).
+std::optional<int16_t> FrameCount(shell::ProgramState& state, const std::string& name) {
+  std::optional<std::vector<uint8_t>> header = ReadDataFile(state, name, 0, kFrameRecordSize);
+  if (!header) return std::nullopt;
+  return ReadFrameCount(
+      std::span<const uint8_t, kFrameRecordSize>(header->data(), kFrameRecordSize));
+}
+
+std::string FieldText(int frame) {
+  std::string text = std::to_string(frame);
+  text.resize(std::max(text.size(), kFrameFieldWidth), ' ');
+  return text;
+}
+
+}  // namespace
+
+int ParseFrameNumber(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  double value = 0.0;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+    value = value * 10 + (text[i++] - '0');
+  if (i < text.size() && text[i] == '.') {
+    double scale = 0.1;
+    for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, scale /= 10) {
+      value += (text[i] - '0') * scale;
+    }
+  }
+  if (negative) value = -value;
+  double rounded = std::round(value);
+  // No frame number is this large: read it as one that the prompt refuses.
+  if (rounded > 32767.0 || rounded < -32768.0) return -1;
+  return static_cast<int>(rounded);
+}
+
+void AskFirstRecordFrame(shell::ProgramState& state) {
+  ui::Toolkit& kit = state.kit;
+  const std::string& name = state.selectedFileName;
+  std::optional<int16_t> count = FrameCount(state, name);
+  if (!count) return;
+  const int frames = *count;
+  kit.WriteWindow(kWorkWindow, "~Record File Selected - " + name);
+  for (;;) {
+    kit.WriteWindow(kWorkWindow, "~ Total Number of Frames in File = " + NumberWithSign(frames));
+    std::string problem = FrameCountProblem(*count);
+    if (!problem.empty()) {
+      kit.WriteWindow(kWorkWindow, problem);
+      state.selectionOk = kFalse;
+      return;
+    }
+    kit.WriteWindow(kWorkWindow,
+                    "~ Enter Frame Number to View (1 to " + NumberWithSign(frames) + ") :");
+    std::string field = FieldText(1);
+    kit.WINPUT(kWorkWindow, field, 0, kFrameInputOptions, 0, "");
+    int frame = ParseFrameNumber(field);
+    if (frame >= 1 && frame <= frames) {
+      state.selectedIndex = static_cast<int16_t>(frame);
+      state.selectionOk = kTrue;
+      return;
+    }
+  }
+}
+
+void ReadRecordFrame(shell::ProgramState& state, CurveSlot& slot) {
+  MemoryHeader& h = slot.header;
+  h.active = kFalse;
+  const int frameNumber = h.memoryNumber;
+  std::array<uint8_t, kFrameRecordSize> bytes{};
+  // Frame k is record k + 1; a number below 1 names no frame and reads as inactive.
+  if (frameNumber >= 1) {
+    std::optional<std::vector<uint8_t>> record =
+        ReadDataFile(state, h.fileName.trimmed(),
+                     kFrameRecordSize * static_cast<uint64_t>(frameNumber), kFrameRecordSize);
+    if (!record) {
+      // The walk through the file cannot go on.
+      state.selectedIndex = 0;
+      return;
+    }
+    std::copy(record->begin(), record->end(), bytes.begin());
+  }
+  FrameRecord frame = ReadFrameRecord(bytes);
+  ui::Toolkit& kit = state.kit;
+  if (!frame.isActive()) {
+    EnsureWorkWindow(state);
+    kit.ClearWindow(kWorkWindow);
+    kit.WriteWindow(kWorkWindow, "Sorry - Error Processing Record File");
+    kit.WriteWindow(kWorkWindow, "~~Please select another File/Memory.");
+    shell::ShowOkMessage(state, "");
+    return;
+  }
+  DecodeResult result = ApplyFrameRecord(frame, frameNumber, slot);
+  if (result.decayError) ShowDecayError(state, *result.decayError);
+}
+
+void StepRecordFrame(shell::ProgramState& state) {
+  const std::string& key = state.lastKey;
+  int k = 0;
+  if (!key.empty()) k |= static_cast<uint8_t>(key[0]);
+  if (key.size() > 1) k |= static_cast<uint8_t>(key[1]) << 8;
+  int frame = state.selectedIndex;
+
+  if (k == ui::kKeyDown) {
+    if (frame > 1) state.selectedIndex = static_cast<int16_t>(frame - 1);
+    return;
+  }
+  ++frame;
+  std::optional<int16_t> count = FrameCount(state, state.selectedFileName);
+  if (!count) {
+    state.selectedIndex = 0;
+    return;
+  }
+  const int frames = *count;
+  std::string problem = FrameCountProblem(*count);
+  if (!problem.empty()) {
+    // No frame number would satisfy the prompt: end the walk instead of trapping the
+    // user in it.
+    shell::ShowOkMessage(state, " Invalid Record file " + state.selectedFileName + ".");
+    state.selectedIndex = 0;
+    return;
+  }
+  if (k == ui::kKeyUp && frame <= frames) {
+    state.selectedIndex = static_cast<int16_t>(frame);
+    return;
+  }
+
+  ui::Toolkit& kit = state.kit;
+  kit.OpenWindow(6, 17, 74, 22, 10, ui::kColourNormal, "", kWorkWindow);
+  kit.WriteWindow(kWorkWindow, "Record File Selected - " + state.selectedFileName);
+  do {
+    kit.WriteWindow(kWorkWindow, "~ Total Number of Frames in File = " + NumberWithSign(frames));
+    kit.WriteWindow(kWorkWindow, "~ Enter Frame Number to View (1 to " + NumberWithSign(frames) +
+                                     ") or <esc> to Exit :");
+    ui::WindowPlace place = kit.GetWindowCursor(kWorkWindow);
+    kit.WriteWindow(kWorkWindow, "~  Or Press Up/Down Key for Next/Previous Frame.");
+    kit.SetWindowCursor(kWorkWindow, place.column, place.row);
+
+    std::string field = FieldText(frame);
+    ui::InputResult input =
+        kit.WINPUT(kWorkWindow, field, 0, kFrameInputOptions, ui::kEndOnEsc, "");
+    if (input.status == ui::kInputEndKey && input.key == ui::kKeyDown) {
+      frame = std::max(frame - 2, 1);
+    }
+    if (input.status == ui::kInputEnter || input.status == ui::kInputClickInWindow) {
+      frame = ParseFrameNumber(field);
+    }
+    if ((input.status == ui::kInputEndKey && input.key == ui::kKeyEsc) ||
+        input.status == ui::kInputClickFrame || input.status == ui::kInputClickOutsideWindow) {
+      frame = 0;
+    }
+  } while (frame < 0 || frame > frames);
+  kit.CloseWindow(kWorkWindow);
+  state.selectedIndex = static_cast<int16_t>(frame);
+}
+
+}  // namespace curves

@@ -1,0 +1,72 @@
+#pragma once
+// The headless backend: no window; the input comes from a script, and the screen
+// goes into shot files.
+//
+// Script lines (blank lines and lines starting with "#" are skipped):
+//   key NAME          one key: a single character, enter esc tab backspace up down left
+//                     right home end pgup pgdn ins del f1..f10 ctrl-end shift-tab alt-LETTER
+//   type TEXT         every character after the one blank, one key each
+//   click COL ROW     left button pressed and released at the centre of a 1-based cell
+//   clickpx X Y       the same at a pixel
+//   move X Y          the pointer moves to a pixel
+//   press [left|right|both], release
+//   wait SECONDS      real time passes before the next line is handed over
+//   shot NAME         DIR/NAME.png and DIR/NAME.txt at the next wait for input
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "ui/console.h"
+
+namespace platform {
+
+class ScreenTrace;
+
+struct ScriptLine {
+  enum class Kind { kKeys, kClick, kMove, kPress, kRelease, kWait, kShot };
+  Kind kind = Kind::kKeys;
+  int lineNumber = 0;
+  std::vector<int> keys;  // kKeys: the codes handed over together
+  int x = 0, y = 0;       // kClick, kMove: pixel
+  int buttons = 0;        // kPress: bit 0 left, bit 1 right
+  double seconds = 0;     // kWait
+  std::string name;       // kShot
+};
+
+struct ScriptError {
+  int lineNumber = 0;
+  std::string message;
+};
+
+// Reads a whole script; the first line that cannot be read is the error.
+std::variant<std::vector<ScriptLine>, ScriptError> ParseScript(std::string_view text);
+
+class HeadlessBackend : public ui::Backend {
+ public:
+  // Shots and the final screen go into `shotsDir`; `trace` may be null.
+  HeadlessBackend(std::vector<ScriptLine> script, std::string shotsDir,
+                  ScreenTrace* trace = nullptr);
+
+  // Hands over the next input line. Shot lines before it are written first; a wait
+  // line sleeps a little per call until its time has passed. When the script is used
+  // up: DIR/final.png and DIR/final.txt, "script ended" on standard error, and
+  // EndOfRun with status 3.
+  void waitForInput(ui::Console& console) override;
+  void setPointerVisible(bool) override {}
+  void warpPointer(int, int) override {}
+
+ private:
+  void writeShot(const ui::Screen& screen, const std::string& name);
+
+  std::vector<ScriptLine> script_;
+  size_t next_ = 0;
+  std::string shotsDir_;
+  ScreenTrace* trace_;
+  bool waiting_ = false;
+  std::chrono::steady_clock::time_point waitEnd_;
+};
+
+}  // namespace platform

@@ -1,0 +1,44 @@
+#pragma once
+// The command line and the environment: how the program runs (window or headless),
+// where its files go, and the platform's devices.
+
+#include <functional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace platform {
+
+inline constexpr const char* kDefaultCom1 = "/dev/ttyS0";
+inline constexpr const char* kDefaultCom2 = "/dev/ttyS1";
+inline constexpr const char* kDefaultFont = "/usr/share/consolefonts/Uni2-VGA8.psf.gz";
+
+// The platform's devices, as options and environment chose them.
+struct Settings {
+  std::string com1Device = kDefaultCom1;  // what COM1 means
+  std::string com2Device = kDefaultCom2;  // what COM2 means
+  std::string printer;  // a CUPS destination, "file:PATH", or empty: the default destination
+  std::string fontPath = kDefaultFont;
+  std::string fontSource = "default";  // which setting chose the font: "--font", "RK77_FONT"
+};
+
+struct Options {
+  bool headless = false;
+  bool help = false;
+  std::string scriptPath;
+  std::string shotsDir = ".";
+  std::string traceDir;     // empty: no trace
+  std::string commandTail;  // the arguments that are not options, joined by blanks
+  Settings settings;
+};
+
+// Reads the arguments after the program name. `environment` answers a variable's
+// value, or nullptr when it is not set. The error text says what is wrong.
+using Environment = std::function<const char*(const char* name)>;
+std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& args,
+                                                const Environment& environment);
+
+// What --help prints.
+const char* UsageText();
+
+}  // namespace platform

@@ -1,0 +1,92 @@
+#include "platform/screen_image.h"
+
+#include <png.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "ui/cp437.h"
+
+namespace platform {
+namespace {
+
+// Colour 1 as grey level: light grey, as the original display showed it.
+constexpr uint8_t kForegroundGrey = 0xC0;
+
+// Writes `bytes` to a temporary file beside `path` and renames it over `path`.
+std::string WriteFileAtomically(const std::string& path, const void* bytes, size_t size) {
+  std::string temp = path + ".tmp" + std::to_string(getpid());
+  std::FILE* file = std::fopen(temp.c_str(), "wb");
+  if (!file) return "cannot create " + temp + " (" + std::strerror(errno) + ")";
+  bool ok = std::fwrite(bytes, 1, size, file) == size;
+  int writeErrno = errno;
+  if (std::fclose(file) != 0 && ok) {
+    ok = false;
+    writeErrno = errno;
+  }
+  if (!ok) {
+    std::remove(temp.c_str());
+    return "cannot write " + temp + " (" + std::strerror(writeErrno) + ")";
+  }
+  if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    int renameErrno = errno;
+    std::remove(temp.c_str());
+    return "cannot rename " + temp + " to " + path + " (" + std::strerror(renameErrno) + ")";
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string ScreenText(const ui::Screen& screen) {
+  std::string text;
+  text.reserve(ui::kScreenRows * (ui::kScreenColumns * 3 + 1));
+  for (int row = 1; row <= ui::kScreenRows; ++row) {
+    for (int column = 1; column <= ui::kScreenColumns; ++column)
+      ui::AppendUtf8(text, ui::Cp437ToUnicode(screen.code(column, row)));
+    text += '\n';
+  }
+  return text;
+}
+
+std::string WriteScreenPng(const ui::Screen& screen, const std::string& path) {
+  std::vector<uint8_t> gray(ui::kScreenWidth * ui::kScreenHeight);
+  for (int y = 0; y < ui::kScreenHeight; ++y)
+    for (int x = 0; x < ui::kScreenWidth; ++x)
+      gray[static_cast<size_t>(y) * ui::kScreenWidth + x] =
+          screen.shownPixel(x, y) ? kForegroundGrey : 0;
+
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = ui::kScreenWidth;
+  image.height = ui::kScreenHeight;
+  image.format = PNG_FORMAT_GRAY;
+
+  // The simplified API reports the size first, then encodes into the buffer.
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, gray.data(), 0, nullptr))
+    return "cannot encode " + path + " (" + image.message + ")";
+  std::vector<uint8_t> encoded(size);
+  if (!png_image_write_to_memory(&image, encoded.data(), &size, 0, gray.data(), 0, nullptr))
+    return "cannot encode " + path + " (" + image.message + ")";
+  return WriteFileAtomically(path, encoded.data(), size);
+}
+
+std::string WriteScreenText(const ui::Screen& screen, const std::string& path) {
+  std::string text = ScreenText(screen);
+  return WriteFileAtomically(path, text.data(), text.size());
+}
+
+std::string WriteScreenShot(const ui::Screen& screen, const std::string& dir,
+                            const std::string& name) {
+  std::string base = dir.empty() ? name : dir + "/" + name;
+  std::string error = WriteScreenPng(screen, base + ".png");
+  if (error.empty()) error = WriteScreenText(screen, base + ".txt");
+  return error;
+}
+
+}  // namespace platform

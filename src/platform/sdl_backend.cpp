@@ -1,0 +1,294 @@
+#include "platform/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/trace.h"
+#include "ui/cp437.h"
+#include "ui/keys.h"
+
+namespace platform {
+namespace {
+
+// The picture is 640 x 480: each of the 200 rows 2.4 times as tall as a pixel is wide.
+constexpr int kPictureWidth = 640;
+constexpr int kPictureHeight = 480;
+constexpr uint32_t kForeground = 0xFFC0C0C0;  // light grey
+constexpr uint32_t kBackground = 0xFF000000;
+// An idle wait sleeps this long at most, so the program keeps polling.
+constexpr int kWaitMilliseconds = 20;
+
+bool Set(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value;
+}
+
+// Appends the code page 437 codes of UTF-8 `text` as keys; characters the code page
+// lacks are dropped.
+void PushText(const char* text, ui::Console& console) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text);
+  while (*p) {
+    int length = *p < 0x80 ? 1 : *p < 0xE0 ? 2 : *p < 0xF0 ? 3 : 4;
+    char32_t cp = length == 1 ? *p : *p & (0x7F >> length);
+    int i = 1;
+    for (; i < length && (p[i] & 0xC0) == 0x80; ++i) cp = (cp << 6) | (p[i] & 0x3F);
+    p += i;
+    if (i < length) continue;  // broken sequence
+    if (cp >= 0x20 && cp < 0x7F) {
+      console.pushKey(static_cast<int>(cp));
+    } else if (cp >= 0x80) {
+      if (auto code = ui::UnicodeToCp437(cp)) console.pushKey(*code);
+    }
+  }
+}
+
+}  // namespace
+
+Viewport FitScreen(int outputWidth, int outputHeight) {
+  Viewport view;
+  int scale = std::min(outputWidth / kPictureWidth, outputHeight / kPictureHeight);
+  if (scale >= 1) {
+    view.width = kPictureWidth * scale;
+    view.height = kPictureHeight * scale;
+  } else {
+    double shrink = std::min(static_cast<double>(outputWidth) / kPictureWidth,
+                             static_cast<double>(outputHeight) / kPictureHeight);
+    view.width = std::max(1, static_cast<int>(kPictureWidth * shrink));
+    view.height = std::max(1, static_cast<int>(kPictureHeight * shrink));
+  }
+  view.x = (outputWidth - view.width) / 2;
+  view.y = (outputHeight - view.height) / 2;
+  return view;
+}
+
+void OutputToScreen(const Viewport& view, double outputX, double outputY, int& x, int& y) {
+  if (view.width <= 0 || view.height <= 0) {
+    x = y = 0;
+    return;
+  }
+  x = static_cast<int>(std::floor((outputX - view.x) * ui::kScreenWidth / view.width));
+  y = static_cast<int>(std::floor((outputY - view.y) * ui::kScreenHeight / view.height));
+  x = std::clamp(x, 0, ui::kScreenWidth - 1);
+  y = std::clamp(y, 0, ui::kScreenHeight - 1);
+}
+
+int PcKeyCode(int32_t key, uint16_t modifiers, bool& combination) {
+  combination = false;
+  bool ctrl = modifiers & KMOD_CTRL;
+  bool alt = modifiers & KMOD_ALT;
+  bool shift = modifiers & KMOD_SHIFT;
+  bool numLock = modifiers & KMOD_NUM;
+  switch (key) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return ui::kKeyEnter;
+    case SDLK_ESCAPE:
+      return ui::kKeyEsc;
+    case SDLK_TAB:
+      return shift ? ui::kKeyShiftTab : ui::kKeyTab;
+    case SDLK_BACKSPACE:
+      return ui::kKeyBackspace;
+    case SDLK_HOME:
+      return ui::kKeyHome;
+    case SDLK_UP:
+      return ui::kKeyUp;
+    case SDLK_PAGEUP:
+      return ui::kKeyPgUp;
+    case SDLK_LEFT:
+      return ui::kKeyLeft;
+    case SDLK_RIGHT:
+      return ui::kKeyRight;
+    case SDLK_END:
+      return ctrl ? ui::kKeyCtrlEnd : ui::kKeyEnd;
+    case SDLK_DOWN:
+      return ui::kKeyDown;
+    case SDLK_PAGEDOWN:
+      return ui::kKeyPgDn;
+    case SDLK_INSERT:
+      return ui::kKeyIns;
+    case SDLK_DELETE:
+      return ui::kKeyDel;
+    default:
+      break;
+  }
+  if (key >= SDLK_F1 && key <= SDLK_F10) return ui::FunctionKey(key - SDLK_F1 + 1);
+  if (!numLock) {
+    // The keypad's second meanings, as the PC keyboard has them without Num Lock.
+    switch (key) {
+      case SDLK_KP_7:
+        return ui::kKeyHome;
+      case SDLK_KP_8:
+        return ui::kKeyUp;
+      case SDLK_KP_9:
+        return ui::kKeyPgUp;
+      case SDLK_KP_4:
+        return ui::kKeyLeft;
+      case SDLK_KP_6:
+        return ui::kKeyRight;
+      case SDLK_KP_1:
+        return ctrl ? ui::kKeyCtrlEnd : ui::kKeyEnd;
+      case SDLK_KP_2:
+        return ui::kKeyDown;
+      case SDLK_KP_3:
+        return ui::kKeyPgDn;
+      case SDLK_KP_0:
+        return ui::kKeyIns;
+      case SDLK_KP_PERIOD:
+        return ui::kKeyDel;
+      default:
+        break;
+    }
+  }
+  if (key >= SDLK_a && key <= SDLK_z && (alt || ctrl)) {
+    combination = true;
+    if (alt) return ui::AltKeyCode(static_cast<char>(key));
+    return key - SDLK_a + 1;
+  }
+  return 0;
+}
+
+std::variant<std::unique_ptr<SdlBackend>, std::string> SdlBackend::Open(ScreenTrace* trace) {
+  // An explicit SDL video driver may need no display server at all.
+  if (!Set("SDL_VIDEODRIVER") && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY"))
+    return std::string("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return std::string("no display (") + SDL_GetError() + ")";
+
+  std::unique_ptr<SdlBackend> backend(new SdlBackend(trace));
+  backend->window_ =
+      SDL_CreateWindow("RK77-PC", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kPictureWidth,
+                       kPictureHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!backend->window_) return std::string("cannot open a window (") + SDL_GetError() + ")";
+  backend->renderer_ = SDL_CreateRenderer(backend->window_, -1, 0);
+  if (!backend->renderer_)
+    backend->renderer_ = SDL_CreateRenderer(backend->window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!backend->renderer_) return std::string("cannot draw in the window (") + SDL_GetError() + ")";
+  backend->texture_ =
+      SDL_CreateTexture(backend->renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                        ui::kScreenWidth, ui::kScreenHeight);
+  if (!backend->texture_) return std::string("cannot draw in the window (") + SDL_GetError() + ")";
+  SDL_StartTextInput();
+  return backend;
+}
+
+SdlBackend::~SdlBackend() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+Viewport SdlBackend::viewport() const {
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  return FitScreen(width, height);
+}
+
+void SdlBackend::toScreen(int windowX, int windowY, int& x, int& y) const {
+  int windowWidth = 1, windowHeight = 1, outputWidth = 1, outputHeight = 1;
+  SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+  SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+  // The drawable area has more pixels than the window on a high-density display.
+  double outputX = (windowX + 0.5) * outputWidth / std::max(1, windowWidth);
+  double outputY = (windowY + 0.5) * outputHeight / std::max(1, windowHeight);
+  OutputToScreen(viewport(), outputX, outputY, x, y);
+}
+
+void SdlBackend::present(const ui::Screen& screen) {
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
+    for (int y = 0; y < ui::kScreenHeight; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
+      for (int x = 0; x < ui::kScreenWidth; ++x)
+        row[x] = screen.shownPixel(x, y) ? kForeground : kBackground;
+    }
+    SDL_UnlockTexture(texture_);
+  }
+  Viewport view = viewport();
+  SDL_Rect target{view.x, view.y, view.width, view.height};
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+  SDL_RenderPresent(renderer_);
+  presented_ = true;
+  exposed_ = false;
+  shownVersion_ = screen.version();
+}
+
+void SdlBackend::handle(const SDL_Event& event, ui::Console& console) {
+  switch (event.type) {
+    case SDL_QUIT:
+      throw ui::EndOfRun{0, true};
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) throw ui::EndOfRun{0, true};
+      exposed_ = true;  // resized, shown or uncovered: draw again
+      break;
+    case SDL_KEYDOWN: {
+      bool combination = false;
+      int code = PcKeyCode(event.key.keysym.sym, event.key.keysym.mod, combination);
+      dropText_ = combination;
+      if (code != 0) console.pushKey(code);
+      break;
+    }
+    case SDL_TEXTINPUT:
+      // The letter of an Alt or Ctrl combination is not typed as well.
+      if (dropText_) {
+        dropText_ = false;
+        break;
+      }
+      PushText(event.text.text, console);
+      break;
+    case SDL_MOUSEMOTION: {
+      int x = 0, y = 0;
+      toScreen(event.motion.x, event.motion.y, x, y);
+      console.mouseMovedTo(x, y);
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      int button = event.button.button == SDL_BUTTON_LEFT     ? 0
+                   : event.button.button == SDL_BUTTON_RIGHT  ? 1
+                   : event.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                              : -1;
+      int x = 0, y = 0;
+      toScreen(event.button.x, event.button.y, x, y);
+      console.mouseMovedTo(x, y);
+      if (button >= 0) console.mouseButton(button, event.type == SDL_MOUSEBUTTONDOWN);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void SdlBackend::waitForInput(ui::Console& console) {
+  const ui::Screen& screen = console.screen();
+  if (trace_) trace_->atWait(screen);
+  if (!presented_ || exposed_ || screen.version() != shownVersion_) present(screen);
+  SDL_Event event;
+  if (!SDL_WaitEventTimeout(&event, kWaitMilliseconds)) return;
+  handle(event, console);
+  while (SDL_PollEvent(&event)) handle(event, console);
+}
+
+void SdlBackend::setPointerVisible(bool visible) {
+  SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void SdlBackend::warpPointer(int x, int y) {
+  int windowWidth = 1, windowHeight = 1, outputWidth = 1, outputHeight = 1;
+  SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+  SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+  Viewport view = viewport();
+  double outputX = view.x + (x + 0.5) * view.width / ui::kScreenWidth;
+  double outputY = view.y + (y + 0.5) * view.height / ui::kScreenHeight;
+  SDL_WarpMouseInWindow(window_, static_cast<int>(outputX * windowWidth / std::max(1, outputWidth)),
+                        static_cast<int>(outputY * windowHeight / std::max(1, outputHeight)));
+}
+
+}  // namespace platform

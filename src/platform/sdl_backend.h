@@ -1,0 +1,71 @@
+#pragma once
+// The window backend: the 640 x 200 screen in an SDL2 window at the 4:3 shape of the
+// original display, with the keyboard and mouse of the desktop.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <variant>
+
+#include "ui/console.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace platform {
+
+class ScreenTrace;
+
+// Where the screen's picture lies inside the window's drawable area.
+struct Viewport {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The largest 4:3 picture that fits: a whole multiple of 640 x 480 where one fits,
+// else scaled down to fit; centred, with black bars around it.
+Viewport FitScreen(int outputWidth, int outputHeight);
+
+// The screen pixel (clamped to 640 x 200) under a point of the drawable area.
+void OutputToScreen(const Viewport& view, double outputX, double outputY, int& x, int& y);
+
+// The PC keyboard code of a key press, or 0 when the key gives its code through a
+// text event (printable characters) or has none. `combination` tells whether the
+// key was taken as an Alt or Ctrl combination, whose text event is to be dropped.
+// `key` is an SDL_Keycode, `modifiers` an SDL_Keymod.
+int PcKeyCode(int32_t key, uint16_t modifiers, bool& combination);
+
+class SdlBackend : public ui::Backend {
+ public:
+  // Opens the window, or says why there is none (no display, SDL failure).
+  static std::variant<std::unique_ptr<SdlBackend>, std::string> Open(ScreenTrace* trace);
+  ~SdlBackend() override;
+
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
+
+  // Presents a changed screen, waits up to about 20 ms for events and feeds them into
+  // the console. Closing the window ends the run as Exit to DOS does.
+  void waitForInput(ui::Console& console) override;
+  void setPointerVisible(bool visible) override;
+  void warpPointer(int x, int y) override;
+
+ private:
+  explicit SdlBackend(ScreenTrace* trace) : trace_(trace) {}
+  void present(const ui::Screen& screen);
+  void handle(const SDL_Event& event, ui::Console& console);
+  Viewport viewport() const;
+  void toScreen(int windowX, int windowY, int& x, int& y) const;
+
+  ScreenTrace* trace_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  bool presented_ = false;
+  bool exposed_ = true;
+  uint64_t shownVersion_ = 0;
+  bool dropText_ = false;
+};
+
+}  // namespace platform

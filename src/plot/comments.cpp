@@ -1,0 +1,237 @@
+// The "Graph Comments Input Screen": the user's own title block and notes.
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "plot/title_block.h"
+#include "ui/keys.h"
+#include "ui/toolkit.h"
+
+namespace plot {
+namespace {
+
+constexpr int kFormWindow = 6;
+constexpr int kHelpWindow = 8;
+constexpr int kFieldCount = 14;
+constexpr int kOptionsAny = 4993;       // keep text, editing keys, a click off the field ends
+constexpr int kOptionsCapitals = 5025;  // the same, letters turned into capitals
+constexpr int kEndKeys = 0x4001;        // Esc ends the input
+constexpr std::string_view kGraphIdCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-!@#$%&()";
+
+struct Caption {
+  int column, row;
+  std::string_view text;
+};
+
+// Window places: 0-based column and row inside the form window.
+constexpr std::array<Caption, 12> kCommentLabels{{
+    {2, 0, "Company Title 1"},
+    {2, 1, "Company Title 2"},
+    {2, 3, "Graph Id "},
+    {2, 5, "Date "},
+    {2, 7, "Job Title - Line 1 "},
+    {2, 8, "Job Title - Line 2 "},
+    {2, 9, "Job Title - Line 3 "},
+    {2, 10, "Job Title - Line 4 "},
+    {2, 11, "Job Title - Line 5 "},
+    {2, 12, "Job Title - Line 6 "},
+    {2, 13, "Job Title - Line 7 "},
+    {2, 14, "Notes (Three Lines Below) "},
+}};
+
+struct Field {
+  int column, row, width, options;
+  std::string_view allowed;  // empty: any character
+};
+
+constexpr std::array<Field, kFieldCount> kCommentFields{{
+    {18, 0, 14, kOptionsAny, ""},                      // companyTitle1
+    {18, 1, 14, kOptionsAny, ""},                      // companyTitle2
+    {12, 3, 8, kOptionsCapitals, kGraphIdCharacters},  // graphId
+    {8, 5, 14, kOptionsAny, ""},                       // graphDate
+    {22, 7, 14, kOptionsAny, ""},                      // jobTitle 1 .. 7
+    {22, 8, 14, kOptionsAny, ""},
+    {22, 9, 14, kOptionsAny, ""},
+    {22, 10, 14, kOptionsAny, ""},
+    {22, 11, 14, kOptionsAny, ""},
+    {22, 12, 14, kOptionsAny, ""},
+    {22, 13, 14, kOptionsAny, ""},
+    {0, 15, 75, kOptionsAny, ""},  // notes 1 .. 3
+    {0, 16, 75, kOptionsAny, ""},
+    {0, 17, 75, kOptionsAny, ""},
+}};
+
+using Texts = std::array<std::string, kFieldCount>;
+
+template <size_t N>
+std::string Editable(const curves::FixedText<N>& field) {
+  std::string text = field.str();
+  std::replace(text.begin(), text.end(), '\0', ' ');
+  return text;
+}
+
+// The working texts in form order.
+Texts TakeTexts(const curves::GraphInfo& info) {
+  Texts v;
+  v[0] = Editable(info.companyTitle1);
+  v[1] = Editable(info.companyTitle2);
+  v[2] = Editable(info.graphId);
+  v[3] = Editable(info.graphDate);
+  for (int k = 0; k < 7; ++k) v[4 + k] = Editable(info.jobTitle[k]);
+  for (int k = 0; k < 3; ++k) v[11 + k] = Editable(info.notes[k]);
+  return v;
+}
+
+void SaveTexts(const Texts& v, curves::GraphInfo& info) {
+  info.companyTitle1 = v[0];
+  info.companyTitle2 = v[1];
+  info.graphId = v[2];
+  info.graphDate = v[3];
+  for (int k = 0; k < 7; ++k) info.jobTitle[k] = v[4 + k];
+  for (int k = 0; k < 3; ++k) info.notes[k] = v[11 + k];
+}
+
+std::string FitToWidth(const std::string& text, int width) {
+  std::string fitted = text.substr(0, static_cast<size_t>(width));
+  fitted.resize(static_cast<size_t>(width), ' ');
+  return fitted;
+}
+
+void OpenForm(ui::Toolkit& kit, const Texts& v) {
+  kit.screen().clear();
+  kit.OpenWindow(2, 1, 79, 21, 2, ui::kColourNormal, "Graph Comments Input Screen", kFormWindow);
+  kit.ClearWindow(kFormWindow);
+  kit.WriteAt(kFormWindow, 0, 18, 0,
+              "    F1 for help  To exit, Press ESC or Click Mouse outside of window");
+  for (const Caption& caption : kCommentLabels) {
+    kit.WriteAt(kFormWindow, caption.column, caption.row, 0, std::string(caption.text) + ":");
+  }
+  for (int i = 0; i < kFieldCount; ++i) {
+    const Field& field = kCommentFields[i];
+    kit.WriteAt(kFormWindow, field.column, field.row, 0, v[i]);
+  }
+  kit.MouseShow();
+}
+
+// Any key; the mouse is not read.
+void WaitForKey(ui::Console& console) {
+  while (console.takeKey() == 0) console.idle();
+}
+
+void ShowHelp(ui::Toolkit& kit) {
+  kit.MouseHide();
+  kit.HideCursor(kFormWindow);
+  kit.OpenWindow(15, 3, 65, 17, 1, ui::kColourNormal, "", kHelpWindow);
+  for (std::string_view text : {
+           "~      General Help for WINPUT processing",
+           "~~  Up/Down Arrows move to different fields",
+           "~  Right/Left Arrows move cursor within field",
+           "~  HOME puts cursor to beginning of field",
+           "~  END positions cursor to end of field",
+           "~  DEL deletes character at cursor position",
+           "~  INS inserts space at cursor position",
+           "~  CNTRL-END toggles Insert/Overtype mode",
+           "~~           Next Page, press any key",
+       }) {
+    kit.WriteWindow(kHelpWindow, text);
+  }
+  WaitForKey(kit.console());
+  kit.ClearWindow(kHelpWindow);
+  for (std::string_view text : {
+           "~  For a quick placement of the cursor anywhere",
+           "~  within a field, place the mouse cursor on top",
+           "~  of desired location and press left-most mouse",
+           "~  button.  Then move the mouse cursor out of~  the way.",
+           "~~~           Press any key to continue",
+       }) {
+    kit.WriteWindow(kHelpWindow, text);
+  }
+  WaitForKey(kit.console());
+  kit.CloseWindow(kHelpWindow);
+  kit.MouseShow();
+}
+
+// The field that holds the window place (column, row), or -1.
+int FieldAt(int column, int row) {
+  for (int i = 0; i < kFieldCount; ++i) {
+    const Field& field = kCommentFields[i];
+    if (row == field.row && column >= field.column && column < field.column + field.width) return i;
+  }
+  return -1;
+}
+
+int Wrap(int field) {
+  return (field + kFieldCount) % kFieldCount;
+}
+
+}  // namespace
+
+void EditComments(shell::ProgramState& state, curves::GraphInfo& info,
+                  const curves::MemoryHeader& header) {
+  ui::Toolkit& kit = state.kit;
+  if (info.titleLinesSet != curves::kTrue) RefreshAnnotations(header, info, state.parameters);
+  // From now on the annotations are the user's, whether or not anything changes.
+  info.titleLinesSet = curves::kTrue;
+  info.notesSet = curves::kTrue;
+
+  constexpr int kFieldStart = 0;  // the toolkit counts cursor positions from 0
+  for (;;) {
+    Texts v = TakeTexts(info);
+    OpenForm(kit, v);
+    int current = 0;
+    int cursor = kFieldStart;
+    bool restart = false;
+    while (!restart) {
+      const Field& field = kCommentFields[current];
+      std::string text = FitToWidth(v[current], field.width);
+      kit.SetWindowCursor(kFormWindow, field.column, field.row);
+      kit.ShowCursor(kFormWindow);
+      ui::InputResult result =
+          kit.WINPUT(kFormWindow, text, cursor, field.options, kEndKeys, field.allowed);
+      v[current] = text;
+      cursor = kFieldStart;
+
+      bool leave = false;
+      if (result.status == ui::kInputEnter) {
+        current = Wrap(current + 1);
+      } else if (result.status == ui::kInputEndKey) {
+        switch (result.key) {
+          case ui::kKeyEsc:
+            leave = true;
+            break;
+          case ui::kKeyDown:
+            current = Wrap(current + 1);
+            break;
+          case ui::kKeyUp:
+            current = Wrap(current - 1);
+            break;
+          case ui::kKeyF1:
+            ShowHelp(kit);
+            break;
+          default:
+            // Any other ending key starts the form again; unsaved edits are lost.
+            kit.CloseWindow(kFormWindow);
+            restart = true;
+            break;
+        }
+      } else if (result.status == ui::kInputClickOutsideWindow) {
+        leave = true;
+      } else if (result.status == ui::kInputClickInWindow) {
+        int row = result.key / 256, column = result.key % 256;
+        int hit = FieldAt(column, row);
+        if (hit >= 0) {
+          current = hit;
+          cursor = column - kCommentFields[hit].column;  // the clicked character
+        }
+      }
+      if (leave) {
+        kit.HideCursor(kFormWindow);
+        SaveTexts(v, info);
+        return;
+      }
+    }
+  }
+}
+
+}  // namespace plot

@@ -1,0 +1,81 @@
+#include "plot/curve_drawing.h"
+
+#include <cmath>
+
+#include "ui/toolkit.h"
+
+namespace plot {
+namespace {
+
+// The 3 x 3 square around the point, ending back on it.
+constexpr const char* kSquareMarker = "u1 r1 d2 l2 u2 r1 d1";
+constexpr double kCircleMarkerRadius = 0.1;  // band positions
+constexpr int kDefaultColour = 1;
+
+struct BandRange {
+  int first, last;
+};
+
+// The criteria families span fewer bands than the plot, so the measured curve is cut
+// to the bands the reference curves cover.
+BandRange RangeForMode(int mode) {
+  switch (mode) {
+    case curves::kModeNc:
+      return {5, 26};
+    case curves::kModePnc:
+    case curves::kModeNr:
+      return {2, 26};
+    default:
+      return {1, curves::kBandCount};
+  }
+}
+
+}  // namespace
+
+std::vector<int> BandsToVisit(int mode, int16_t octaveData) {
+  BandRange range = RangeForMode(mode);
+  std::vector<int> bands;
+  for (int band = range.first; band <= range.last; ++band) {
+    if (octaveData == 0 || curves::IsOctaveBand(band)) bands.push_back(band);
+  }
+  return bands;
+}
+
+bool IsEmptyBand(float level, bool negativeDifference) {
+  if (negativeDifference) return false;
+  // std::nearbyint rounds halves to the even neighbour in the default rounding mode.
+  return std::nearbyint(level) == 0.0f;
+}
+
+void DrawCurve(shell::ProgramState& state, int mode, const curves::MemoryHeader& header,
+               const curves::BandLevels& levels, int curveStyle, int colour) {
+  ui::Screen& screen = state.kit.screen();
+  bool negativeDifference = state.negativeDifference != 0;
+  bool penDown = false;
+  ui::Point previous;
+  for (int band : BandsToVisit(mode, header.octaveData)) {
+    float level = levels[band];
+    // A level that is not a number (a damaged file) has no place on the scale.
+    if (IsEmptyBand(level, negativeDifference) || !std::isfinite(level)) {
+      penDown = false;
+      continue;
+    }
+    ui::Point point{static_cast<double>(band), static_cast<double>(level)};
+    if (!penDown) {
+      screen.setPixel(point, kDefaultColour);
+      penDown = true;
+    } else {
+      screen.drawLine(previous, point, colour);
+    }
+    previous = point;
+    if (curveStyle == kSecondCurveStyle) {
+      screen.drawCircle(point, kCircleMarkerRadius, kDefaultColour);
+    } else {
+      screen.setPixel(point, kDefaultColour);  // the figure starts at the point
+      screen.drawFigure(kSquareMarker, kDefaultColour);
+    }
+  }
+  state.negativeDifference = curves::kFalse;
+}
+
+}  // namespace plot

@@ -1,0 +1,19 @@
+#include "plot/labels.h"
+
+#include <algorithm>
+
+#include "ui/toolkit.h"
+
+namespace plot {
+
+void DrawLabels(shell::ProgramState& state, int count) {
+  // The count may come from a graph file: never read past the table.
+  count = std::clamp(count, 0, shell::kMaxLabels);
+  ui::Screen& screen = state.kit.screen();
+  for (int i = 1; i <= count; ++i) {
+    const shell::Label& label = state.labels[i];
+    screen.drawText(label.labelColumn, label.labelRow, label.labelText);
+  }
+}
+
+}  // namespace plot

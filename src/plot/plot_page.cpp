@@ -1,0 +1,141 @@
+#include "plot/plot_page.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "criteria/nic.h"
+#include "criteria/noise_criteria.h"
+#include "plot/curve_drawing.h"
+#include "plot/labels.h"
+#include "plot/title_block.h"
+#include "ui/toolkit.h"
+
+namespace plot {
+namespace {
+
+constexpr double kBandPositions = 31;  // x 0 .. 31; band i lies at x = i
+constexpr int kDivisions = 8;          // grid divisions of 10 dB, 20 pixels each
+constexpr int kDivisionsNic = 6;
+constexpr int kDbPerDivision = 10;
+
+constexpr uint16_t kSolid = 0xFFFF;
+constexpr uint16_t kFineThirdOctave = 0x8888;  // one pixel in four
+constexpr uint16_t kFineOctave = 0x8080;       // one pixel in eight
+constexpr uint16_t kFineVertical = 0xAAAA;     // every other pixel
+
+constexpr int kBandScaleColumn = 21;
+constexpr int kBandScaleRow = 22;
+constexpr int kBandScaleRowNic = 17;
+// Each name sits under its octave band's vertical line: three band positions are
+// 48 pixels, six columns.
+constexpr const char* kBandScale = "31.5   63    125   250   500   1k    2k    4k    8k    16k";
+
+constexpr int kDbLabelLastColumn = 17;
+constexpr int kDbLabelWidth = 3;
+
+bool IsNic(int mode) {
+  return mode == curves::kModeNic;
+}
+
+void DrawGrid(ui::Screen& screen, int divisions, bool octave) {
+  // The fine lines are every 2 dB. The single-precision sum is what decides the
+  // count (39 lines for 8 divisions, 29 for 6) and which lines are whole divisions.
+  const float last = static_cast<float>(divisions) - 0.2f;
+  for (float y = 0.2f; y <= last; y += 0.2f) {
+    bool whole = std::fabs(y - std::round(y)) < 0.001f;
+    uint16_t pattern = whole ? kSolid : (octave ? kFineOctave : kFineThirdOctave);
+    screen.drawLine({0, y}, {kBandPositions, y}, 1, pattern);
+  }
+  const int step = octave ? 3 : 1;
+  for (int x = octave ? 2 : 1; x <= curves::kBandCount; x += step) {
+    // Solid at the octave centres 31.5 Hz .. 16 kHz.
+    uint16_t pattern = (x + 1) % 3 == 0 ? kSolid : kFineVertical;
+    screen.drawLine({static_cast<double>(x), 0},
+                    {static_cast<double>(x), static_cast<double>(divisions)}, 1, pattern);
+  }
+}
+
+void DrawDbScale(ui::Screen& screen, int labels, int top, int step) {
+  for (int k = 0; k < labels; ++k) {
+    std::string text = std::to_string(top - k * step);
+    // Right-aligned in columns 15 .. 17; a wider number grows to the left rather
+    // than losing digits.
+    int width = std::max(kDbLabelWidth, static_cast<int>(text.size()));
+    text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
+    screen.drawText(kDbLabelLastColumn - width + 1, 5 * k + 1, text);
+  }
+}
+
+}  // namespace
+
+int NormalScaleTop(float maxLevel, bool negativeDifference) {
+  int top = negativeDifference ? 40 : 80;
+  if (maxLevel > 65.0f) {
+    // Halves go to the even neighbour (89.5 gives 90); an absurd level from a damaged
+    // file is held to a range that an int holds.
+    double rounded = std::nearbyint(std::min(maxLevel + 15.0f, 1.0e6f));
+    int r = static_cast<int>(rounded);
+    top = 10 * (r / 10);
+  }
+  return top;
+}
+
+void DrawAxes(shell::ProgramState& state, int mode, float maxLevel, int16_t octaveData) {
+  ui::Screen& screen = state.kit.screen();
+  const bool nic = IsNic(mode);
+  const int divisions = nic ? kDivisionsNic : kDivisions;
+  const double top = divisions;
+
+  screen.setWindow(0, 0, kBandPositions, top);
+  screen.fillBox({0, 0}, {kBandPositions, top}, 0);
+  screen.drawBox({0, 0}, {kBandPositions, top}, 1);
+  DrawGrid(screen, divisions, octaveData != 0);
+
+  bool criteriaDrawn = mode != curves::kModeNormal && criteria::DrawCriteria(state, mode, maxLevel);
+  if (!criteriaDrawn) {
+    state.scaleTop = NormalScaleTop(maxLevel, state.negativeDifference != 0);
+    state.scaleStep = 20;
+    double bottom = state.scaleTop - kDbPerDivision * divisions;
+    screen.setWindow(0, bottom, kBandPositions, state.scaleTop);
+  }
+
+  screen.drawText(kBandScaleColumn, nic ? kBandScaleRowNic : kBandScaleRow, kBandScale);
+  DrawDbScale(screen, nic ? 4 : 5, state.scaleTop, state.scaleStep);
+}
+
+void DrawPlotPage(shell::ProgramState& state, curves::GraphInfo& info, curves::CurveSlot& first,
+                  const curves::CurveSlot& second) {
+  ui::Screen& screen = state.kit.screen();
+  const int mode = info.graphMode;
+
+  state.kit.MouseHide();
+  state.kit.ResetWindows();
+  screen.clear();
+
+  screen.setClip({kPlotLeft, kPlotTop, kPlotRight, IsNic(mode) ? kPlotBottomNic : kPlotBottom});
+  DrawAxes(state, mode, first.header.maxLevel, first.header.octaveData);
+  DrawCurve(state, mode, first.header, first.levels, kFirstCurveStyle, 1);
+  if (!IsNic(mode) && second.isActive()) {
+    DrawCurve(state, mode, second.header, second.levels, kSecondCurveStyle, 1);
+  }
+  if (mode == curves::kModePnc || mode == curves::kModeNc || mode == curves::kModeNr) {
+    first.header.dataTag = criteria::RateCriteria(mode, first.levels);
+  }
+  RefreshAnnotations(first.header, info, state.parameters);
+  DrawTitleBlock(screen, info);
+  DrawLabels(state, info.labelCount);
+  screen.resetClip();
+}
+
+void RedrawGraph(shell::ProgramState& state) {
+  if (state.graphInfo.graphMode == curves::kModeNic) {
+    criteria::ComputeNic(state);
+    DrawPlotPage(state, state.graphInfo, state.resultCurve, state.secondCurve);
+  } else {
+    DrawPlotPage(state, state.graphInfo, state.firstCurve, state.secondCurve);
+  }
+}
+
+}  // namespace plot

@@ -1,0 +1,86 @@
+#include "plot/title_block.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "reports/format_number.h"
+#include "ui/screen.h"
+
+namespace plot {
+namespace {
+
+constexpr size_t kGraphIdNameLength = 6;
+constexpr size_t kDateLength = 14;  // date, blank, hours and minutes: no seconds
+constexpr std::string_view kRatingPrefix = "This Data is ";
+
+std::string TrimRight(std::string_view text) {
+  size_t end = text.size();
+  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\0')) --end;
+  return std::string(text.substr(0, end));
+}
+
+// A field nobody has filled holds zero bytes; on screen they are blanks.
+template <size_t N>
+std::string Shown(const curves::FixedText<N>& field) {
+  std::string text = field.str();
+  std::replace(text.begin(), text.end(), '\0', ' ');
+  return text;
+}
+
+}  // namespace
+
+void RefreshAnnotations(const curves::MemoryHeader& header, curves::GraphInfo& info,
+                        const shell::Parameters& parameters) {
+  if (info.titleLinesSet != curves::kTrue) {
+    std::string_view name = header.fileName.view();
+    size_t dot = name.find('.');
+    std::string_view base = name.substr(0, std::min(dot, kGraphIdNameLength));
+    info.graphId = TrimRight(base) + std::to_string(header.memoryNumber);
+
+    info.jobTitle[0] = header.fileName.view();
+    info.jobTitle[1] = "";
+    info.jobTitle[2] = "SPL-" + reports::FormatNumber("###.#", header.splLevel) + " dB";
+    info.jobTitle[3] = "SPLwt - " + header.splWeighting.str();
+    info.jobTitle[4] = "SPLrs - " + header.splResponse.str();
+    info.jobTitle[5] = "FLTwt - " + header.filterWeighting.str();
+    info.jobTitle[6] = "FLTdcy- " + header.filterDecay.str();
+    info.graphDate = header.captured.view().substr(0, kDateLength);
+    info.companyTitle1 = parameters.companyName1;
+    info.companyTitle2 = parameters.companyName2;
+  }
+
+  const curves::FixedText<6>& tag = header.dataTag;
+  if (tag.contains("NC") || tag.contains("NR") || tag.contains("NIC")) {
+    info.ratingLine = std::string(kRatingPrefix) + tag.str();
+  } else {
+    info.ratingLine = "";
+  }
+
+  if (info.notesSet != curves::kTrue) {
+    info.notes[0] = header.note.view();
+    info.notes[1] = "";
+    info.notes[2] = "";
+  }
+}
+
+void DrawTitleBlock(ui::Screen& screen, const curves::GraphInfo& info) {
+  screen.drawText(1, 1, "Tesk RK77");
+  screen.drawText(1, 3, Shown(info.companyTitle1));
+  screen.drawText(1, 4, Shown(info.companyTitle2));
+  screen.drawText(1, 6, "Graph ID:");
+  screen.drawText(1, 7, Shown(info.graphId));
+  screen.drawText(1, 9, "Job Title:");
+  for (int line = 0; line < 7; ++line) {
+    screen.drawText(1, 10 + line, Shown(info.jobTitle[line]));
+  }
+  screen.drawText(1, 18, "Date:");
+  screen.drawText(1, 19, Shown(info.graphDate));
+  if (info.ratingLine.contains("is")) screen.drawText(20, 20, Shown(info.ratingLine));
+  screen.drawText(1, 22, "Notes:");
+  for (int line = 0; line < 3; ++line) {
+    screen.drawText(3, 23 + line, Shown(info.notes[line]));
+  }
+}
+
+}  // namespace plot

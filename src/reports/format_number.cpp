@@ -1,0 +1,101 @@
+#include "reports/format_number.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace reports {
+namespace {
+
+constexpr size_t kMaxMaskLength = 24;
+
+// |value| in the shortest decimal form with at most 7 significant digits: no exponent,
+// no sign, no leading zero before the point, no trailing zeros after it.
+std::string PlainDecimal(float value) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return "Inf";
+  if (value == 0.0f) return "0";
+  char buffer[32];
+  // "d.dddddde+XX": the seven significant digits, rounded, and the decimal exponent.
+  std::snprintf(buffer, sizeof buffer, "%.6e", std::fabs(static_cast<double>(value)));
+  std::string digits;
+  digits += buffer[0];
+  digits.append(buffer + 2, 6);
+  int exponent = std::atoi(buffer + 9);
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+
+  std::string text;
+  if (exponent < 0) {
+    text = "." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+  } else {
+    size_t whole = static_cast<size_t>(exponent) + 1;
+    if (digits.size() <= whole) {
+      text = digits + std::string(whole - digits.size(), '0');
+    } else {
+      text = digits.substr(0, whole) + "." + digits.substr(whole);
+    }
+  }
+  return text;
+}
+
+bool Has(std::string_view mask, char c) {
+  return mask.find(c) != std::string_view::npos;
+}
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+}  // namespace
+
+std::string FormatNumber(std::string_view mask, float value) {
+  if (mask.size() > kMaxMaskLength) throw FormatError{kFormatErrorMaskTooLong};
+  const size_t width = mask.size();
+  size_t point = mask.find('.');
+  const int decimals = point == std::string_view::npos ? 0 : static_cast<int>(width - point - 1);
+
+  // Half away from zero on the stored single, worked in double.
+  const double scale = std::pow(10.0, decimals);
+  const double magnitude = std::floor(std::fabs(static_cast<double>(value)) * scale + 0.5);
+  const bool negative = value < 0.0f;
+  const float rounded = static_cast<float>(magnitude / scale);
+
+  std::string s = PlainDecimal(rounded);
+  if (decimals > 0 && std::isfinite(rounded)) {
+    size_t dot = s.find('.');
+    if (dot == std::string::npos) {
+      s += '.';
+      dot = s.size() - 1;
+    }
+    while (s.size() - dot - 1 < static_cast<size_t>(decimals)) s += '0';
+  }
+  if (!s.empty() && s.front() == '.') s.insert(s.begin(), '0');
+  if (Has(mask, '$')) s.insert(s.begin(), '$');
+  if (negative) s.insert(s.begin(), '-');
+  if (Has(mask, '+') && s.front() != '-') s.insert(s.begin(), '+');
+  if (Has(mask, ',')) {
+    // Positions counted from 1 as the rule is stated; insertions go right to left so
+    // the positions still to visit do not move.
+    size_t dot = s.find('.');
+    long p =
+        dot == std::string::npos ? static_cast<long>(s.size()) + 1 : static_cast<long>(dot) + 1;
+    for (long i = p - 4; i >= 1; i -= 3) {
+      size_t at = static_cast<size_t>(i - 1);
+      if (IsDigit(s[at])) s.insert(at + 1, 1, ',');
+    }
+  }
+  if (s.size() > width) return "%" + s;
+
+  std::string field(width - s.size(), ' ');
+  field += s;
+  for (char& c : field) {
+    if (c != ' ') continue;
+    if (Has(mask, '*')) {
+      c = '*';
+    } else if (Has(mask, '0')) {
+      c = '0';
+    }
+  }
+  return field;
+}
+
+}  // namespace reports

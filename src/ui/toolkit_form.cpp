@@ -1,0 +1,195 @@
+// Forms: text fields and buttons in a window, run until a button is chosen or Esc.
+
+#include <algorithm>
+
+#include "ui/keys.h"
+#include "ui/toolkit_impl.h"
+
+namespace ui {
+
+using namespace toolkit_detail;
+
+namespace {
+
+std::string ButtonText(const FormItem& item) {
+  return "[" + item.label + "]";
+}
+
+void DrawButton(Screen& screen, const WindowState& w, const FormItem& item, bool focused) {
+  TextStyle style = StyleOf(item.colour);
+  if (focused) style = style == TextStyle::kReverse ? TextStyle::kNormal : TextStyle::kReverse;
+  PutText(screen, w.interior, w.interior.left + item.column, w.interior.top + item.row,
+          ButtonText(item), style);
+}
+
+// Keeps the items in field-number order; a number given twice replaces the older item.
+void AddItem(std::vector<FormItem>& items, FormItem item) {
+  auto at = std::lower_bound(items.begin(), items.end(), item.number,
+                             [](const FormItem& a, int number) { return a.number < number; });
+  if (at != items.end() && at->number == item.number) {
+    *at = std::move(item);
+  } else {
+    items.insert(at, std::move(item));
+  }
+}
+
+// The item under a window place, and for a text field the cursor position the click
+// asks for (0 on its label).
+struct Hit {
+  int index = -1;
+  int cursor = 0;
+};
+
+Hit ItemAt(const std::vector<FormItem>& items, int column, int row) {
+  for (size_t i = 0; i < items.size(); ++i) {
+    const FormItem& item = items[i];
+    if (item.row != row) continue;
+    int start = item.column;
+    int end = item.textColumn() + item.width() - 1;
+    if (column < start || column > end) continue;
+    return {static_cast<int>(i), std::max(0, column - item.textColumn())};
+  }
+  return {};
+}
+
+}  // namespace
+
+void Toolkit::BeginForm(int handle, int, int firstField) {
+  impl_->formHandle = handle;
+  impl_->formFirst = firstField;
+  impl_->formItems.clear();
+}
+
+void Toolkit::AddFormField(int number, int column, int row, int colour, std::string_view label,
+                           std::string_view text, int options, std::string_view allowed) {
+  FormItem item;
+  item.number = number;
+  item.column = column;
+  item.row = row;
+  item.colour = colour == 0 ? kColourNormal : colour;
+  item.label = std::string(label);
+  item.text = std::string(text);
+  item.options = options;
+  item.allowed = std::string(allowed);
+  if (WindowState* w = impl_->window(impl_->formHandle)) {
+    const CellRect& in = w->interior;
+    PutText(screen(), in, in.left + column, in.top + row, item.label, StyleOf(item.colour));
+    PutText(screen(), in, in.left + item.textColumn(), in.top + row, item.text,
+            StyleOf(item.colour));
+  }
+  AddItem(impl_->formItems, std::move(item));
+}
+
+void Toolkit::AddFormButton(int number, int column, int row, int colour, std::string_view label) {
+  FormItem item;
+  item.number = number;
+  item.button = true;
+  item.column = column;
+  item.row = row;
+  item.colour = colour == 0 ? kColourNormal : colour;
+  item.label = std::string(label);
+  if (WindowState* w = impl_->window(impl_->formHandle)) DrawButton(screen(), *w, item, false);
+  AddItem(impl_->formItems, std::move(item));
+}
+
+std::string Toolkit::FormText(int number) const {
+  for (const FormItem& item : impl_->formItems)
+    if (item.number == number) return item.text;
+  return "";
+}
+
+FormResult Toolkit::RunForm() {
+  Impl& m = *impl_;
+  std::vector<FormItem>& items = m.formItems;
+  WindowState* w = m.window(m.formHandle);
+  // A form without its window or without fields has nothing to run: it ends as Esc.
+  if (!w || items.empty()) return {0, kInputEndKey, kKeyEsc};
+  int count = static_cast<int>(items.size());
+  int current = 0;
+  for (int i = 0; i < count; ++i)
+    if (items[static_cast<size_t>(i)].number == m.formFirst) current = i;
+  int clickCursor = -1;  // set when a click chose the field and the cursor place
+
+  auto next = [&] { current = (current + 1) % count; };
+  auto previous = [&] { current = (current + count - 1) % count; };
+  // A click at a window place: true when it activated a button.
+  auto click = [&](int column, int row) {
+    Hit hit = ItemAt(items, column, row);
+    if (hit.index < 0) return false;
+    current = hit.index;
+    if (items[static_cast<size_t>(current)].button) return true;
+    clickCursor = hit.cursor;
+    return false;
+  };
+  auto activated = [&] { return FormResult{items[static_cast<size_t>(current)].number, 1, 0}; };
+  const CellRect& in = w->interior;
+
+  for (;;) {
+    FormItem& item = items[static_cast<size_t>(current)];
+    if (!item.button) {
+      FieldEdit field;
+      field.handle = m.formHandle;
+      field.column = in.left + item.textColumn();
+      field.row = in.top + item.row;
+      // Tab, Shift-Tab and the move keys always move through a form, and a click inside
+      // the window comes back here to be placed.
+      field.options = item.options | kInputEndOnTab | kInputEndOnMoveKeys | kInputClickInside;
+      field.options &= ~kInputClickOutside;
+      field.endKeys = kEndOnEsc;
+      field.allowed = item.allowed;
+      field.clearOnFirstKey = (item.options & kInputKeepText) == 0 && clickCursor < 0;
+      int cursor = std::max(clickCursor, 0);
+      clickCursor = -1;
+      InputResult r = EditField(*this, *w, field, item.text, cursor);
+      if (r.status == kInputEnter) {
+        next();
+      } else if (r.status == kInputEndKey) {
+        if (r.key == kKeyEsc) return {item.number, kInputEndKey, kKeyEsc};
+        if (r.key == kKeyTab || r.key == kKeyDown) next();
+        if (r.key == kKeyShiftTab || r.key == kKeyUp) previous();
+      } else if (r.status == kInputClickInWindow) {
+        if (click(r.key % 256, r.key / 256)) {
+          DrawButton(screen(), *w, items[static_cast<size_t>(current)], false);
+          return activated();
+        }
+      }
+      continue;
+    }
+
+    DrawButton(screen(), *w, item, true);
+    screen().setCursor({});
+    console_.pressInfo(0);
+    int leave = 0;  // 1 activated, 2 Esc, 3 moved on
+    while (leave == 0) {
+      int key = console_.takeKey();
+      if (key == kKeyEnter || key == ' ') {
+        leave = 1;
+      } else if (key == kKeyEsc) {
+        leave = 2;
+      } else if (key == kKeyTab || key == kKeyDown || key == kKeyRight) {
+        next();
+        leave = 3;
+      } else if (key == kKeyShiftTab || key == kKeyUp || key == kKeyLeft) {
+        previous();
+        leave = 3;
+      } else if (key != 0) {
+        continue;  // other keys do nothing on a button
+      } else if (ButtonInfo press = console_.pressInfo(0); press.count > 0) {
+        int column = CellColumn(press.x), row = CellRow(press.y);
+        if (!Contains(in, column, row)) continue;
+        int before = current;
+        if (click(column - in.left, row - in.top))
+          leave = 1;
+        else if (current != before)
+          leave = 3;
+      } else {
+        console_.idle();
+      }
+    }
+    DrawButton(screen(), *w, item, false);
+    if (leave == 1) return activated();
+    if (leave == 2) return {item.number, kInputEndKey, kKeyEsc};
+  }
+}
+
+}  // namespace ui

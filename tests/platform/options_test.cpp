@@ -1,0 +1,96 @@
+#include "platform/options.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace platform {
+namespace {
+
+using Env = std::map<std::string, std::string>;
+
+std::variant<Options, std::string> Parse(std::vector<std::string> args, const Env& env = {}) {
+  return ParseOptions(args, [&env](const char* name) -> const char* {
+    auto it = env.find(name);
+    return it == env.end() ? nullptr : it->second.c_str();
+  });
+}
+
+Options Good(std::vector<std::string> args, const Env& env = {}) {
+  auto parsed = Parse(args, env);
+  if (auto* why = std::get_if<std::string>(&parsed)) {
+    ADD_FAILURE() << *why;
+    return {};
+  }
+  return std::get<Options>(parsed);
+}
+
+TEST(OptionsTest, DefaultsWithoutArgumentsOrEnvironment) {
+  Options o = Good({});
+  EXPECT_FALSE(o.headless);
+  EXPECT_EQ(o.shotsDir, ".");
+  EXPECT_EQ(o.traceDir, "");
+  EXPECT_EQ(o.commandTail, "");
+  EXPECT_EQ(o.settings.com1Device, "/dev/ttyS0");
+  EXPECT_EQ(o.settings.com2Device, "/dev/ttyS1");
+  EXPECT_EQ(o.settings.printer, "");
+  EXPECT_EQ(o.settings.fontPath, "/usr/share/consolefonts/Uni2-VGA8.psf.gz");
+  EXPECT_EQ(o.settings.fontSource, "default");
+}
+
+TEST(OptionsTest, HeadlessRunWithCommandTailBetweenOptions) {
+  Options o =
+      Good({"com2", "--headless", "--script", "s.txt", "--shots=out", "fast", "--trace", "tr"});
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.scriptPath, "s.txt");
+  EXPECT_EQ(o.shotsDir, "out");
+  EXPECT_EQ(o.traceDir, "tr");
+  EXPECT_EQ(o.commandTail, "com2 fast");
+}
+
+TEST(OptionsTest, OptionsOverrideTheEnvironment) {
+  Env env{{"RK77_COM1", "/dev/ttyUSB0"},
+          {"RK77_COM2", "/dev/pts/7"},
+          {"RK77_PRINTER", "file:/tmp/p.txt"},
+          {"RK77_FONT", "/f/env.psf"}};
+  Options fromEnv = Good({}, env);
+  EXPECT_EQ(fromEnv.settings.com1Device, "/dev/ttyUSB0");
+  EXPECT_EQ(fromEnv.settings.com2Device, "/dev/pts/7");
+  EXPECT_EQ(fromEnv.settings.printer, "file:/tmp/p.txt");
+  EXPECT_EQ(fromEnv.settings.fontPath, "/f/env.psf");
+  EXPECT_EQ(fromEnv.settings.fontSource, "RK77_FONT");
+
+  Options given = Good({"--com1=/dev/a", "--com2", "/dev/b", "--font=/f/opt.psf"}, env);
+  EXPECT_EQ(given.settings.com1Device, "/dev/a");
+  EXPECT_EQ(given.settings.com2Device, "/dev/b");
+  EXPECT_EQ(given.settings.fontPath, "/f/opt.psf");
+  EXPECT_EQ(given.settings.fontSource, "--font");
+
+  Options emptyVariable = Good({}, {{"RK77_COM1", ""}});
+  EXPECT_EQ(emptyVariable.settings.com1Device, "/dev/ttyS0");
+}
+
+TEST(OptionsTest, BadCommandLinesSayWhatIsWrong) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"--verbose"}, "unknown option --verbose"},
+      {{"--com3=/dev/x"}, "unknown option --com3"},
+      {{"--headless"}, "--headless needs --script"},
+      {{"--script", "s.txt"}, "--headless"},
+      {{"--headless", "--script"}, "--script needs a value"},
+      {{"--com1="}, "--com1 needs a value"},
+      {{"--headless", "--script", "s", "--shots"}, "--shots needs a value"},
+  };
+  for (const Case& c : cases) {
+    auto parsed = Parse(c.args);
+    auto* why = std::get_if<std::string>(&parsed);
+    ASSERT_NE(why, nullptr) << c.says;
+    EXPECT_NE(why->find(c.says), std::string::npos) << *why;
+  }
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,240 @@
+#include "plot/plot_page.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <vector>
+
+#include "plot/curve_drawing.h"
+#include "plot/plot_test_support.h"
+
+namespace plot {
+namespace {
+
+using testing::RowText;
+using testing::ScreenText;
+using testing::TestPage;
+
+TEST(NormalScaleTop, FollowsTheFirstCurvesHighestLevel) {
+  struct Case {
+    float maxLevel;
+    bool negativeDifference;
+    int expected;
+  };
+  const Case cases[] = {
+      {0.0f, false, 80},  {65.0f, false, 80},  // 65 itself keeps the default
+      {65.1f, false, 80},                      // R = 80
+      {72.4f, false, 80},                      // R = 87
+      {74.5f, false, 90},                      // 89.5 rounds to the even 90
+      {75.0f, false, 90}, {96.0f, false, 110}, {0.0f, true, 40},
+      {65.0f, true, 40},  {96.0f, true, 110},  // a high level overrides the negative scale
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(NormalScaleTop(c.maxLevel, c.negativeDifference), c.expected)
+        << "maxLevel " << c.maxLevel << " negativeDifference " << c.negativeDifference;
+  }
+}
+
+TEST(NormalScaleTop, DamagedLevelsGiveAUsableScale) {
+  EXPECT_EQ(NormalScaleTop(std::numeric_limits<float>::quiet_NaN(), false), 80);
+  EXPECT_EQ(NormalScaleTop(std::numeric_limits<float>::infinity(), false), 1000000);
+}
+
+// The axes of a page on a screen without a font: text cells come out blank, so every
+// set pixel inside the plot rectangle belongs to the frame or the grid.
+struct AxesFixture : ::testing::Test {
+  TestPage page;
+  ui::Screen& screen = page.screen;
+
+  void drawAxes(int mode, float maxLevel, int16_t octaveData) {
+    screen.clear();
+    int bottom = mode == curves::kModeNic ? kPlotBottomNic : kPlotBottom;
+    screen.setClip({kPlotLeft, kPlotTop, kPlotRight, bottom});
+    DrawAxes(page.state, mode, maxLevel, octaveData);
+  }
+  // Pixels of row y from the left to the right edge, as offsets from the left edge.
+  std::vector<int> setInRow(int y) {
+    std::vector<int> offsets;
+    for (int x = kPlotLeft; x <= kPlotRight; ++x)
+      if (screen.pixel(x, y)) offsets.push_back(x - kPlotLeft);
+    return offsets;
+  }
+  bool columnSolid(int x, int top, int bottom) {
+    for (int y = top; y <= bottom; ++y)
+      if (!screen.pixel(x, y)) return false;
+    return true;
+  }
+  std::vector<int> everyNth(int n) {
+    std::vector<int> offsets;
+    for (int offset = 0; offset <= kPlotRight - kPlotLeft; offset += n) offsets.push_back(offset);
+    return offsets;
+  }
+};
+
+TEST_F(AxesFixture, WholeDivisionsAreSolidAndFineLinesDotted) {
+  drawAxes(curves::kModeNormal, 50, 0);
+  EXPECT_EQ(setInRow(144).size(), 497u) << "the 10 dB line of division 1";
+  EXPECT_EQ(setInRow(4).size(), 497u) << "top edge";
+  EXPECT_EQ(setInRow(164).size(), 497u) << "bottom edge";
+  // 2 dB above the bottom: one pixel in four, from the left edge; the vertical grid
+  // lines lie on multiples of 16 and so add nothing.
+  EXPECT_EQ(setInRow(160), everyNth(4));
+  // Between two fine lines only the vertical grid shows: 1/3-octave lines every
+  // 16 pixels, the dotted ones on every other pixel row.
+  EXPECT_EQ(setInRow(162), everyNth(16));
+  EXPECT_EQ(setInRow(161),
+            (std::vector<int>{0, 32, 80, 128, 176, 224, 272, 320, 368, 416, 464, 496}));
+}
+
+TEST_F(AxesFixture, OctaveDataHasTenSolidVerticalsAndSparserFineLines) {
+  drawAxes(curves::kModeNormal, 50, -1);
+  std::vector<int> solid;
+  for (int x = kPlotLeft + 1; x < kPlotRight; ++x)
+    if (columnSolid(x, kPlotTop, kPlotBottom)) solid.push_back((x - kPlotLeft) / 16);
+  EXPECT_EQ(solid, (std::vector<int>{2, 5, 8, 11, 14, 17, 20, 23, 26, 29}));
+  EXPECT_EQ(setInRow(160), everyNth(8));
+  EXPECT_TRUE(columnSolid(kPlotLeft, kPlotTop, kPlotBottom));
+  EXPECT_TRUE(columnSolid(kPlotRight, kPlotTop, kPlotBottom));
+}
+
+TEST_F(AxesFixture, GridLineCounts) {
+  struct Case {
+    int mode;
+    int bottom;
+    int expectedLines;
+  };
+  const Case cases[] = {{curves::kModeNormal, kPlotBottom, 39},
+                        {curves::kModeNic, kPlotBottomNic, 29}};
+  for (const Case& c : cases) {
+    drawAxes(c.mode, 50, 0);
+    // Offset 4 from the left edge lies on every horizontal line and no vertical one.
+    int lines = 0;
+    for (int y = kPlotTop + 1; y < c.bottom; ++y) lines += screen.pixel(kPlotLeft + 4, y);
+    EXPECT_EQ(lines, c.expectedLines) << "mode " << c.mode;
+    EXPECT_EQ(screen.pixel(300, c.bottom + 1), 0) << "nothing below the plot, mode " << c.mode;
+  }
+}
+
+TEST_F(AxesFixture, ScaleLabelsAndBandScale) {
+  const std::string bandScale = "31.5   63    125   250   500   1k    2k    4k    8k    16k";
+  struct Case {
+    int mode;
+    float maxLevel;
+    bool negativeDifference;
+    std::vector<std::string> labels;  // rows 1, 6, 11, 16, 21
+    int bandScaleRow;
+  };
+  const Case cases[] = {
+      {curves::kModeNormal, 72.4f, false, {" 80", " 60", " 40", " 20", "  0"}, 22},
+      {curves::kModeNormal, 96.0f, false, {"110", " 90", " 70", " 50", " 30"}, 22},
+      {curves::kModeNormal, 40.0f, true, {" 40", " 20", "  0", "-20", "-40"}, 22},
+      // The criteria families are not built in: NIC falls back to the Normal scale
+      // with four labels.
+      {curves::kModeNic, 40.0f, false, {" 80", " 60", " 40", " 20", "   "}, 17},
+  };
+  for (const Case& c : cases) {
+    page.state.negativeDifference = c.negativeDifference ? curves::kTrue : curves::kFalse;
+    drawAxes(c.mode, c.maxLevel, 0);
+    for (int k = 0; k < 5; ++k) {
+      EXPECT_EQ(RowText(screen, 5 * k + 1).substr(14, 3), c.labels[k])
+          << "mode " << c.mode << " maxLevel " << c.maxLevel << " row " << 5 * k + 1;
+    }
+    EXPECT_EQ(RowText(screen, c.bandScaleRow).substr(20), bandScale + "  ");
+    EXPECT_EQ(page.state.scaleStep, 20);
+  }
+}
+
+curves::CurveSlot RoomCurve() {
+  curves::CurveSlot slot;
+  curves::MemoryHeader& h = slot.header;
+  h.fileName = "ROOM1.MEM";
+  h.memoryNumber = 3;
+  h.active = curves::kTrue;
+  h.maxLevel = 72.4f;
+  h.octaveData = 0;
+  h.note = "Office, north wall";
+  h.splLevel = 85.25f;
+  h.splWeighting = "A-wt";
+  h.splResponse = "Fast";
+  h.filterWeighting = "Flat";
+  h.filterDecay = "Slow";
+  h.captured = "12/31/93 23:59:58";
+  h.dataTag = "NC-35";
+  for (int band = 1; band <= curves::kBandCount; ++band) {
+    slot.levels[band] = 40.0f + static_cast<float>(band % 7) * 4.0f;
+  }
+  return slot;
+}
+
+TEST(DrawPlotPage, WholePageAsText) {
+  TestPage page;
+  shell::ProgramState& state = page.state;
+  state.parameters.companyName1 = "Acme Acoustics";
+  state.parameters.companyName2 = "Lab 2";
+  state.firstCurve = RoomCurve();
+  state.secondCurve = RoomCurve();
+  state.graphInfo.labelCount = 1;
+  state.labels[1] = {" Fan noise ", 40, 8};
+  RedrawGraph(state);
+
+  const std::string path = RK77_SOURCE_DIR "/tests/plot/golden/normal_page.txt";
+  std::string actual = ScreenText(page.screen);
+  if (std::getenv("RK77_UPDATE_GOLDEN")) std::ofstream(path, std::ios::binary) << actual;
+  std::ifstream in(path, std::ios::binary);
+  ASSERT_TRUE(in) << path;
+  std::stringstream expected;
+  expected << in.rdbuf();
+  EXPECT_EQ(actual, expected.str());
+  // Drawing is done in plain pixel coordinates on the whole screen again.
+  EXPECT_EQ(page.screen.clip().top, 0);
+  EXPECT_EQ(page.screen.clip().bottom, ui::kScreenHeight - 1);
+}
+
+TEST(DrawPlotPage, SecondCurveAboveTheScaleIsCutAtTheTopEdge) {
+  TestPage page;
+  shell::ProgramState& state = page.state;
+  state.firstCurve = RoomCurve();
+  state.secondCurve = RoomCurve();
+  state.secondCurve.levels[11] = 200.0f;  // far above the top, 80 dB
+  RedrawGraph(state);
+  for (int y = 0; y < kPlotTop; ++y)
+    for (int x = kPlotLeft; x <= kPlotRight; ++x)
+      ASSERT_EQ(page.screen.pixel(x, y), 0) << x << "," << y;
+  // The lines towards band 11 still climb to the edge: the pixel row just under it
+  // has a pixel set between bands 10 and 12.
+  int set = 0;
+  for (int x = kPlotLeft + 16 * 10 + 2; x < kPlotLeft + 16 * 12 - 1; ++x)
+    set += page.screen.pixel(x, 5);
+  EXPECT_GT(set, 0);
+}
+
+TEST(DrawPlotPage, NicModeDrawsTheResultAloneOnTheShorterPlot) {
+  TestPage page;
+  shell::ProgramState& state = page.state;
+  state.firstCurve = RoomCurve();
+  state.secondCurve = RoomCurve();
+  state.graphInfo.graphMode = curves::kModeNic;
+  RedrawGraph(state);
+  EXPECT_EQ(state.resultCurve.header.fileName, state.firstCurve.header.fileName);
+  EXPECT_EQ(RowText(page.screen, 17).substr(20, 4), "31.5");
+  EXPECT_EQ(RowText(page.screen, 16).substr(14, 3), " 20");
+  EXPECT_EQ(RowText(page.screen, 21).substr(14, 3), "   ");
+  for (int x = kPlotLeft; x <= kPlotRight; ++x) ASSERT_EQ(page.screen.pixel(x, 140), 0) << x;
+}
+
+TEST(DrawPlotPage, CriteriaModesStoreTheRatingInTheFirstCurve) {
+  TestPage page;
+  shell::ProgramState& state = page.state;
+  state.firstCurve = RoomCurve();
+  state.graphInfo.graphMode = curves::kModeNc;
+  RedrawGraph(state);
+  // No family is built in yet, so the rating is blank and the rating line goes.
+  EXPECT_EQ(state.firstCurve.header.dataTag.view(), "      ");
+  EXPECT_EQ(RowText(page.screen, 20).substr(19, 19), std::string(19, ' '));
+}
+
+}  // namespace
+}  // namespace plot

@@ -1,0 +1,166 @@
+#include "plot/title_block.h"
+
+#include <gtest/gtest.h>
+
+#include "plot/plot_test_support.h"
+
+namespace plot {
+namespace {
+
+using testing::RowText;
+
+curves::MemoryHeader RoomHeader() {
+  curves::MemoryHeader h;
+  h.fileName = "ROOM1.MEM";
+  h.memoryNumber = 3;
+  h.active = curves::kTrue;
+  h.note = "Office, north wall";
+  h.splLevel = 85.25f;
+  h.splWeighting = "A-wt";
+  h.splResponse = "Fast";
+  h.filterWeighting = "Flat";
+  h.filterDecay = "Med ";
+  h.captured = "12/31/93 23:59:58";
+  return h;
+}
+
+shell::Parameters Company() {
+  shell::Parameters p;
+  p.companyName1 = "Acme Acoustics Ltd";  // longer than the 14-character line
+  p.companyName2 = "Lab 2";
+  return p;
+}
+
+TEST(RefreshAnnotations, GeneratesTheTitleBlockFromTheHeader) {
+  curves::GraphInfo info;
+  RefreshAnnotations(RoomHeader(), info, Company());
+  EXPECT_EQ(info.graphId.view(), "ROOM13  ");
+  EXPECT_EQ(info.jobTitle[0].view(), "ROOM1.MEM     ");
+  EXPECT_EQ(info.jobTitle[1].view(), std::string(14, ' '));
+  EXPECT_EQ(info.jobTitle[2].view(), "SPL- 85.3 dB  ");
+  EXPECT_EQ(info.jobTitle[3].view(), "SPLwt - A-wt  ");
+  EXPECT_EQ(info.jobTitle[4].view(), "SPLrs - Fast  ");
+  EXPECT_EQ(info.jobTitle[5].view(), "FLTwt - Flat  ");
+  EXPECT_EQ(info.jobTitle[6].view(), "FLTdcy- Med   ");
+  EXPECT_EQ(info.graphDate.view(), "12/31/93 23:59");
+  EXPECT_EQ(info.companyTitle1.view(), "Acme Acoustics");
+  EXPECT_EQ(info.companyTitle2.view(), "Lab 2         ");
+  EXPECT_EQ(info.notes[0].trimmed(), "Office, north wall");
+  EXPECT_EQ(info.notes[1].view(), std::string(75, ' '));
+  EXPECT_EQ(info.ratingLine.view(), std::string(19, ' '));
+}
+
+TEST(RefreshAnnotations, GraphIdFromFileNameAndNumber) {
+  struct Case {
+    const char* fileName;
+    int16_t memoryNumber;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"ROOM1.MEM", 3, "ROOM13  "}, {"HALLWAY7.MBK", 12, "HALLWA12"}, {"AB .MEM", 0, "AB0     "},
+      {"User.MEM", 0, "User0   "},  {"NODOTNAME", 5, "NODOTN5 "},     {"AB    X", 1, "AB1     "},
+      {"R.REC", 1234, "R1234   "},  {"LONGER.REC", 1234, "LONGER12"},
+  };
+  for (const Case& c : cases) {
+    curves::MemoryHeader h = RoomHeader();
+    h.fileName = c.fileName;
+    h.memoryNumber = c.memoryNumber;
+    curves::GraphInfo info;
+    RefreshAnnotations(h, info, {});
+    EXPECT_EQ(info.graphId.view(), c.expected) << c.fileName << " " << c.memoryNumber;
+  }
+}
+
+TEST(RefreshAnnotations, RatingLineFollowsTheDataTag) {
+  struct Case {
+    const char* dataTag;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"NC-35", "This Data is NC-35 "},  {"PNC-40", "This Data is PNC-40"},
+      {"NR-50", "This Data is NR-50 "},  {"NIC 42", "This Data is NIC 42"},
+      {"NC----", "This Data is NC----"}, {"", "                   "},
+      {"ABC", "                   "},
+  };
+  for (const Case& c : cases) {
+    curves::MemoryHeader h = RoomHeader();
+    h.dataTag = c.dataTag;
+    curves::GraphInfo info;
+    info.titleLinesSet = curves::kTrue;  // the rating line follows the tag regardless
+    info.notesSet = curves::kTrue;
+    RefreshAnnotations(h, info, {});
+    EXPECT_EQ(info.ratingLine.view(), c.expected) << c.dataTag;
+  }
+}
+
+TEST(RefreshAnnotations, UserTextsStay) {
+  curves::GraphInfo info;
+  info.titleLinesSet = curves::kTrue;
+  info.notesSet = curves::kTrue;
+  info.graphId = "MINE";
+  info.jobTitle[0] = "Job";
+  info.graphDate = "today";
+  info.companyTitle1 = "Us";
+  info.notes[0] = "my note";
+  info.notes[2] = "third";
+  info.ratingLine = "";  // follows the data tag whatever the flags say
+  curves::GraphInfo before = info;
+  RefreshAnnotations(RoomHeader(), info, Company());
+  EXPECT_EQ(info, before);
+
+  // Titles generated again, notes kept (as after a weighting command).
+  info.titleLinesSet = curves::kFalse;
+  RefreshAnnotations(RoomHeader(), info, Company());
+  EXPECT_EQ(info.graphId.trimmed(), "ROOM13");
+  EXPECT_EQ(info.notes[0].trimmed(), "my note");
+  EXPECT_EQ(info.notes[2].trimmed(), "third");
+}
+
+TEST(DrawTitleBlock, PlacesEveryLine) {
+  ui::Screen screen;
+  curves::GraphInfo info;
+  RefreshAnnotations(RoomHeader(), info, Company());
+  info.notes[2] = "last note line";
+  DrawTitleBlock(screen, info);
+  struct Case {
+    int row;
+    int column;
+    std::string text;
+  };
+  const Case cases[] = {
+      {1, 1, "Tesk RK77"},
+      {3, 1, "Acme Acoustics"},
+      {4, 1, "Lab 2"},
+      {6, 1, "Graph ID:"},
+      {7, 1, "ROOM13"},
+      {9, 1, "Job Title:"},
+      {10, 1, "ROOM1.MEM"},
+      {12, 1, "SPL- 85.3 dB"},
+      {16, 1, "FLTdcy- Med"},
+      {18, 1, "Date:"},
+      {19, 1, "12/31/93 23:59"},
+      {22, 1, "Notes:"},
+      {23, 3, "Office, north wall"},
+      {25, 3, "last note line"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RowText(screen, c.row).substr(c.column - 1, c.text.size()), c.text)
+        << "row " << c.row;
+  }
+  EXPECT_EQ(RowText(screen, 20), std::string(80, ' ')) << "blank rating line not written";
+
+  info.ratingLine = "This Data is NC-35 ";
+  DrawTitleBlock(screen, info);
+  EXPECT_EQ(RowText(screen, 20).substr(19, 19), "This Data is NC-35 ");
+}
+
+TEST(DrawTitleBlock, UnfilledFieldsShowAsBlanks) {
+  ui::Screen screen;
+  curves::GraphInfo info;  // every byte 0
+  DrawTitleBlock(screen, info);
+  EXPECT_EQ(RowText(screen, 7), std::string(80, ' '));
+  EXPECT_EQ(RowText(screen, 23), std::string(80, ' '));
+}
+
+}  // namespace
+}  // namespace plot

@@ -1,0 +1,71 @@
+#include "shell/shared_screens.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/scripted_backend.h"
+
+namespace shell {
+namespace {
+
+using testing::TestProgram;
+
+TEST(WaitKeyOrClick, ReturnsKeysAsTheProgramKeepsThem) {
+  struct Case {
+    int code;
+    std::string expected;
+  };
+  const Case cases[] = {{'a', "a"}, {27, "\x1b"}, {ui::kKeyUp, std::string("\0H", 2)}};
+  for (const Case& c : cases) {
+    TestProgram p;
+    p.backend.key(c.code);
+    EXPECT_EQ(WaitKeyOrClick(p.state), c.expected) << c.code;
+  }
+}
+
+TEST(WaitKeyOrClick, ClickCountsOnlyWhenMadeDuringTheWaitAndReleased) {
+  TestProgram p;
+  // A click made before the call is dropped.
+  p.console.mouseButton(0, true);
+  p.console.mouseButton(0, false);
+  p.backend.nothing();
+  p.backend.press(100, 50);
+  p.backend.nothing();
+  p.backend.release();
+  EXPECT_EQ(WaitKeyOrClick(p.state), "");
+  // One wait before the press, one after it, one for the release.
+  EXPECT_EQ(p.backend.waits(), 4);
+}
+
+TEST(WaitKeyOrClick, ButtonHeldBeforeTheCallNeedsANewPress) {
+  TestProgram p;
+  p.console.mouseButton(0, true);  // held down when the wait starts
+  p.backend.release();             // letting it go is not a click
+  p.backend.key('k');
+  EXPECT_EQ(WaitKeyOrClick(p.state), "k");
+}
+
+TEST(ChooseFile, ReportsAnEmptyOrMissingFolder) {
+  TestProgram p;
+  p.state.parameters.dataDirectory = "/nonexistent-rk77-folder\\";
+  p.backend.key(ui::kKeyEnter);  // dismisses the message box
+  EXPECT_EQ(ChooseFile(p.state, "Select File", "*.m*"), "");
+  EXPECT_EQ(p.backend.waits(), 1);
+}
+
+TEST(PickFromList, LeavingWithoutChoiceGivesMinusOne) {
+  TestProgram p;
+  p.state.nameList[0] = " Memory 0 - Note: a";
+  p.state.nameList[1] = " Memory 1 - Note: b ";
+  p.backend.key(ui::kKeyEsc);
+  int index = 7;
+  EXPECT_EQ(PickFromList(p.state, 2, 60, "Pick", index), "");
+  EXPECT_EQ(index, -1);
+
+  p.backend.key(ui::kKeyDown);
+  p.backend.key(ui::kKeyEnter);
+  EXPECT_EQ(PickFromList(p.state, 2, 60, "Pick", index), "Memory 1 - Note: b");
+  EXPECT_EQ(index, 1);
+}
+
+}  // namespace
+}  // namespace shell
