@@ -10,7 +10,10 @@ directives for this runner (the program skips them as comments):
   #! args WORD...               command tail and options for the program
   #! prm LINE|LINE|...          rk77.prm written before the run (CR LF after each line)
   #! no-prm                     no rk77.prm (default: one line "DATA\\")
-  #! no-samples                 no DATA folder with the sample files
+  #! no-samples                 no sample files in DATA
+  #! samples NAME...            only these sample files in DATA (the file chooser lists
+                                names in directory order, so a test that picks by
+                                position offers a single file)
   #! file NAME HEX              a file written into DATA before the run (bytes in hex)
   #! expect SHOT ROW COL TEXT   SHOT.txt holds TEXT at 1-based ROW and COL
   #! expect-row SHOT ROW TEXT   SHOT.txt row ROW contains TEXT
@@ -46,7 +49,7 @@ def parse_text(token):
 
 def main():
     rk77, script, source = sys.argv[1], os.path.abspath(sys.argv[2]), sys.argv[3]
-    status, args, prm, samples = 3, [], "DATA\\\r\n", True
+    status, args, prm, samples = 3, [], "DATA\\\r\n", None
     files, checks = [], []
     with open(script, encoding="utf-8") as f:
         for line in f:
@@ -63,7 +66,9 @@ def main():
             elif kind == "no-prm":
                 prm = None
             elif kind == "no-samples":
-                samples = False
+                samples = []
+            elif kind == "samples":
+                samples = rest.split()
             elif kind == "file":
                 name, hexbytes = rest.split(" ", 1)
                 files.append((name, bytes.fromhex(hexbytes.replace(" ", ""))))
@@ -74,11 +79,12 @@ def main():
     try:
         data = os.path.join(run, "DATA")
         os.makedirs(data)
-        if samples:
-            sample_dir = os.path.join(source, "samples")
-            for name in sorted(os.listdir(sample_dir)):
-                if name.upper() == name and os.path.isfile(os.path.join(sample_dir, name)):
-                    shutil.copy(os.path.join(sample_dir, name), data)
+        sample_dir = os.path.join(source, "samples")
+        if samples is None:
+            samples = [name for name in sorted(os.listdir(sample_dir))
+                       if name.upper() == name and not name.endswith(".md")]
+        for name in samples:
+            shutil.copy(os.path.join(sample_dir, name), data)
         for name, content in files:
             with open(os.path.join(data, name), "wb") as f:
                 f.write(content)
