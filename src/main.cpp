@@ -3,17 +3,19 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <variant>
 #include <vector>
 
 #include "platform/headless_backend.h"
@@ -49,13 +51,26 @@ bool EnsureFolder(const std::string& dir, const char* option) {
   return false;
 }
 
-std::optional<std::string> ReadTextFile(const std::string& path) {
+// Reads the whole file into `text`; false with the reason in `why` when it cannot.
+bool ReadTextFile(const std::string& path, std::string& text, std::string& why) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) {
+    why = "it is a folder";
+    return false;
+  }
   std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return text.str();
+  if (!in) {
+    why = std::strerror(errno);
+    return false;
+  }
+  std::ostringstream contents;
+  contents << in.rdbuf();
+  if (in.bad()) {
+    why = "read error";
+    return false;
+  }
+  text = contents.str();
+  return true;
 }
 
 std::string Capitals(std::string text) {
@@ -70,12 +85,12 @@ int Run(const platform::Options& options) {
   // Everything that can be wrong with the run's inputs is checked before it starts.
   std::vector<platform::ScriptLine> script;
   if (options.headless) {
-    auto text = ReadTextFile(options.scriptPath);
-    if (!text) {
-      Complain("cannot read script " + options.scriptPath);
+    std::string text, why;
+    if (!ReadTextFile(options.scriptPath, text, why)) {
+      Complain("cannot read script " + options.scriptPath + " (" + why + ")");
       return kExitBadUsage;
     }
-    auto parsed = platform::ParseScript(*text);
+    auto parsed = platform::ParseScript(text);
     if (auto* error = std::get_if<platform::ScriptError>(&parsed)) {
       std::fprintf(stderr, "script line %d: %s\n", error->lineNumber, error->message.c_str());
       return kExitBadUsage;
@@ -117,6 +132,7 @@ int Run(const platform::Options& options) {
   console.setBackend(backend.get());
   ui::Toolkit kit(console);
   shell::ProgramState state(kit);
+  state.settings = settings;
   state.commandLine = Capitals(options.commandTail);
 
   ui::EndOfRun end;

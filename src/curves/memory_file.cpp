@@ -7,6 +7,7 @@
 #include "curves/file_access.h"
 #include "curves/memory_record.h"
 #include "curves/record_file.h"
+#include "reports/format_number.h"
 #include "shell/shared_screens.h"
 #include "ui/toolkit.h"
 
@@ -78,7 +79,7 @@ void ReadMemory(shell::ProgramState& state, CurveSlot& slot) {
     kit.ClearWindow(kWorkWindow);
     kit.WriteWindow(kWorkWindow, "Sorry - Memory NOT Active");
     kit.WriteWindow(kWorkWindow, "~~File - " + h.fileName.str() + "   Memory - " +
-                                     NumberWithSign(h.memoryNumber));
+                                     reports::NumberText(h.memoryNumber));
     kit.WriteWindow(kWorkWindow, "~~Please select another File/Memory.");
     shell::ShowOkMessage(state, "");
     return;

@@ -138,7 +138,7 @@ DecodeResult ApplyFrameRecord(const FrameRecord& frame, int frameNumber, CurveSl
   DecodeResult result = ApplyMeasurement(frame, slot);
   if (!result.active) return result;
   slot.header.captured = "";
-  slot.header.note = "Record Frame # " + NumberWithSign(frameNumber);
+  slot.header.note = "Record Frame # " + reports::NumberText(frameNumber);
   slot.header.dataTag = "";
   return result;
 }
@@ -151,13 +151,9 @@ std::string CapturedText(const std::array<uint8_t, 6>& dateBcd) {
 }
 
 std::string BankListLine(int memoryNumber, const MemoryRecord& record) {
-  std::string line = " Memory" + NumberWithSign(memoryNumber) + " - Note: ";
+  std::string line = " Memory" + reports::NumberText(memoryNumber) + " - Note: ";
   if (!record.measurement.isActive()) return line + "** Memory NOT Active **";
   return line + record.note;
-}
-
-std::string NumberWithSign(int value) {
-  return value < 0 ? std::to_string(value) : " " + std::to_string(value);
 }
 
 std::string FrameCountProblem(int16_t frameCount) {

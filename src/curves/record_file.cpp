@@ -7,6 +7,7 @@
 
 #include "curves/file_access.h"
 #include "curves/memory_record.h"
+#include "reports/format_number.h"
 #include "shell/shared_screens.h"
 #include "ui/keys.h"
 #include "ui/toolkit.h"
@@ -65,7 +66,8 @@ void AskFirstRecordFrame(shell::ProgramState& state) {
   const int frames = *count;
   kit.WriteWindow(kWorkWindow, "~Record File Selected - " + name);
   for (;;) {
-    kit.WriteWindow(kWorkWindow, "~ Total Number of Frames in File = " + NumberWithSign(frames));
+    kit.WriteWindow(kWorkWindow,
+                    "~ Total Number of Frames in File = " + reports::NumberText(frames));
     std::string problem = FrameCountProblem(*count);
     if (!problem.empty()) {
       kit.WriteWindow(kWorkWindow, problem);
@@ -73,7 +75,7 @@ void AskFirstRecordFrame(shell::ProgramState& state) {
       return;
     }
     kit.WriteWindow(kWorkWindow,
-                    "~ Enter Frame Number to View (1 to " + NumberWithSign(frames) + ") :");
+                    "~ Enter Frame Number to View (1 to " + reports::NumberText(frames) + ") :");
     std::string field = FieldText(1);
     kit.WINPUT(kWorkWindow, field, 0, kFrameInputOptions, 0, "");
     int frame = ParseFrameNumber(field);
@@ -151,9 +153,10 @@ void StepRecordFrame(shell::ProgramState& state) {
   kit.OpenWindow(6, 17, 74, 22, 10, ui::kColourNormal, "", kWorkWindow);
   kit.WriteWindow(kWorkWindow, "Record File Selected - " + state.selectedFileName);
   do {
-    kit.WriteWindow(kWorkWindow, "~ Total Number of Frames in File = " + NumberWithSign(frames));
-    kit.WriteWindow(kWorkWindow, "~ Enter Frame Number to View (1 to " + NumberWithSign(frames) +
-                                     ") or <esc> to Exit :");
+    kit.WriteWindow(kWorkWindow,
+                    "~ Total Number of Frames in File = " + reports::NumberText(frames));
+    kit.WriteWindow(kWorkWindow, "~ Enter Frame Number to View (1 to " +
+                                     reports::NumberText(frames) + ") or <esc> to Exit :");
     ui::WindowPlace place = kit.GetWindowCursor(kWorkWindow);
     kit.WriteWindow(kWorkWindow, "~  Or Press Up/Down Key for Next/Previous Frame.");
     kit.SetWindowCursor(kWorkWindow, place.column, place.row);

@@ -5,30 +5,37 @@
 #include "platform/screen_image.h"
 
 namespace platform {
+namespace {
+
+std::array<uint8_t, ui::kScreenColumns * ui::kScreenRows> Codes(const ui::Screen& screen) {
+  std::array<uint8_t, ui::kScreenColumns * ui::kScreenRows> codes{};
+  for (int row = 1; row <= ui::kScreenRows; ++row)
+    for (int column = 1; column <= ui::kScreenColumns; ++column)
+      codes[(row - 1) * ui::kScreenColumns + (column - 1)] = screen.code(column, row);
+  return codes;
+}
+
+}  // namespace
 
 bool ScreenTrace::sameAsLast(const ui::Screen& screen) const {
   if (!haveLast_) return false;
   if (screen.version() == lastVersion_) return true;
-  // The version counts every write, also one that puts back what was there.
-  for (int row = 1; row <= ui::kScreenRows; ++row)
-    for (int column = 1; column <= ui::kScreenColumns; ++column)
-      if (lastCodes_[(row - 1) * ui::kScreenColumns + (column - 1)] != screen.code(column, row))
-        return false;
-  for (int y = 0; y < ui::kScreenHeight; ++y)
-    for (int x = 0; x < ui::kScreenWidth; ++x)
-      if (lastPixels_[y * ui::kScreenWidth + x] != screen.shownPixel(x, y)) return false;
-  return true;
+  // The version counts every write, also one that puts back what was there. What is
+  // shown follows from the pixels, the cursor and the shadow codes.
+  ui::TextCursor cursor = screen.cursor();
+  bool sameCursor =
+      cursor.visible == lastCursor_.visible &&
+      (!cursor.visible || (cursor.column == lastCursor_.column && cursor.row == lastCursor_.row &&
+                           cursor.insert == lastCursor_.insert));
+  return sameCursor && screen.pixels() == lastPixels_ && Codes(screen) == lastCodes_;
 }
 
 void ScreenTrace::remember(const ui::Screen& screen) {
   haveLast_ = true;
   lastVersion_ = screen.version();
-  for (int row = 1; row <= ui::kScreenRows; ++row)
-    for (int column = 1; column <= ui::kScreenColumns; ++column)
-      lastCodes_[(row - 1) * ui::kScreenColumns + (column - 1)] = screen.code(column, row);
-  for (int y = 0; y < ui::kScreenHeight; ++y)
-    for (int x = 0; x < ui::kScreenWidth; ++x)
-      lastPixels_[y * ui::kScreenWidth + x] = screen.shownPixel(x, y);
+  lastCursor_ = screen.cursor();
+  lastPixels_ = screen.pixels();
+  lastCodes_ = Codes(screen);
 }
 
 void ScreenTrace::atWait(const ui::Screen& screen) {

@@ -16,7 +16,7 @@ class ScreenTrace {
   explicit ScreenTrace(std::string dir) : dir_(std::move(dir)) {}
 
   // Called as each wait for input starts. Writes the next pair when the screen as
-  // shown (pixels with the cursor, and the shadow codes) differs from the last one
+  // shown (pixels, text cursor and shadow codes) differs from the last one
   // written. A write failure is reported once on standard error and ends tracing.
   void atWait(const ui::Screen& screen);
 
@@ -31,6 +31,7 @@ class ScreenTrace {
   bool failed_ = false;
   bool haveLast_ = false;
   uint64_t lastVersion_ = 0;
+  ui::TextCursor lastCursor_;
   std::array<uint8_t, ui::kScreenWidth * ui::kScreenHeight> lastPixels_{};
   std::array<uint8_t, ui::kScreenColumns * ui::kScreenRows> lastCodes_{};
 };

@@ -98,4 +98,8 @@ std::string FormatNumber(std::string_view mask, float value) {
   return field;
 }
 
+std::string NumberText(int value) {
+  return value < 0 ? std::to_string(value) : " " + std::to_string(value);
+}
+
 }  // namespace reports

@@ -13,6 +13,10 @@ inline constexpr int kFormatErrorMaskTooLong = 5;
 // and the number. Throws FormatError{5} for a mask over 24 characters.
 std::string FormatNumber(std::string_view mask, float value);
 
+// A whole number as messages and lists show it: one leading position for the sign, a
+// blank when not negative (3 gives " 3", -5 gives "-5").
+std::string NumberText(int value);
+
 struct FormatError {
   int code = kFormatErrorMaskTooLong;
 };

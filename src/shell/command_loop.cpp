@@ -7,6 +7,7 @@
 #include "plot/label_commands.h"
 #include "plot/plot_page.h"
 #include "plot/title_block.h"
+#include "reports/format_number.h"
 #include "reports/reports.h"
 #include "shell/commands.h"
 #include "shell/parameters.h"
@@ -318,8 +319,8 @@ void CommandLoop(ProgramState& state) {
       poll = kit.PollMenuBar();
       if (poll.kind == 1) break;
       if (poll.kind == 2) {
-        kit.screen().drawText(2, 4,
-                              "Unrecognized Menu Key - " + SignedText(poll.key) + " " + "     ");
+        kit.screen().drawText(
+            2, 4, "Unrecognized Menu Key - " + reports::NumberText(poll.key) + " " + "     ");
         continue;
       }
       kit.console().idle();

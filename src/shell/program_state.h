@@ -6,6 +6,7 @@
 #include <string>
 
 #include "curves/curve_model.h"
+#include "platform/options.h"
 #include "ui/screen.h"
 
 namespace ui {
@@ -34,6 +35,7 @@ struct ProgramState {
   explicit ProgramState(ui::Toolkit& toolkit) : kit(toolkit) {}
 
   ui::Toolkit& kit;
+  platform::Settings settings;  // serial devices and printer chosen outside the program
 
   curves::CurveSlot firstCurve;
   curves::CurveSlot secondCurve;

@@ -48,10 +48,6 @@ std::string KeyText(int code) {
 
 }  // namespace
 
-std::string SignedText(int value) {
-  return value < 0 ? std::to_string(value) : " " + std::to_string(value);
-}
-
 std::string WaitKeyOrClick(ProgramState& state) {
   ui::Toolkit& kit = state.kit;
   ui::Console& console = kit.console();

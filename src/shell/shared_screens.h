@@ -33,8 +33,5 @@ std::string PickFromGrid(ProgramState& state, int count, int width, std::string_
 std::string PickFromList(ProgramState& state, int count, int width, std::string_view title,
                          int& index);
 
-// Writes a number as the program's messages do: one leading position for the sign,
-// a blank when not negative (3 gives " 3").
-std::string SignedText(int value);
 
 }  // namespace shell

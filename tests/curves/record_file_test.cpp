@@ -10,7 +10,7 @@
 
 #include "curves/memory_file.h"
 #include "curves/memory_record.h"
-#include "shell/scripted_backend.h"
+#include "support/program_rig.h"
 #include "ui/keys.h"
 
 namespace curves {

@@ -42,7 +42,7 @@ struct CommentsFixture : ::testing::Test {
   }
   void run() {
     EditComments(page.state, info, header);
-    EXPECT_TRUE(page.backend.finished()) << "every scripted step was used";
+    EXPECT_TRUE(page.backend.usedUp()) << "every scripted step was used";
   }
 };
 
@@ -142,7 +142,7 @@ TEST_F(CommentsFixture, FieldLoop) {
     fresh.state.parameters.companyName2 = "Lab 2";
     c.script(fresh.backend);
     EditComments(fresh.state, fresh.state.graphInfo, header);
-    EXPECT_TRUE(fresh.backend.finished());
+    EXPECT_TRUE(fresh.backend.usedUp());
     c.check(fresh.state.graphInfo);
   }
 }

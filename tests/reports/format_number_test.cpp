@@ -93,5 +93,12 @@ TEST(FormatNumber, OddValuesGiveTextNotACrash) {
   EXPECT_EQ(FormatNumber("", 0.0f), "%0");
 }
 
+TEST(NumberText, HasOnePositionForTheSign) {
+  EXPECT_EQ(NumberText(3), " 3");
+  EXPECT_EQ(NumberText(27), " 27");
+  EXPECT_EQ(NumberText(0), " 0");
+  EXPECT_EQ(NumberText(-5), "-5");
+}
+
 }  // namespace
 }  // namespace reports

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/shared_screens.h"
-
 namespace shell {
 namespace {
 
@@ -14,12 +12,16 @@ TEST(ParametersFile, ReadsWhatCanBeRead) {
     Parameters expected;
   };
   const Case cases[] = {
-      {"four CR LF lines", "C:\\DATA\\\r\nAcme\r\nNoise Ltd\r\nkeep me\r\n",
+      {"four CR LF lines",
+       "C:\\DATA\\\r\nAcme\r\nNoise Ltd\r\nkeep me\r\n",
        {"C:\\DATA\\", "Acme", "Noise Ltd", "keep me"}},
       {"fewer lines", "DATA\\\r\nAcme\r\n", {"DATA\\", "Acme", "", ""}},
       {"no line ends", "DATA\\", {"DATA\\", "", "", ""}},
       {"LF and lone CR", "A\nB\rC\r\nD", {"A", "B", "C", "D"}},
-      {"binary bytes dropped", std::string("DA\0TA\x01\\\r\n\x7f" "Acme\r\n", 15),
+      {"binary bytes dropped",
+       std::string("DA\0TA\x01\\\r\n\x7f"
+                   "Acme\r\n",
+                   15),
        {"DATA\\", "Acme", "", ""}},
       {"empty file", "", {}},
       {"extra lines ignored", "1\r\n2\r\n3\r\n4\r\n5\r\n", {"1", "2", "3", "4"}},
@@ -49,17 +51,10 @@ TEST(ParametersFile, DataDirectoryAsTyped) {
     const char* stored;
   };
   const Case cases[] = {
-      {"                        ", ".\\"}, {"", ".\\"},          {"C:\\DATA   ", "C:\\DATA\\"},
-      {"C:\\DATA\\  ", "C:\\DATA\\"},     {"  X  ", "  X\\"},
+      {"                        ", ".\\"}, {"", ".\\"},        {"C:\\DATA   ", "C:\\DATA\\"},
+      {"C:\\DATA\\  ", "C:\\DATA\\"},      {"  X  ", "  X\\"},
   };
   for (const Case& c : cases) EXPECT_EQ(NormalisedDataDirectory(c.typed), c.stored) << c.typed;
-}
-
-TEST(SharedScreens, SignedTextHasSignPosition) {
-  EXPECT_EQ(SignedText(3), " 3");
-  EXPECT_EQ(SignedText(27), " 27");
-  EXPECT_EQ(SignedText(-5), "-5");
-  EXPECT_EQ(SignedText(0), " 0");
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/scripted_backend.h"
+#include "support/program_rig.h"
+#include "ui/keys.h"
 
 namespace shell {
 namespace {
@@ -28,9 +29,9 @@ TEST(WaitKeyOrClick, ClickCountsOnlyWhenMadeDuringTheWaitAndReleased) {
   p.console.mouseButton(0, true);
   p.console.mouseButton(0, false);
   p.backend.nothing();
-  p.backend.press(100, 50);
+  p.backend.pressAt(100, 50);
   p.backend.nothing();
-  p.backend.release();
+  p.backend.releaseButton();
   EXPECT_EQ(WaitKeyOrClick(p.state), "");
   // One wait before the press, one after it, one for the release.
   EXPECT_EQ(p.backend.waits(), 4);
@@ -39,7 +40,7 @@ TEST(WaitKeyOrClick, ClickCountsOnlyWhenMadeDuringTheWaitAndReleased) {
 TEST(WaitKeyOrClick, ButtonHeldBeforeTheCallNeedsANewPress) {
   TestProgram p;
   p.console.mouseButton(0, true);  // held down when the wait starts
-  p.backend.release();             // letting it go is not a click
+  p.backend.releaseButton();       // letting it go is not a click
   p.backend.key('k');
   EXPECT_EQ(WaitKeyOrClick(p.state), "k");
 }

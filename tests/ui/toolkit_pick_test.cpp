@@ -5,7 +5,7 @@
 
 #include "ui/keys.h"
 #include "ui/toolkit.h"
-#include "ui/toolkit_fake_backend.h"
+#include "support/fake_backend.h"
 
 namespace ui {
 namespace {

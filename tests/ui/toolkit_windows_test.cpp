@@ -3,7 +3,7 @@
 #include <string>
 
 #include "ui/toolkit.h"
-#include "ui/toolkit_fake_backend.h"
+#include "support/fake_backend.h"
 
 namespace ui {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
-// A backend for toolkit tests: each time the toolkit waits it hands over the next
-// scripted step (keys, clicks) and ends the run with EndOfRun{3} when none is left,
-// so a loop that never ends fails the test instead of hanging it.
+// A backend for tests: each time the program waits it hands over the next scripted
+// step (keys, clicks) and ends the run with EndOfRun{3} when none is left, so a loop
+// that never ends fails the test instead of hanging it.
 
 #include <deque>
 #include <functional>
@@ -52,6 +52,20 @@ class FakeBackend : public Backend {
       c.mouseMovedTo((column - 1) * kCellSize + 4, (row - 1) * kCellSize + 4);
       c.mouseButton(0, false);
     });
+  }
+  // The left button pressed at a pixel, and let go where the pointer is.
+  void pressAt(int x, int y) {
+    add([x, y](Console& c) {
+      c.mouseMovedTo(x, y);
+      c.mouseButton(0, true);
+    });
+  }
+  void releaseButton() {
+    add([](Console& c) { c.mouseButton(0, false); });
+  }
+  // A wait in which nothing happens.
+  void nothing() {
+    add([](Console&) {});
   }
 
   void waitForInput(Console& console) override {
