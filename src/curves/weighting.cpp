@@ -48,59 +48,36 @@ Weighting WeightingOf(const MemoryHeader& header) {
   return Weighting::kOther;
 }
 
+const std::array<float, kBandCount + 1>* TableOf(Weighting w) {
+  if (w == Weighting::kA) return &aWeightingTable;
+  if (w == Weighting::kC) return &cWeightingTable;
+  return nullptr;
+}
+
+// Removes the weighting the levels carry, then applies the target's. Levels already
+// at the target stay exactly as they are; levels of an unknown weighting are left
+// alone and only relabelled.
+void ConvertTo(CurveSlot& slot, Weighting target, std::string_view targetText) {
+  if (!slot.isActive()) return;
+  Weighting present = WeightingOf(slot.header);
+  if (present == target) return;
+  if (present != Weighting::kOther) {
+    if (const auto* table = TableOf(present)) Pass(slot.levels, *table, -1.0f);
+    if (const auto* table = TableOf(target)) Pass(slot.levels, *table, 1.0f);
+  }
+  slot.header.filterWeighting = targetText;
+}
+
 }  // namespace
 
 void ApplyAWeighting(CurveSlot& slot) {
-  if (!slot.isActive()) return;
-  switch (WeightingOf(slot.header)) {
-    case Weighting::kA:
-      return;
-    case Weighting::kNone:
-      Pass(slot.levels, aWeightingTable, 1.0f);
-      break;
-    case Weighting::kC:
-      Pass(slot.levels, cWeightingTable, -1.0f);
-      Pass(slot.levels, aWeightingTable, 1.0f);
-      break;
-    case Weighting::kOther:
-      break;
-  }
-  slot.header.filterWeighting = kAWeighted;
+  ConvertTo(slot, Weighting::kA, kAWeighted);
 }
-
 void ApplyCWeighting(CurveSlot& slot) {
-  if (!slot.isActive()) return;
-  switch (WeightingOf(slot.header)) {
-    case Weighting::kC:
-      return;
-    case Weighting::kNone:
-      Pass(slot.levels, cWeightingTable, 1.0f);
-      break;
-    case Weighting::kA:
-      Pass(slot.levels, aWeightingTable, -1.0f);
-      Pass(slot.levels, cWeightingTable, 1.0f);
-      break;
-    case Weighting::kOther:
-      break;
-  }
-  slot.header.filterWeighting = kCWeighted;
+  ConvertTo(slot, Weighting::kC, kCWeighted);
 }
-
 void RemoveWeighting(CurveSlot& slot) {
-  if (!slot.isActive()) return;
-  switch (WeightingOf(slot.header)) {
-    case Weighting::kNone:
-      return;
-    case Weighting::kA:
-      Pass(slot.levels, aWeightingTable, -1.0f);
-      break;
-    case Weighting::kC:
-      Pass(slot.levels, cWeightingTable, -1.0f);
-      break;
-    case Weighting::kOther:
-      break;
-  }
-  slot.header.filterWeighting = kFlat;
+  ConvertTo(slot, Weighting::kNone, kFlat);
 }
 
 int AskCurveToModify(shell::ProgramState& state) {
