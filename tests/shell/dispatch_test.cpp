@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "shell/commands.h"
+#include "support/program_rig.h"
+#include "ui/keys.h"
+
+namespace shell {
+namespace {
+
+using testing::RowText;
+using testing::TestProgram;
+
+void LoadFirstCurve(ProgramState& state) {
+  state.firstCurve.header.active = curves::kTrue;
+  state.firstCurve.header.fileName = "ROOM1.MEM";
+  state.firstCurve.levels.fill(50.0f);
+}
+
+// Commands that are not allowed in the present state do nothing and give no message:
+// they neither wait for input nor change the screen.
+TEST(DispatchCommand, CommandsNotAllowedDoNothing) {
+  struct Case {
+    const char* state;
+    bool firstLoaded;
+    std::vector<int> codes;
+  };
+  const Case cases[] = {
+      {"no curve", false, {13, 15, 21, 22, 23, 24, 35, 41, 42, 43, 44, 46, 51, 52, 99}},
+      {"first curve only", true, {35, 46, 52}},
+  };
+  for (const Case& c : cases) {
+    for (int code : c.codes) {
+      TestProgram p;  // no scripted input: any wait ends the run
+      if (c.firstLoaded) LoadFirstCurve(p.state);
+      uint64_t before = p.screen.version();
+      EXPECT_NO_THROW(DispatchCommand(p.state, code)) << c.state << ", code " << code;
+      EXPECT_EQ(p.screen.version(), before) << c.state << ", code " << code;
+      EXPECT_EQ(p.state.graphInfo.graphMode, 0) << c.state << ", code " << code;
+    }
+  }
+}
+
+TEST(DispatchCommand, DeleteSecondCurveWithNothingLoadedOnlyClearsTheFlag) {
+  TestProgram p;
+  p.state.secondCurve.header.active = curves::kTrue;
+  uint64_t before = p.screen.version();
+  DispatchCommand(p.state, 45);
+  EXPECT_FALSE(p.state.secondCurve.isActive());
+  EXPECT_EQ(p.screen.version(), before);
+}
+
+TEST(DispatchCommand, NicNeedsBothCurvesThenShowsTheGraph) {
+  TestProgram p;
+  LoadFirstCurve(p.state);
+  p.state.secondCurve = p.state.firstCurve;
+  p.backend.key('x');  // dismisses the graph
+  DispatchCommand(p.state, 35);
+  EXPECT_EQ(p.state.graphInfo.graphMode, curves::kModeNic);
+  EXPECT_EQ(p.state.lastKey, "x");
+}
+
+TEST(DispatchCommand, GraphCommandWithoutCurveAndChooserLeftDrawsNothing) {
+  for (int code : {31, 32, 33, 34}) {
+    TestProgram p;
+    p.state.graphInfo.graphMode = curves::kModeNr;
+    p.state.parameters.dataDirectory = "/nonexistent-rk77-folder\\";
+    p.backend.key(ui::kKeyEnter);  // dismisses " NO Files Found in Current Directory!"
+    DispatchCommand(p.state, code);
+    EXPECT_EQ(p.state.graphInfo.graphMode, curves::kModeNr) << code;
+    EXPECT_EQ(RowText(p.screen, 1).find("Tesk RK77"), std::string::npos) << "no page drawn";
+  }
+}
+
+TEST(DispatchCommand, NormalBlanksTheRatingSoTheRatingLineGoes) {
+  TestProgram p;
+  LoadFirstCurve(p.state);
+  p.state.firstCurve.header.dataTag = "NC-35";
+  p.state.graphInfo.graphMode = curves::kModeNc;
+  p.backend.key('x');
+  DispatchCommand(p.state, 31);
+  EXPECT_EQ(p.state.graphInfo.graphMode, curves::kModeNormal);
+  EXPECT_EQ(p.state.firstCurve.header.dataTag.trimmed(), "");
+  EXPECT_EQ(RowText(p.screen, 20).find("This Data is"), std::string::npos);
+}
+
+TEST(CommandLoop, KeysTheBarDoesNotUseAreReportedAtRowFour) {
+  TestProgram p;
+  p.backend.key(ui::kKeyEsc);
+  p.backend.key(ui::kKeyF10);
+  p.backend.key('z');
+  try {
+    RunMainProgram(p.state);
+  } catch (const ui::EndOfRun& end) {
+    EXPECT_EQ(end.status, 3);
+  }
+  EXPECT_EQ(RowText(p.screen, 4).substr(1, 30), "Unrecognized Menu Key -  122  ");
+}
+
+}  // namespace
+}  // namespace shell
