@@ -53,35 +53,11 @@ std::string Lower(std::string_view text) {
   return out;
 }
 
-// Decodes one UTF-8 character from the front of `text`; nullopt for a broken one.
-std::optional<char32_t> TakeUtf8(std::string_view& text) {
-  auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-  unsigned char first = byte(0);
-  size_t length = first < 0x80   ? 1
-                  : first < 0xC2 ? 0
-                  : first < 0xE0 ? 2
-                  : first < 0xF0 ? 3
-                  : first < 0xF5 ? 4
-                                 : 0;
-  if (length == 0 || length > text.size()) return std::nullopt;
-  char32_t cp = length == 1 ? first : first & (0x7F >> length);
-  for (size_t i = 1; i < length; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return std::nullopt;
-    cp = (cp << 6) | (byte(i) & 0x3F);
-  }
-  // Overlong forms, surrogates and code points past Unicode.
-  if ((length == 3 && cp < 0x800) || (length == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-      (cp >= 0xD800 && cp <= 0xDFFF))
-    return std::nullopt;
-  text.remove_prefix(length);
-  return cp;
-}
-
 // The code page 437 codes of a UTF-8 text, or the reason it has none.
 std::variant<std::vector<int>, std::string> TextCodes(std::string_view text) {
   std::vector<int> codes;
   while (!text.empty()) {
-    auto cp = TakeUtf8(text);
+    auto cp = ui::TakeUtf8(text);
     if (!cp) return std::string("text is not valid UTF-8");
     std::optional<uint8_t> code;
     if (*cp < 0x80)

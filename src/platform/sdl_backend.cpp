@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <string_view>
 
 #include "platform/trace.h"
 #include "ui/cp437.h"
@@ -29,18 +31,17 @@ bool Set(const char* name) {
 // Appends the code page 437 codes of UTF-8 `text` as keys; characters the code page
 // lacks are dropped.
 void PushText(const char* text, ui::Console& console) {
-  const auto* p = reinterpret_cast<const unsigned char*>(text);
-  while (*p) {
-    int length = *p < 0x80 ? 1 : *p < 0xE0 ? 2 : *p < 0xF0 ? 3 : 4;
-    char32_t cp = length == 1 ? *p : *p & (0x7F >> length);
-    int i = 1;
-    for (; i < length && (p[i] & 0xC0) == 0x80; ++i) cp = (cp << 6) | (p[i] & 0x3F);
-    p += i;
-    if (i < length) continue;  // broken sequence
-    if (cp >= 0x20 && cp < 0x7F) {
-      console.pushKey(static_cast<int>(cp));
-    } else if (cp >= 0x80) {
-      if (auto code = ui::UnicodeToCp437(cp)) console.pushKey(*code);
+  std::string_view rest(text);
+  while (!rest.empty()) {
+    std::optional<char32_t> cp = ui::TakeUtf8(rest);
+    if (!cp) {
+      rest.remove_prefix(1);  // a broken sequence
+      continue;
+    }
+    if (*cp >= 0x20 && *cp < 0x7F) {
+      console.pushKey(static_cast<int>(*cp));
+    } else if (*cp >= 0x80) {
+      if (auto code = ui::UnicodeToCp437(*cp)) console.pushKey(*code);
     }
   }
 }

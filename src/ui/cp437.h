@@ -14,6 +14,10 @@ char32_t Cp437ToUnicode(uint8_t code);
 // The code page 437 code of a Unicode code point, if the code page has it.
 std::optional<uint8_t> UnicodeToCp437(char32_t codePoint);
 
+// Decodes one UTF-8 character from the front of `text` and removes it; nullopt (text
+// unchanged) for a broken, overlong or surrogate sequence.
+std::optional<char32_t> TakeUtf8(std::string_view& text);
+
 // Appends the UTF-8 encoding of `codePoint` to `out`.
 void AppendUtf8(std::string& out, char32_t codePoint);
 

@@ -44,6 +44,9 @@ class Reader {
     offset_ += 4;
     return v;
   }
+  // The bytes from the reader on, and a way to step past some of them.
+  std::span<const uint8_t> rest() const { return bytes_.subspan(offset_); }
+  void skip(size_t n) { offset_ += std::min(n, bytes_.size() - offset_); }
   bool seek(size_t offset) {
     if (offset > bytes_.size()) return false;
     offset_ = offset;
@@ -68,25 +71,6 @@ struct PsfLayout {
 struct ParseError {
   std::string what;
 };
-
-// Decodes one UTF-8 code point at the reader; a malformed sequence yields nullopt after
-// consuming its first byte, so the scan always moves on.
-std::optional<char32_t> ReadUtf8(Reader& in, uint8_t first) {
-  int extra = first >= 0xF0 && first < 0xF8 ? 3 : first >= 0xE0 ? 2 : first >= 0xC0 ? 1 : -1;
-  if (first < 0x80) return first;
-  if (extra < 0 || first >= 0xF8) return std::nullopt;
-  char32_t cp = first & (0x3F >> extra);
-  size_t start = in.offset();
-  for (int i = 0; i < extra; ++i) {
-    std::optional<uint8_t> next = in.u8();
-    if (!next || (*next & 0xC0) != 0x80) {
-      in.seek(start);
-      return std::nullopt;
-    }
-    cp = cp << 6 | (*next & 0x3F);
-  }
-  return cp;
-}
 
 // Reads the header; the glyph bitmaps and the table follow at glyphStart.
 std::variant<PsfLayout, ParseError> ReadHeader(Reader& in) {
@@ -137,13 +121,18 @@ std::variant<std::unordered_map<char32_t, size_t>, ParseError> ReadTable(Reader&
                           " (Unicode table of glyph " + std::to_string(glyph) + ")"};
       char32_t cp;
       if (f.utf8Table) {
-        uint8_t byte = *in.u8();
-        if (byte == 0xFF) break;
-        if (byte == 0xFE) {
+        uint8_t byte = in.rest()[0];
+        if (byte == 0xFF || byte == 0xFE) {
+          in.skip(1);
+          if (byte == 0xFF) break;
           inSequence = true;
           continue;
         }
-        std::optional<char32_t> decoded = ReadUtf8(in, byte);
+        std::span<const uint8_t> rest = in.rest();
+        std::string_view text(reinterpret_cast<const char*>(rest.data()), rest.size());
+        std::optional<char32_t> decoded = ui::TakeUtf8(text);
+        // A malformed sequence is passed over byte by byte, so the scan moves on.
+        in.skip(decoded ? rest.size() - text.size() : 1);
         if (!decoded) continue;
         cp = *decoded;
       } else {
