@@ -27,21 +27,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-display=
-for n in $(seq 90 199); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-    display=$n
-    break
-  fi
-done
-if [ -z "$display" ]; then
-  echo "idle_cpu: no free X display number; no figures"
+source "$(dirname "$0")/lib/xvfb.sh"
+if ! start_xvfb /dev/null; then
+  echo "idle_cpu: Xvfb did not start; no figures"
   exit 0
 fi
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY=":$display"
-sleep 1
 
 mkdir -p "$run/DATA"
 printf 'DATA\\\r\n' >"$run/rk77.prm"

@@ -40,23 +40,8 @@ fail() {
   exit 1
 }
 
-# A display number nobody uses.
-display=
-for n in $(seq 90 199); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-    display=$n
-    break
-  fi
-done
-[ -n "$display" ] || fail "no free X display number"
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$run/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=":$display"
-for _ in $(seq 50); do
-  xdotool getdisplaygeometry >/dev/null 2>&1 && break
-  sleep 0.1
-done
-xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb did not start: $(cat "$run/xvfb.log")"
+source "$source_dir/scripts/lib/xvfb.sh"
+start_xvfb "$run/xvfb.log" || fail "Xvfb did not start: $(cat "$run/xvfb.log" 2>/dev/null)"
 
 # The program's folder: a parameters file naming an empty data folder.
 mkdir -p "$run/DATA" "$run/trace"
