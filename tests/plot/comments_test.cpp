@@ -4,6 +4,7 @@
 
 #include "plot/plot_test_support.h"
 #include "plot/title_block.h"
+#include "support/room_curve.h"
 #include "ui/keys.h"
 
 namespace plot {
@@ -17,19 +18,7 @@ using testing::TestPage;
 constexpr int kInteriorColumn = 3;
 constexpr int kInteriorRow = 2;
 
-curves::MemoryHeader RoomHeader() {
-  curves::MemoryHeader h;
-  h.fileName = "ROOM1.MEM";
-  h.memoryNumber = 3;
-  h.note = "Office, north wall";
-  h.splLevel = 85.25f;
-  h.splWeighting = "A-wt";
-  h.splResponse = "Fast";
-  h.filterWeighting = "Flat";
-  h.filterDecay = "Slow";
-  h.captured = "12/31/93 23:59:58";
-  return h;
-}
+using testing_support::RoomHeader;
 
 struct CommentsFixture : ::testing::Test {
   TestPage page;

@@ -10,6 +10,7 @@
 
 #include "plot/curve_drawing.h"
 #include "plot/plot_test_support.h"
+#include "support/room_curve.h"
 
 namespace plot {
 namespace {
@@ -148,24 +149,9 @@ TEST_F(AxesFixture, ScaleLabelsAndBandScale) {
 }
 
 curves::CurveSlot RoomCurve() {
-  curves::CurveSlot slot;
-  curves::MemoryHeader& h = slot.header;
-  h.fileName = "ROOM1.MEM";
-  h.memoryNumber = 3;
-  h.active = curves::kTrue;
-  h.maxLevel = 72.4f;
-  h.octaveData = 0;
-  h.note = "Office, north wall";
-  h.splLevel = 85.25f;
-  h.splWeighting = "A-wt";
-  h.splResponse = "Fast";
-  h.filterWeighting = "Flat";
-  h.filterDecay = "Slow";
-  h.captured = "12/31/93 23:59:58";
-  h.dataTag = "NC-35";
-  for (int band = 1; band <= curves::kBandCount; ++band) {
-    slot.levels[band] = 40.0f + static_cast<float>(band % 7) * 4.0f;
-  }
+  curves::CurveSlot slot = testing_support::RoomCurve(40.0f, 72.4f);
+  slot.header.filterDecay = "Slow";
+  slot.header.dataTag = "NC-35";
   return slot;
 }
 

@@ -3,26 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "plot/plot_test_support.h"
+#include "support/room_curve.h"
 
 namespace plot {
 namespace {
 
 using testing::RowText;
 
-curves::MemoryHeader RoomHeader() {
-  curves::MemoryHeader h;
-  h.fileName = "ROOM1.MEM";
-  h.memoryNumber = 3;
-  h.active = curves::kTrue;
-  h.note = "Office, north wall";
-  h.splLevel = 85.25f;
-  h.splWeighting = "A-wt";
-  h.splResponse = "Fast";
-  h.filterWeighting = "Flat";
-  h.filterDecay = "Med ";
-  h.captured = "12/31/93 23:59:58";
-  return h;
-}
+using testing_support::RoomHeader;
 
 shell::Parameters Company() {
   shell::Parameters p;

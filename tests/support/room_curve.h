@@ -1,0 +1,34 @@
+#pragma once
+// The measurement that graph tests and benchmarks draw: memory 3 of ROOM1.MEM.
+
+#include "curves/curve_model.h"
+
+namespace testing_support {
+
+inline curves::MemoryHeader RoomHeader() {
+  curves::MemoryHeader h;
+  h.fileName = "ROOM1.MEM";
+  h.memoryNumber = 3;
+  h.active = curves::kTrue;
+  h.note = "Office, north wall";
+  h.splLevel = 85.25f;
+  h.splWeighting = "A-wt";
+  h.splResponse = "Fast";
+  h.filterWeighting = "Flat";
+  h.filterDecay = "Med ";  // the decay text with its trailing blank
+  h.captured = "12/31/93 23:59:58";
+  return h;
+}
+
+// The room's header with levels base + a ripple over all 30 bands.
+inline curves::CurveSlot RoomCurve(float base, float maxLevel) {
+  curves::CurveSlot slot;
+  slot.header = RoomHeader();
+  slot.header.maxLevel = maxLevel;
+  for (int band = 1; band <= curves::kBandCount; ++band) {
+    slot.levels[band] = base + static_cast<float>(band % 7) * 4.0f;
+  }
+  return slot;
+}
+
+}  // namespace testing_support
