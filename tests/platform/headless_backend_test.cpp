@@ -238,7 +238,7 @@ TEST_F(HeadlessBackendTest, EmptyScriptEndsAtTheFirstWait) {
 }
 
 TEST_F(HeadlessBackendTest, WaitLetsRealTimePassWhileTheProgramKeepsPolling) {
-  start("wait 0.08\nkey x\n");
+  start("wait 0.2\nkey x\n");
   auto begin = std::chrono::steady_clock::now();
   int polls = 0;
   while (!console_.keyWaiting()) {
@@ -246,7 +246,7 @@ TEST_F(HeadlessBackendTest, WaitLetsRealTimePassWhileTheProgramKeepsPolling) {
     ASSERT_LT(++polls, 1000);
   }
   double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-  EXPECT_GE(elapsed, 0.08);
+  EXPECT_GE(elapsed, 0.2);
   EXPECT_GT(polls, 2) << "the wait returns to the program between steps";
   EXPECT_EQ(takeKeys(), (std::vector<int>{'x'}));
 }
