@@ -160,9 +160,17 @@ std::variant<std::unique_ptr<SdlBackend>, std::string> SdlBackend::Open(ScreenTr
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return std::string("no display (") + SDL_GetError() + ")";
 
   std::unique_ptr<SdlBackend> backend(new SdlBackend(trace));
-  backend->window_ =
-      SDL_CreateWindow("RK77-PC", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kPictureWidth,
-                       kPictureHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  // The largest whole multiple of the 640 x 480 picture that leaves some of the
+  // desktop free, so the text is easy to read on a modern screen.
+  int scale = 1;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    scale = std::max(
+        1, std::min(usable.w * 9 / 10 / kPictureWidth, usable.h * 9 / 10 / kPictureHeight));
+  }
+  backend->window_ = SDL_CreateWindow("RK77-PC", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      kPictureWidth * scale, kPictureHeight * scale,
+                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!backend->window_) return std::string("cannot open a window (") + SDL_GetError() + ")";
   backend->renderer_ = SDL_CreateRenderer(backend->window_, -1, 0);
   if (!backend->renderer_)
