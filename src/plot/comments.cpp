@@ -1,6 +1,7 @@
 // The "Graph Comments Input Screen": the user's own title block and notes.
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -119,35 +120,35 @@ void WaitForKey(ui::Console& console) {
   while (console.takeKey() == 0) console.idle();
 }
 
+// One page of help in window 8, kept until a key.
+void ShowHelpPage(ui::Toolkit& kit, std::initializer_list<std::string_view> lines) {
+  for (std::string_view line : lines) kit.WriteWindow(kHelpWindow, line);
+  WaitForKey(kit.console());
+}
+
 void ShowHelp(ui::Toolkit& kit) {
   kit.MouseHide();
   kit.HideCursor(kFormWindow);
   kit.OpenWindow(15, 3, 65, 17, 1, ui::kColourNormal, "", kHelpWindow);
-  for (std::string_view text : {
-           "~      General Help for WINPUT processing",
-           "~~  Up/Down Arrows move to different fields",
-           "~  Right/Left Arrows move cursor within field",
-           "~  HOME puts cursor to beginning of field",
-           "~  END positions cursor to end of field",
-           "~  DEL deletes character at cursor position",
-           "~  INS inserts space at cursor position",
-           "~  CNTRL-END toggles Insert/Overtype mode",
-           "~~           Next Page, press any key",
-       }) {
-    kit.WriteWindow(kHelpWindow, text);
-  }
-  WaitForKey(kit.console());
+  ShowHelpPage(kit, {
+                        "~      General Help for WINPUT processing",
+                        "~~  Up/Down Arrows move to different fields",
+                        "~  Right/Left Arrows move cursor within field",
+                        "~  HOME puts cursor to beginning of field",
+                        "~  END positions cursor to end of field",
+                        "~  DEL deletes character at cursor position",
+                        "~  INS inserts space at cursor position",
+                        "~  CNTRL-END toggles Insert/Overtype mode",
+                        "~~           Next Page, press any key",
+                    });
   kit.ClearWindow(kHelpWindow);
-  for (std::string_view text : {
-           "~  For a quick placement of the cursor anywhere",
-           "~  within a field, place the mouse cursor on top",
-           "~  of desired location and press left-most mouse",
-           "~  button.  Then move the mouse cursor out of~  the way.",
-           "~~~           Press any key to continue",
-       }) {
-    kit.WriteWindow(kHelpWindow, text);
-  }
-  WaitForKey(kit.console());
+  ShowHelpPage(kit, {
+                        "~  For a quick placement of the cursor anywhere",
+                        "~  within a field, place the mouse cursor on top",
+                        "~  of desired location and press left-most mouse",
+                        "~  button.  Then move the mouse cursor out of~  the way.",
+                        "~~~           Press any key to continue",
+                    });
   kit.CloseWindow(kHelpWindow);
   kit.MouseShow();
 }

@@ -48,12 +48,10 @@ void Console::moveMouseTo(int x, int y) {
 }
 
 void Console::showMouse() {
-  mouseShown_ = true;
   if (backend_) backend_->setPointerVisible(true);
 }
 
 void Console::hideMouse() {
-  mouseShown_ = false;
   if (backend_) backend_->setPointerVisible(false);
 }
 

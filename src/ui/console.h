@@ -60,14 +60,12 @@ class Console {
   // --- Read by the program ---
   int takeKey();  // the next key, or 0 when none is waiting (never waits)
   bool keyWaiting() const { return !keys_.empty(); }
-  void clearKeys() { keys_.clear(); }
   MouseStatus mouseState() const { return mouse_; }
   ButtonInfo pressInfo(int button);    // resets that button's press counter
   ButtonInfo releaseInfo(int button);  // resets that button's release counter
   void moveMouseTo(int x, int y);
   void showMouse();
   void hideMouse();
-  bool mouseShown() const { return mouseShown_; }
 
   // The program found nothing to do and waits for input.
   void idle();
@@ -80,7 +78,6 @@ class Console {
   std::deque<int> keys_;
   MouseStatus mouse_;
   ButtonInfo presses_[3], releases_[3];
-  bool mouseShown_ = false;
   uint64_t idleCount_ = 0;
 };
 

@@ -83,11 +83,4 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
-std::string Cp437ToUtf8(std::string_view codes) {
-  std::string out;
-  out.reserve(codes.size());
-  for (char ch : codes) AppendUtf8(out, Cp437ToUnicode(static_cast<uint8_t>(ch)));
-  return out;
-}
-
 }  // namespace ui

@@ -21,7 +21,4 @@ std::optional<char32_t> TakeUtf8(std::string_view& text);
 // Appends the UTF-8 encoding of `codePoint` to `out`.
 void AppendUtf8(std::string& out, char32_t codePoint);
 
-// The text of code page 437 codes as UTF-8.
-std::string Cp437ToUtf8(std::string_view codes);
-
 }  // namespace ui

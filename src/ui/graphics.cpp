@@ -137,12 +137,17 @@ void Screen::drawLineTo(Point to, int colour, uint16_t pattern) {
   drawLine(current_, to, colour, pattern);
 }
 
-void Screen::drawBox(Point corner1, Point corner2, int colour) {
-  current_ = corner2;
+PixelRect Screen::boxPixels(Point corner1, Point corner2) const {
   int left = toPixelX(corner1.x), right = toPixelX(corner2.x);
   int top = toPixelY(corner1.y), bottom = toPixelY(corner2.y);
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
+  return {left, top, right, bottom};
+}
+
+void Screen::drawBox(Point corner1, Point corner2, int colour) {
+  current_ = corner2;
+  auto [left, top, right, bottom] = boxPixels(corner1, corner2);
   if (right < clip_.left || left > clip_.right || bottom < clip_.top || top > clip_.bottom) return;
 
   // Only the parts of the four edges inside the region are drawn; the region's own
@@ -163,10 +168,7 @@ void Screen::drawBox(Point corner1, Point corner2, int colour) {
 
 void Screen::fillBox(Point corner1, Point corner2, int colour) {
   current_ = corner2;
-  int left = toPixelX(corner1.x), right = toPixelX(corner2.x);
-  int top = toPixelY(corner1.y), bottom = toPixelY(corner2.y);
-  if (left > right) std::swap(left, right);
-  if (top > bottom) std::swap(top, bottom);
+  auto [left, top, right, bottom] = boxPixels(corner1, corner2);
   left = std::max(left, clip_.left);
   right = std::min(right, clip_.right);
   top = std::max(top, clip_.top);

@@ -16,11 +16,4 @@ int AltKeyCode(char letter) {
   return kLetterScanCodes[c - 'A'] * 256;
 }
 
-char AltKeyLetter(int code) {
-  if (code % 256 != 0) return 0;
-  for (int i = 0; i < 26; ++i)
-    if (kLetterScanCodes[i] * 256 == code) return static_cast<char>('A' + i);
-  return 0;
-}
-
 }  // namespace ui

@@ -27,7 +27,5 @@ inline constexpr int FunctionKey(int n) { return kKeyF1 + (n - 1) * 0x100; }
 
 // Alt + a letter: the letter's scan code x 256 (Alt-F 0x2100, Alt-Q 0x1000); 0 for others.
 int AltKeyCode(char letter);
-// The letter whose Alt code `code` is, or 0.
-char AltKeyLetter(int code);
 
 }  // namespace ui

@@ -114,21 +114,6 @@ void Screen::fillCells(CellRect rect, uint8_t code, TextStyle style) {
   changed();
 }
 
-void Screen::setCellStyle(CellRect rect, TextStyle style) {
-  rect = ClampCells(rect);
-  for (int row = rect.top; row <= rect.bottom; ++row) {
-    for (int column = rect.left; column <= rect.right; ++column) {
-      int index = CellIndex(column, row);
-      if (styles_[index] == style) continue;
-      styles_[index] = style;
-      int x0 = (column - 1) * kCellSize, y0 = (row - 1) * kCellSize;
-      for (int line = 0; line < kCellSize; ++line)
-        for (int bit = 0; bit < kCellSize; ++bit) pixels_[(y0 + line) * kScreenWidth + x0 + bit] ^= 1;
-    }
-  }
-  changed();
-}
-
 ScreenArea Screen::saveArea(CellRect rect) const {
   ScreenArea area;
   area.rect = ClampCells(rect);

@@ -101,8 +101,6 @@ class Screen {
   // whole 8 x 8 cell and its shadow code.
   void drawText(int column, int row, std::string_view text, TextStyle style = TextStyle::kNormal);
   void fillCells(CellRect rect, uint8_t code, TextStyle style = TextStyle::kNormal);
-  // Turns the cells of rect into reverse video or back, keeping their codes.
-  void setCellStyle(CellRect rect, TextStyle style);
 
   ScreenArea saveArea(CellRect rect) const;
   void restoreArea(const ScreenArea& area);
@@ -117,6 +115,8 @@ class Screen {
   // Maps a point of the current coordinates to a pixel.
   int toPixelX(double x) const;
   int toPixelY(double y) const;
+  // The pixel rectangle between two corners of the current coordinates, edges ordered.
+  PixelRect boxPixels(Point corner1, Point corner2) const;
   // The same mapping before rounding, for primitives that clip in fractional pixels.
   double mapX(double x) const;
   double mapY(double y) const;
