@@ -1,8 +1,6 @@
 // rk77: the program's entry. Reads the options, loads the font, wires the screen,
 // console, backend and toolkit together and runs the main program.
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -73,12 +71,6 @@ bool ReadTextFile(const std::string& path, std::string& text, std::string& why) 
   return true;
 }
 
-std::string Capitals(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return text;
-}
-
 int Run(const platform::Options& options) {
   const platform::Settings& settings = options.settings;
 
@@ -133,7 +125,7 @@ int Run(const platform::Options& options) {
   ui::Toolkit kit(console);
   shell::ProgramState state(kit);
   state.settings = settings;
-  state.commandLine = Capitals(options.commandTail);
+  state.commandLine = options.commandTail;  // start-up turns it into capitals
 
   ui::EndOfRun end;
   try {
