@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "curves/memory_record.h"
-#include "reports/format_number.h"
+#include "core/format_number.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ void BM_FormatNumber(benchmark::State& state) {
   const float values[] = {120.0f, 5.25f, 0.35f, -12.34f, 87.25f, 1234.5f, 63.7f, 0.0f};
   size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(reports::FormatNumber("###.#", values[i++ & 7]));
+    benchmark::DoNotOptimize(core::FormatNumber("###.#", values[i++ & 7]));
   }
   state.SetItemsProcessed(state.iterations());
 }
@@ -26,7 +26,7 @@ std::vector<uint8_t> MakeBank() {
     record.dateBcd = {0x94, 0x08, 0x15, 0x13, 0x05, static_cast<uint8_t>(n)};
     record.note = "Site survey position " + std::to_string(n);
     record.note.resize(40, ' ');
-    for (int band = 0; band < curves::kBandCount; ++band) {
+    for (int band = 0; band < core::kBandCount; ++band) {
       record.measurement.bandWords[static_cast<size_t>(band)] =
           static_cast<int16_t>(200 - 10 * band + n);
     }
@@ -42,7 +42,7 @@ std::vector<uint8_t> MakeBank() {
 // The bank list and every memory of a bank into a curve slot.
 void BM_DecodeBank(benchmark::State& state) {
   std::vector<uint8_t> bank = MakeBank();
-  curves::CurveSlot slot;
+  core::CurveSlot slot;
   for (auto _ : state) {
     for (int n = 0; n < curves::kBankMemoryCount; ++n) {
       std::span<const uint8_t, curves::kMemoryRecordSize> bytes(

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "plot/plot_page.h"
-#include "shell/program_state.h"
+#include "core/program_state.h"
 #include "support/room_curve.h"
 #include "ui/console.h"
 #include "ui/screen.h"
@@ -15,7 +15,7 @@ void BM_DrawPlotPage(benchmark::State& bench) {
   ui::Screen screen;
   ui::Console console(screen);
   ui::Toolkit kit(console);
-  shell::ProgramState state(kit);
+  core::ProgramState state(kit);
   state.parameters.companyName1 = "Acme Acoustics";
   state.parameters.companyName2 = "Lab 2";
   state.firstCurve = testing_support::RoomCurve(45.0f, 78.0f);

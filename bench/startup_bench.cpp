@@ -32,7 +32,7 @@ void BM_StartUpToFirstMenuPoll(benchmark::State& run) {
     StopAtFirstWait backend;
     console.setBackend(&backend);
     ui::Toolkit kit(console);
-    shell::ProgramState state(kit);
+    core::ProgramState state(kit);
     try {
       shell::RunMainProgram(state);
     } catch (const ui::EndOfRun&) {

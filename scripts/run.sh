@@ -5,8 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-cmake -S . -B build -G Ninja -DRK77_WERROR=ON >/dev/null
-cmake --build build -j "$(nproc)" --target rk77
+cmake -S . -B build-run -G Ninja -DCMAKE_BUILD_TYPE=Release -DRK77_TESTS=OFF -DRK77_BENCHMARKS=OFF >/dev/null
+cmake --build build-run -j "$(nproc)" --target rk77
 
 demo=out/demo
 mkdir -p "$demo/DATA"
@@ -18,4 +18,4 @@ done
 [ -f "$demo/rk77.prm" ] || printf 'DATA\\\r\nAcme Acoustics\r\nNoise Control\r\n\r\n' > "$demo/rk77.prm"
 
 cd "$demo"
-exec ../../build/rk77 "$@"
+exec ../../build-run/rk77 "$@"

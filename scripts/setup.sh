@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing RK77-PC need.
+# Installs the Debian packages that building and running RK77-PC need; with --test
+# also those that its tests and benchmarks need (print server, Xvfb, test libraries).
 # Safe to run again: packages already present are not fetched.
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config clang-format
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libsdl2-dev libpng-dev zlib1g-dev console-setup-linux libcups2-dev
-  xvfb xauth xdotool cups printer-driver-cups-pdf python3
+  build-essential cmake ninja-build pkg-config
+  libsdl2-dev libpng-dev zlib1g-dev console-setup-linux libcups2-dev libcairo2-dev
 )
+if [ "${1:-}" = "--test" ]; then
+  packages+=(
+    clang-format libgtest-dev libgmock-dev googletest libbenchmark-dev python3
+    xvfb xauth xdotool cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

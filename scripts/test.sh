@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds RK77-PC twice (plain, and with AddressSanitizer and
-# UndefinedBehaviorSanitizer) and runs every test in both builds.
+# Sets up the machine, builds RK77-PC three times (plain with warnings as errors, with
+# AddressSanitizer and UndefinedBehaviorSanitizer, and Release as a packager builds it)
+# and runs every test in each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh --test
 jobs=$(nproc)
 
 cmake -S . -B build -G Ninja -DRK77_WERROR=ON >/dev/null
@@ -15,3 +16,9 @@ cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" \
   UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+# Release with warnings as errors: the optimizer's extra warnings must not stop a build.
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DRK77_WERROR=ON \
+  -DRK77_BENCHMARKS=OFF >/dev/null
+cmake --build build-release -j "$jobs"
+ctest --test-dir build-release --output-on-failure -j "$jobs"

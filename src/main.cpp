@@ -21,7 +21,7 @@
 #include "platform/sdl_backend.h"
 #include "platform/trace.h"
 #include "shell/commands.h"
-#include "shell/program_state.h"
+#include "core/program_state.h"
 #include "ui/console.h"
 #include "ui/font.h"
 #include "ui/screen.h"
@@ -123,7 +123,7 @@ int Run(const platform::Options& options) {
   ui::Console console(screen);
   console.setBackend(backend.get());
   ui::Toolkit kit(console);
-  shell::ProgramState state(kit);
+  core::ProgramState state(kit);
   state.settings = settings;
   state.commandLine = options.commandTail;  // start-up turns it into capitals
 

@@ -3,7 +3,7 @@
 namespace criteria {
 
 // Until the contour fit is built in, the NIC graph shows the send-room curve.
-void ComputeNic(shell::ProgramState& state) {
+void ComputeNic(core::ProgramState& state) {
   state.resultCurve = state.firstCurve;
 }
 

@@ -3,11 +3,11 @@
 namespace criteria {
 
 // The reference families are not built in yet: nothing is drawn and no rating given.
-bool DrawCriteria(shell::ProgramState&, int, float) {
+bool DrawCriteria(core::ProgramState&, int, float) {
   return false;
 }
 
-std::string RateCriteria(int, const curves::BandLevels&) {
+std::string RateCriteria(int, const core::BandLevels&) {
   return {};
 }
 

@@ -7,21 +7,21 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/program_state.h"
+#include "core/program_state.h"
 
 namespace curves {
 
 // `length` bytes from `offset` of data-directory file `name`; bytes past the end read
 // as zero. When the file cannot be opened or read, the user is told in a message box,
 // selectionOk becomes 0, and nullopt comes back: the command ends there.
-std::optional<std::vector<uint8_t>> ReadDataFile(shell::ProgramState& state, std::string_view name,
+std::optional<std::vector<uint8_t>> ReadDataFile(core::ProgramState& state, std::string_view name,
                                                  uint64_t offset, size_t length);
 
 // Makes sure the work window (handle 1) is open, so that a report written into it is
 // seen even when the graph page or the frame prompt has closed it.
-void EnsureWorkWindow(shell::ProgramState& state);
+void EnsureWorkWindow(core::ProgramState& state);
 
 // The report of an invalid filter-decay code in the work window, and the wait for Enter.
-void ShowDecayError(shell::ProgramState& state, uint8_t statusByte);
+void ShowDecayError(core::ProgramState& state, uint8_t statusByte);
 
 }  // namespace curves

@@ -7,8 +7,8 @@
 #include "curves/file_access.h"
 #include "curves/memory_record.h"
 #include "curves/record_file.h"
-#include "reports/format_number.h"
-#include "shell/shared_screens.h"
+#include "core/format_number.h"
+#include "core/shared_screens.h"
 #include "ui/toolkit.h"
 
 namespace curves {
@@ -18,7 +18,7 @@ constexpr int kWorkWindow = 1;
 constexpr int kListWidth = 60;
 
 // The bank list: one line per memory, its note or "not active".
-bool ChooseBankMemory(shell::ProgramState& state, const std::string& name) {
+bool ChooseBankMemory(core::ProgramState& state, const std::string& name) {
   std::optional<std::vector<uint8_t>> bank = ReadDataFile(state, name, 0, kBankSize);
   if (!bank) return false;
   for (int n = 0; n < kBankMemoryCount; ++n) {
@@ -27,7 +27,7 @@ bool ChooseBankMemory(shell::ProgramState& state, const std::string& name) {
     state.nameList[static_cast<size_t>(n)] = BankListLine(n, ReadMemoryRecord(bytes));
   }
   int index = -1;
-  shell::PickFromList(state, kBankMemoryCount, kListWidth, "Select Memory of " + name + " to View",
+  core::PickFromList(state, kBankMemoryCount, kListWidth, "Select Memory of " + name + " to View",
                       index);
   if (index < 0) return false;
   state.selectedIndex = static_cast<int16_t>(index);
@@ -36,24 +36,24 @@ bool ChooseBankMemory(shell::ProgramState& state, const std::string& name) {
 
 }  // namespace
 
-void SelectDataFile(shell::ProgramState& state, std::string_view mask) {
-  state.selectionOk = kFalse;
-  std::string name = shell::ChooseFile(state, "Select File", mask);
+void SelectDataFile(core::ProgramState& state, std::string_view mask) {
+  state.selectionOk = core::kFalse;
+  std::string name = core::ChooseFile(state, "Select File", mask);
   if (name.empty()) return;
   state.selectedFileName = name;
-  state.selectionOk = kTrue;
+  state.selectionOk = core::kTrue;
   state.selectedIndex = 0;
   if (name.find(".MEM") != std::string::npos) return;
   if (name.find(".MBK") != std::string::npos) {
-    if (!ChooseBankMemory(state, name)) state.selectionOk = kFalse;
+    if (!ChooseBankMemory(state, name)) state.selectionOk = core::kFalse;
     return;
   }
   if (name.find(".REC") != std::string::npos) AskFirstRecordFrame(state);
 }
 
-void ReadMemory(shell::ProgramState& state, CurveSlot& slot) {
-  MemoryHeader& h = slot.header;
-  h.active = kFalse;
+void ReadMemory(core::ProgramState& state, core::CurveSlot& slot) {
+  core::MemoryHeader& h = slot.header;
+  h.active = core::kFalse;
   const std::string name = h.fileName.trimmed();
   std::array<uint8_t, kMemoryRecordSize> bytes{};
   if (h.fileName.contains(".MBK")) {
@@ -79,9 +79,9 @@ void ReadMemory(shell::ProgramState& state, CurveSlot& slot) {
     kit.ClearWindow(kWorkWindow);
     kit.WriteWindow(kWorkWindow, "Sorry - Memory NOT Active");
     kit.WriteWindow(kWorkWindow, "~~File - " + h.fileName.str() + "   Memory - " +
-                                     reports::NumberText(h.memoryNumber));
+                                     core::NumberText(h.memoryNumber));
     kit.WriteWindow(kWorkWindow, "~~Please select another File/Memory.");
-    shell::ShowOkMessage(state, "");
+    core::ShowOkMessage(state, "");
     return;
   }
   DecodeResult result = ApplyMemoryRecord(record, slot);

@@ -3,18 +3,18 @@
 
 #include <string_view>
 
-#include "curves/curve_model.h"
-#include "shell/program_state.h"
+#include "core/curve_model.h"
+#include "core/program_state.h"
 
 namespace curves {
 
 // Lets the user choose a file of the data directory matching the DOS mask ("*.m*",
 // "*.rec") and, for a bank, a memory; for a record file, a frame. Sets selectionOk,
 // selectedFileName and selectedIndex.
-void SelectDataFile(shell::ProgramState& state, std::string_view mask);
+void SelectDataFile(core::ProgramState& state, std::string_view mask);
 
 // Reads memory slot.header.memoryNumber of file slot.header.fileName (in the data
 // directory) into the slot; reports a memory that is not active.
-void ReadMemory(shell::ProgramState& state, CurveSlot& slot);
+void ReadMemory(core::ProgramState& state, core::CurveSlot& slot);
 
 }  // namespace curves

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "curves/byte_io.h"
-#include "reports/format_number.h"
+#include "core/byte_io.h"
+#include "core/format_number.h"
 
 namespace curves {
 namespace {
@@ -16,7 +16,7 @@ constexpr const char* kWeightingTexts[] = {"Flat", "C-wt", "A-wt"};
 constexpr const char* kResponseTexts[] = {"Fast", "Slow", "Peak", "Impl"};
 constexpr const char* kDecayTexts[] = {nullptr, "Slow", "Med ", "Fast"};
 
-Measurement ReadMeasurement(ByteReader& in) {
+Measurement ReadMeasurement(core::ByteReader& in) {
   Measurement m;
   for (int16_t& word : m.bandWords) word = in.i16();
   m.overallWord = in.u16();
@@ -25,7 +25,7 @@ Measurement ReadMeasurement(ByteReader& in) {
   return m;
 }
 
-void WriteMeasurement(ByteWriter& out, const Measurement& m) {
+void WriteMeasurement(core::ByteWriter& out, const Measurement& m) {
   for (int16_t word : m.bandWords) out.i16(word);
   out.u16(m.overallWord);
   out.u8(m.statusByte);
@@ -33,7 +33,7 @@ void WriteMeasurement(ByteWriter& out, const Measurement& m) {
 }
 
 template <size_t N>
-std::array<uint8_t, N> ToArray(const ByteWriter& out) {
+std::array<uint8_t, N> ToArray(const core::ByteWriter& out) {
   std::array<uint8_t, N> bytes{};
   std::memcpy(bytes.data(), out.bytes().data(), std::min(N, out.size()));
   return bytes;
@@ -46,7 +46,7 @@ int BcdValue(uint8_t byte) {
 }  // namespace
 
 MemoryRecord ReadMemoryRecord(std::span<const uint8_t, kMemoryRecordSize> bytes) {
-  ByteReader in(bytes);
+  core::ByteReader in(bytes);
   MemoryRecord record;
   for (uint8_t& b : record.dateBcd) b = in.u8();
   record.note = in.text(40);
@@ -55,7 +55,7 @@ MemoryRecord ReadMemoryRecord(std::span<const uint8_t, kMemoryRecordSize> bytes)
 }
 
 std::array<uint8_t, kMemoryRecordSize> WriteMemoryRecord(const MemoryRecord& record) {
-  ByteWriter out;
+  core::ByteWriter out;
   for (uint8_t b : record.dateBcd) out.u8(b);
   out.text(record.note, 40);
   WriteMeasurement(out, record.measurement);
@@ -63,23 +63,23 @@ std::array<uint8_t, kMemoryRecordSize> WriteMemoryRecord(const MemoryRecord& rec
 }
 
 FrameRecord ReadFrameRecord(std::span<const uint8_t, kFrameRecordSize> bytes) {
-  ByteReader in(bytes);
+  core::ByteReader in(bytes);
   return ReadMeasurement(in);
 }
 
 std::array<uint8_t, kFrameRecordSize> WriteFrameRecord(const FrameRecord& frame) {
-  ByteWriter out;
+  core::ByteWriter out;
   WriteMeasurement(out, frame);
   return ToArray<kFrameRecordSize>(out);
 }
 
 int16_t ReadFrameCount(std::span<const uint8_t, kFrameRecordSize> header) {
-  ByteReader in(header);
+  core::ByteReader in(header);
   return in.i16();
 }
 
 std::array<uint8_t, kFrameRecordSize> WriteRecordFileHeader(int16_t frameCount) {
-  ByteWriter out;
+  core::ByteWriter out;
   out.i16(frameCount);
   out.zeros(kFrameRecordSize - 2);
   return ToArray<kFrameRecordSize>(out);
@@ -91,16 +91,16 @@ std::string DecayErrorText(uint8_t statusByte) {
   return std::string("~fltdcy error- stat2 = ") + hex;
 }
 
-DecodeResult ApplyMeasurement(const Measurement& m, CurveSlot& slot) {
+DecodeResult ApplyMeasurement(const Measurement& m, core::CurveSlot& slot) {
   DecodeResult result;
   if (!m.isActive()) return result;
-  MemoryHeader& h = slot.header;
+  core::MemoryHeader& h = slot.header;
   const float rangeBase = static_cast<float>(m.rangeBase());
 
   h.splLevel =
       static_cast<float>(static_cast<int16_t>(m.overallWord - kOverallLevelOffset)) / 10.0f;
   h.maxLevel = -1.0f;
-  for (int band = 1; band <= kBandCount; ++band) {
+  for (int band = 1; band <= core::kBandCount; ++band) {
     float v = static_cast<float>(m.bandWords[static_cast<size_t>(band - 1)]) / 10.0f;
     float level = v > kFloorDb ? v + rangeBase : 0.0f;
     if (level > h.maxLevel) h.maxLevel = level;
@@ -119,13 +119,13 @@ DecodeResult ApplyMeasurement(const Measurement& m, CurveSlot& slot) {
   } else {
     h.filterDecay = kDecayTexts[decay];
   }
-  h.octaveData = (status & 0x40) ? kFalse : kTrue;
-  h.active = kTrue;
+  h.octaveData = (status & 0x40) ? core::kFalse : core::kTrue;
+  h.active = core::kTrue;
   result.active = true;
   return result;
 }
 
-DecodeResult ApplyMemoryRecord(const MemoryRecord& record, CurveSlot& slot) {
+DecodeResult ApplyMemoryRecord(const MemoryRecord& record, core::CurveSlot& slot) {
   DecodeResult result = ApplyMeasurement(record.measurement, slot);
   if (!result.active) return result;
   slot.header.captured = CapturedText(record.dateBcd);
@@ -134,24 +134,24 @@ DecodeResult ApplyMemoryRecord(const MemoryRecord& record, CurveSlot& slot) {
   return result;
 }
 
-DecodeResult ApplyFrameRecord(const FrameRecord& frame, int frameNumber, CurveSlot& slot) {
+DecodeResult ApplyFrameRecord(const FrameRecord& frame, int frameNumber, core::CurveSlot& slot) {
   DecodeResult result = ApplyMeasurement(frame, slot);
   if (!result.active) return result;
   slot.header.captured = "";
-  slot.header.note = "Record Frame # " + reports::NumberText(frameNumber);
+  slot.header.note = "Record Frame # " + core::NumberText(frameNumber);
   slot.header.dataTag = "";
   return result;
 }
 
 std::string CapturedText(const std::array<uint8_t, 6>& dateBcd) {
   auto part = [&](size_t i) {
-    return reports::FormatNumber("0#", static_cast<float>(BcdValue(dateBcd[i])));
+    return core::FormatNumber("0#", static_cast<float>(BcdValue(dateBcd[i])));
   };
   return part(1) + "/" + part(2) + "/" + part(0) + " " + part(3) + ":" + part(4) + ":" + part(5);
 }
 
 std::string BankListLine(int memoryNumber, const MemoryRecord& record) {
-  std::string line = " Memory" + reports::NumberText(memoryNumber) + " - Note: ";
+  std::string line = " Memory" + core::NumberText(memoryNumber) + " - Note: ";
   if (!record.measurement.isActive()) return line + "** Memory NOT Active **";
   return line + record.note;
 }

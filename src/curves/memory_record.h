@@ -10,7 +10,7 @@
 #include <span>
 #include <string>
 
-#include "curves/curve_model.h"
+#include "core/curve_model.h"
 
 namespace curves {
 
@@ -28,7 +28,7 @@ inline constexpr uint16_t kOverallLevelOffset = 0x4000;
 //               6 set for 1/3-octave data, 7 set when the bands carry the overall weighting
 //   rangeByte: low nibble the range base in 10 dB steps, 0 = no measurement
 struct Measurement {
-  std::array<int16_t, kBandCount> bandWords{};
+  std::array<int16_t, core::kBandCount> bandWords{};
   uint16_t overallWord = kOverallLevelOffset;
   uint8_t statusByte = 0;
   uint8_t rangeByte = 0;
@@ -76,15 +76,15 @@ std::string DecayErrorText(uint8_t statusByte);
 // starts at -1.0 and is raised by every band, 0.0 included; a weighting code of 3
 // and a decay code of 0 leave their fields as they were. Sets active -1.
 // An inactive measurement changes nothing.
-DecodeResult ApplyMeasurement(const Measurement& measurement, CurveSlot& slot);
+DecodeResult ApplyMeasurement(const Measurement& measurement, core::CurveSlot& slot);
 
 // A memory record into the slot: the measurement, captured "MM/DD/YY HH:MM:SS", the
 // note, dataTag blank.
-DecodeResult ApplyMemoryRecord(const MemoryRecord& record, CurveSlot& slot);
+DecodeResult ApplyMemoryRecord(const MemoryRecord& record, core::CurveSlot& slot);
 
 // Frame `frameNumber` into the slot: the measurement, no date, note
 // "Record Frame # " and the number with its sign position, dataTag blank.
-DecodeResult ApplyFrameRecord(const FrameRecord& frame, int frameNumber, CurveSlot& slot);
+DecodeResult ApplyFrameRecord(const FrameRecord& frame, int frameNumber, core::CurveSlot& slot);
 
 // "MM/DD/YY HH:MM:SS" from the six BCD bytes (year first).
 std::string CapturedText(const std::array<uint8_t, 6>& dateBcd);

@@ -7,8 +7,8 @@
 
 #include "curves/file_access.h"
 #include "curves/memory_record.h"
-#include "reports/format_number.h"
-#include "shell/shared_screens.h"
+#include "core/format_number.h"
+#include "core/shared_screens.h"
 #include "ui/keys.h"
 #include "ui/toolkit.h"
 
@@ -22,7 +22,7 @@ constexpr size_t kFrameFieldWidth = 5;
 
 // The frame count of the record file, or nullopt when it cannot be read (already
 // reported to the user).
-std::optional<int16_t> FrameCount(shell::ProgramState& state, const std::string& name) {
+std::optional<int16_t> FrameCount(core::ProgramState& state, const std::string& name) {
   std::optional<std::vector<uint8_t>> header = ReadDataFile(state, name, 0, kFrameRecordSize);
   if (!header) return std::nullopt;
   return ReadFrameCount(
@@ -58,7 +58,7 @@ int ParseFrameNumber(std::string_view text) {
   return static_cast<int>(rounded);
 }
 
-void AskFirstRecordFrame(shell::ProgramState& state) {
+void AskFirstRecordFrame(core::ProgramState& state) {
   ui::Toolkit& kit = state.kit;
   const std::string& name = state.selectedFileName;
   std::optional<int16_t> count = FrameCount(state, name);
@@ -67,29 +67,29 @@ void AskFirstRecordFrame(shell::ProgramState& state) {
   kit.WriteWindow(kWorkWindow, "~Record File Selected - " + name);
   for (;;) {
     kit.WriteWindow(kWorkWindow,
-                    "~ Total Number of Frames in File = " + reports::NumberText(frames));
+                    "~ Total Number of Frames in File = " + core::NumberText(frames));
     std::string problem = FrameCountProblem(*count);
     if (!problem.empty()) {
       kit.WriteWindow(kWorkWindow, problem);
-      state.selectionOk = kFalse;
+      state.selectionOk = core::kFalse;
       return;
     }
     kit.WriteWindow(kWorkWindow,
-                    "~ Enter Frame Number to View (1 to " + reports::NumberText(frames) + ") :");
+                    "~ Enter Frame Number to View (1 to " + core::NumberText(frames) + ") :");
     std::string field = FieldText(1);
     kit.WINPUT(kWorkWindow, field, 0, kFrameInputOptions, 0, "");
     int frame = ParseFrameNumber(field);
     if (frame >= 1 && frame <= frames) {
       state.selectedIndex = static_cast<int16_t>(frame);
-      state.selectionOk = kTrue;
+      state.selectionOk = core::kTrue;
       return;
     }
   }
 }
 
-void ReadRecordFrame(shell::ProgramState& state, CurveSlot& slot) {
-  MemoryHeader& h = slot.header;
-  h.active = kFalse;
+void ReadRecordFrame(core::ProgramState& state, core::CurveSlot& slot) {
+  core::MemoryHeader& h = slot.header;
+  h.active = core::kFalse;
   const int frameNumber = h.memoryNumber;
   std::array<uint8_t, kFrameRecordSize> bytes{};
   // Frame k is record k + 1; a number below 1 names no frame and reads as inactive.
@@ -111,14 +111,14 @@ void ReadRecordFrame(shell::ProgramState& state, CurveSlot& slot) {
     kit.ClearWindow(kWorkWindow);
     kit.WriteWindow(kWorkWindow, "Sorry - Error Processing Record File");
     kit.WriteWindow(kWorkWindow, "~~Please select another File/Memory.");
-    shell::ShowOkMessage(state, "");
+    core::ShowOkMessage(state, "");
     return;
   }
   DecodeResult result = ApplyFrameRecord(frame, frameNumber, slot);
   if (result.decayError) ShowDecayError(state, *result.decayError);
 }
 
-void StepRecordFrame(shell::ProgramState& state) {
+void StepRecordFrame(core::ProgramState& state) {
   const std::string& key = state.lastKey;
   int k = 0;
   if (!key.empty()) k |= static_cast<uint8_t>(key[0]);
@@ -140,7 +140,7 @@ void StepRecordFrame(shell::ProgramState& state) {
   if (!problem.empty()) {
     // No frame number would satisfy the prompt: end the walk instead of trapping the
     // user in it.
-    shell::ShowOkMessage(state, " Invalid Record file " + state.selectedFileName + ".");
+    core::ShowOkMessage(state, " Invalid Record file " + state.selectedFileName + ".");
     state.selectedIndex = 0;
     return;
   }
@@ -154,9 +154,9 @@ void StepRecordFrame(shell::ProgramState& state) {
   kit.WriteWindow(kWorkWindow, "Record File Selected - " + state.selectedFileName);
   do {
     kit.WriteWindow(kWorkWindow,
-                    "~ Total Number of Frames in File = " + reports::NumberText(frames));
+                    "~ Total Number of Frames in File = " + core::NumberText(frames));
     kit.WriteWindow(kWorkWindow, "~ Enter Frame Number to View (1 to " +
-                                     reports::NumberText(frames) + ") or <esc> to Exit :");
+                                     core::NumberText(frames) + ") or <esc> to Exit :");
     ui::WindowPlace place = kit.GetWindowCursor(kWorkWindow);
     kit.WriteWindow(kWorkWindow, "~  Or Press Up/Down Key for Next/Previous Frame.");
     kit.SetWindowCursor(kWorkWindow, place.column, place.row);

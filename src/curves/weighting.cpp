@@ -2,19 +2,18 @@
 
 #include <string_view>
 
-#include "ui/toolkit.h"
 
 namespace curves {
 
 // IEC 61672-1 corrections at the nominal 1/3-octave centres, 25 Hz to 20 kHz.
-const std::array<float, kBandCount + 1> aWeightingTable = {
+const std::array<float, core::kBandCount + 1> aWeightingTable = {
     0.0f,                                                    // unused
     -44.7f, -39.4f, -34.6f, -30.2f, -26.2f, -22.5f, -19.1f,  // 25 .. 100
     -16.1f, -13.4f, -10.9f, -8.6f,  -6.6f,  -4.8f,  -3.2f,   // 125 .. 500
     -1.9f,  -0.8f,  0.0f,   0.6f,   1.0f,   1.2f,   1.3f,    // 630 .. 2500
     1.2f,   1.0f,   0.5f,   -0.1f,  -1.1f,  -2.5f,  -4.3f,   // 3150 .. 12.5k
     -6.6f,  -9.3f};                                          // 16k, 20k
-const std::array<float, kBandCount + 1> cWeightingTable = {
+const std::array<float, core::kBandCount + 1> cWeightingTable = {
     0.0f,                                             // unused
     -4.4f, -3.0f, -2.0f, -1.3f, -0.8f, -0.5f, -0.3f,  // 25 .. 100
     -0.2f, -0.1f, 0.0f,  0.0f,  0.0f,  0.0f,  0.0f,   // 125 .. 500
@@ -30,8 +29,8 @@ constexpr std::string_view kCWeighted = "C-wt";
 
 // One pass: every band that holds a value gets sign x its correction; a band at
 // exactly 0.0 has no value and is left alone.
-void Pass(BandLevels& levels, const std::array<float, kBandCount + 1>& table, float sign) {
-  for (int band = 1; band <= kBandCount; ++band) {
+void Pass(core::BandLevels& levels, const std::array<float, core::kBandCount + 1>& table, float sign) {
+  for (int band = 1; band <= core::kBandCount; ++band) {
     float& level = levels[static_cast<size_t>(band)];
     if (level == 0.0f) continue;
     level = level + sign * table[static_cast<size_t>(band)];
@@ -40,7 +39,7 @@ void Pass(BandLevels& levels, const std::array<float, kBandCount + 1>& table, fl
 
 enum class Weighting { kNone, kA, kC, kOther };
 
-Weighting WeightingOf(const MemoryHeader& header) {
+Weighting WeightingOf(const core::MemoryHeader& header) {
   std::string_view w = header.filterWeighting.view();
   if (w == kFlat) return Weighting::kNone;
   if (w == kAWeighted) return Weighting::kA;
@@ -48,7 +47,7 @@ Weighting WeightingOf(const MemoryHeader& header) {
   return Weighting::kOther;
 }
 
-const std::array<float, kBandCount + 1>* TableOf(Weighting w) {
+const std::array<float, core::kBandCount + 1>* TableOf(Weighting w) {
   if (w == Weighting::kA) return &aWeightingTable;
   if (w == Weighting::kC) return &cWeightingTable;
   return nullptr;
@@ -57,7 +56,7 @@ const std::array<float, kBandCount + 1>* TableOf(Weighting w) {
 // Removes the weighting the levels carry, then applies the target's. Levels already
 // at the target stay exactly as they are; levels of an unknown weighting are left
 // alone and only relabelled.
-void ConvertTo(CurveSlot& slot, Weighting target, std::string_view targetText) {
+void ConvertTo(core::CurveSlot& slot, Weighting target, std::string_view targetText) {
   if (!slot.isActive()) return;
   Weighting present = WeightingOf(slot.header);
   if (present == target) return;
@@ -70,36 +69,14 @@ void ConvertTo(CurveSlot& slot, Weighting target, std::string_view targetText) {
 
 }  // namespace
 
-void ApplyAWeighting(CurveSlot& slot) {
+void ApplyAWeighting(core::CurveSlot& slot) {
   ConvertTo(slot, Weighting::kA, kAWeighted);
 }
-void ApplyCWeighting(CurveSlot& slot) {
+void ApplyCWeighting(core::CurveSlot& slot) {
   ConvertTo(slot, Weighting::kC, kCWeighted);
 }
-void RemoveWeighting(CurveSlot& slot) {
+void RemoveWeighting(core::CurveSlot& slot) {
   ConvertTo(slot, Weighting::kNone, kFlat);
-}
-
-int AskCurveToModify(shell::ProgramState& state) {
-  ui::Toolkit& kit = state.kit;
-  int handle = kit.OpenWindow(23, 6, 69, 15, 2, ui::kColourNormal, "", 0);
-  kit.WriteAt(handle, 7, 1, 0, "Select a Curve to Edit/Modify");
-  kit.MouseShow();
-  kit.BeginForm(handle, 3, 1);
-  kit.AddFormButton(1, 1, 3, ui::kColourNormal, "First Curve");
-  kit.AddFormButton(2, 17, 3, ui::kColourNormal, "Second Curve");
-  kit.AddFormButton(3, 34, 3, ui::kColourNormal, "Cancel");
-  int choice = 0;
-  for (;;) {
-    ui::FormResult result = kit.RunForm();
-    if (result.status == 1) {
-      choice = result.field == 1 || result.field == 2 ? result.field : 0;
-      break;
-    }
-    if (result.status == 2 && result.key == 27) break;
-  }
-  kit.CloseWindow(handle);
-  return choice;
 }
 
 }  // namespace curves

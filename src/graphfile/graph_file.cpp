@@ -3,7 +3,7 @@
 namespace graphfile {
 
 // Saving and loading graphs come with the graph-file format; until then they do nothing.
-void SavePlot(shell::ProgramState&) {}
-void GetPlot(shell::ProgramState&) {}
+void SavePlot(core::ProgramState&) {}
+void GetPlot(core::ProgramState&) {}
 
 }  // namespace graphfile

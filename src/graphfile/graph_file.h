@@ -1,11 +1,11 @@
 #pragma once
 // Graph files: complete graphs with their annotations and labels.
 
-#include "shell/program_state.h"
+#include "core/program_state.h"
 
 namespace graphfile {
 
-void SavePlot(shell::ProgramState& state);
-void GetPlot(shell::ProgramState& state);
+void SavePlot(core::ProgramState& state);
+void GetPlot(core::ProgramState& state);
 
 }  // namespace graphfile

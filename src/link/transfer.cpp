@@ -3,6 +3,6 @@
 namespace analyzer {
 
 // The transfer comes with the serial link; until then it does nothing.
-void TransferCommand(shell::ProgramState&) {}
+void TransferCommand(core::ProgramState&) {}
 
 }  // namespace analyzer

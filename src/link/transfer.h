@@ -1,10 +1,10 @@
 #pragma once
 // The analyzer link: directory and file transfer.
 
-#include "shell/program_state.h"
+#include "core/program_state.h"
 
 namespace analyzer {
 
-void TransferCommand(shell::ProgramState& state);
+void TransferCommand(core::ProgramState& state);
 
 }  // namespace analyzer

@@ -66,14 +66,14 @@ constexpr std::array<Field, kFieldCount> kCommentFields{{
 using Texts = std::array<std::string, kFieldCount>;
 
 template <size_t N>
-std::string Editable(const curves::FixedText<N>& field) {
+std::string Editable(const core::FixedText<N>& field) {
   std::string text = field.str();
   std::replace(text.begin(), text.end(), '\0', ' ');
   return text;
 }
 
 // The working texts in form order.
-Texts TakeTexts(const curves::GraphInfo& info) {
+Texts TakeTexts(const core::GraphInfo& info) {
   Texts v;
   v[0] = Editable(info.companyTitle1);
   v[1] = Editable(info.companyTitle2);
@@ -84,7 +84,7 @@ Texts TakeTexts(const curves::GraphInfo& info) {
   return v;
 }
 
-void SaveTexts(const Texts& v, curves::GraphInfo& info) {
+void SaveTexts(const Texts& v, core::GraphInfo& info) {
   info.companyTitle1 = v[0];
   info.companyTitle2 = v[1];
   info.graphId = v[2];
@@ -168,13 +168,13 @@ int Wrap(int field) {
 
 }  // namespace
 
-void EditComments(shell::ProgramState& state, curves::GraphInfo& info,
-                  const curves::MemoryHeader& header) {
+void EditComments(core::ProgramState& state, core::GraphInfo& info,
+                  const core::MemoryHeader& header) {
   ui::Toolkit& kit = state.kit;
-  if (info.titleLinesSet != curves::kTrue) RefreshAnnotations(header, info, state.parameters);
+  if (info.titleLinesSet != core::kTrue) RefreshAnnotations(header, info, state.parameters);
   // From now on the annotations are the user's, whether or not anything changes.
-  info.titleLinesSet = curves::kTrue;
-  info.notesSet = curves::kTrue;
+  info.titleLinesSet = core::kTrue;
+  info.notesSet = core::kTrue;
 
   constexpr int kFieldStart = 0;  // the toolkit counts cursor positions from 0
   for (;;) {

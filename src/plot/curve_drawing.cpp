@@ -20,13 +20,13 @@ struct BandRange {
 // to the bands the reference curves cover.
 BandRange RangeForMode(int mode) {
   switch (mode) {
-    case curves::kModeNc:
+    case core::kModeNc:
       return {5, 26};
-    case curves::kModePnc:
-    case curves::kModeNr:
+    case core::kModePnc:
+    case core::kModeNr:
       return {2, 26};
     default:
-      return {1, curves::kBandCount};
+      return {1, core::kBandCount};
   }
 }
 
@@ -36,7 +36,7 @@ std::vector<int> BandsToVisit(int mode, int16_t octaveData) {
   BandRange range = RangeForMode(mode);
   std::vector<int> bands;
   for (int band = range.first; band <= range.last; ++band) {
-    if (octaveData == 0 || curves::IsOctaveBand(band)) bands.push_back(band);
+    if (octaveData == 0 || core::IsOctaveBand(band)) bands.push_back(band);
   }
   return bands;
 }
@@ -47,8 +47,8 @@ bool IsEmptyBand(float level, bool negativeDifference) {
   return std::nearbyint(level) == 0.0f;
 }
 
-void DrawCurve(shell::ProgramState& state, int mode, const curves::MemoryHeader& header,
-               const curves::BandLevels& levels, int curveStyle, int colour) {
+void DrawCurve(core::ProgramState& state, int mode, const core::MemoryHeader& header,
+               const core::BandLevels& levels, int curveStyle, int colour) {
   ui::Screen& screen = state.kit.screen();
   bool negativeDifference = state.negativeDifference != 0;
   bool penDown = false;
@@ -75,7 +75,7 @@ void DrawCurve(shell::ProgramState& state, int mode, const curves::MemoryHeader&
       screen.drawFigure(kSquareMarker, kDefaultColour);
     }
   }
-  state.negativeDifference = curves::kFalse;
+  state.negativeDifference = core::kFalse;
 }
 
 }  // namespace plot

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "curves/curve_model.h"
-#include "shell/program_state.h"
+#include "core/curve_model.h"
+#include "core/program_state.h"
 
 namespace plot {
 
@@ -18,7 +18,7 @@ std::vector<int> BandsToVisit(int mode, int16_t octaveData);
 bool IsEmptyBand(float level, bool negativeDifference);
 
 // Draws in the logical window that DrawAxes set; resets negativeDifference.
-void DrawCurve(shell::ProgramState& state, int mode, const curves::MemoryHeader& header,
-               const curves::BandLevels& levels, int curveStyle, int colour);
+void DrawCurve(core::ProgramState& state, int mode, const core::MemoryHeader& header,
+               const core::BandLevels& levels, int curveStyle, int colour);
 
 }  // namespace plot

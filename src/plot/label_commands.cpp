@@ -3,7 +3,7 @@
 namespace plot {
 
 // Placing and deleting labels come with the label commands; until then they do nothing.
-void AddLabel(shell::ProgramState&) {}
-void DeleteLabel(shell::ProgramState&) {}
+void AddLabel(core::ProgramState&) {}
+void DeleteLabel(core::ProgramState&) {}
 
 }  // namespace plot

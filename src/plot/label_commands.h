@@ -1,11 +1,11 @@
 #pragma once
 // Add Label and Delete Label.
 
-#include "shell/program_state.h"
+#include "core/program_state.h"
 
 namespace plot {
 
-void AddLabel(shell::ProgramState& state);
-void DeleteLabel(shell::ProgramState& state);
+void AddLabel(core::ProgramState& state);
+void DeleteLabel(core::ProgramState& state);
 
 }  // namespace plot

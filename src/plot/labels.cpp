@@ -6,12 +6,12 @@
 
 namespace plot {
 
-void DrawLabels(shell::ProgramState& state, int count) {
+void DrawLabels(core::ProgramState& state, int count) {
   // The count may come from a graph file: never read past the table.
-  count = std::clamp(count, 0, shell::kMaxLabels);
+  count = std::clamp(count, 0, core::kMaxLabels);
   ui::Screen& screen = state.kit.screen();
   for (int i = 1; i <= count; ++i) {
-    const shell::Label& label = state.labels[i];
+    const core::Label& label = state.labels[i];
     screen.drawText(label.labelColumn, label.labelRow, label.labelText);
   }
 }

@@ -1,11 +1,11 @@
 #pragma once
 // The user's labels on the graph page.
 
-#include "shell/program_state.h"
+#include "core/program_state.h"
 
 namespace plot {
 
 // Writes labels 1 .. count at their cells.
-void DrawLabels(shell::ProgramState& state, int count);
+void DrawLabels(core::ProgramState& state, int count);
 
 }  // namespace plot

@@ -36,7 +36,7 @@ constexpr int kDbLabelLastColumn = 17;
 constexpr int kDbLabelWidth = 3;
 
 bool IsNic(int mode) {
-  return mode == curves::kModeNic;
+  return mode == core::kModeNic;
 }
 
 void DrawGrid(ui::Screen& screen, int divisions, bool octave) {
@@ -49,7 +49,7 @@ void DrawGrid(ui::Screen& screen, int divisions, bool octave) {
     screen.drawLine({0, y}, {kBandPositions, y}, 1, pattern);
   }
   const int step = octave ? 3 : 1;
-  for (int x = octave ? 2 : 1; x <= curves::kBandCount; x += step) {
+  for (int x = octave ? 2 : 1; x <= core::kBandCount; x += step) {
     // Solid at the octave centres 31.5 Hz .. 16 kHz.
     uint16_t pattern = (x + 1) % 3 == 0 ? kSolid : kFineVertical;
     screen.drawLine({static_cast<double>(x), 0},
@@ -82,7 +82,7 @@ int NormalScaleTop(float maxLevel, bool negativeDifference) {
   return top;
 }
 
-void DrawAxes(shell::ProgramState& state, int mode, float maxLevel, int16_t octaveData) {
+void DrawAxes(core::ProgramState& state, int mode, float maxLevel, int16_t octaveData) {
   ui::Screen& screen = state.kit.screen();
   const bool nic = IsNic(mode);
   const int divisions = nic ? kDivisionsNic : kDivisions;
@@ -93,7 +93,7 @@ void DrawAxes(shell::ProgramState& state, int mode, float maxLevel, int16_t octa
   screen.drawBox({0, 0}, {kBandPositions, top}, 1);
   DrawGrid(screen, divisions, octaveData != 0);
 
-  bool criteriaDrawn = mode != curves::kModeNormal && criteria::DrawCriteria(state, mode, maxLevel);
+  bool criteriaDrawn = mode != core::kModeNormal && criteria::DrawCriteria(state, mode, maxLevel);
   if (!criteriaDrawn) {
     state.scaleTop = NormalScaleTop(maxLevel, state.negativeDifference != 0);
     state.scaleStep = 20;
@@ -105,8 +105,8 @@ void DrawAxes(shell::ProgramState& state, int mode, float maxLevel, int16_t octa
   DrawDbScale(screen, nic ? 4 : 5, state.scaleTop, state.scaleStep);
 }
 
-void DrawPlotPage(shell::ProgramState& state, curves::GraphInfo& info, curves::CurveSlot& first,
-                  const curves::CurveSlot& second) {
+void DrawPlotPage(core::ProgramState& state, core::GraphInfo& info, core::CurveSlot& first,
+                  const core::CurveSlot& second) {
   ui::Screen& screen = state.kit.screen();
   const int mode = info.graphMode;
 
@@ -120,7 +120,7 @@ void DrawPlotPage(shell::ProgramState& state, curves::GraphInfo& info, curves::C
   if (!IsNic(mode) && second.isActive()) {
     DrawCurve(state, mode, second.header, second.levels, kSecondCurveStyle, 1);
   }
-  if (mode == curves::kModePnc || mode == curves::kModeNc || mode == curves::kModeNr) {
+  if (mode == core::kModePnc || mode == core::kModeNc || mode == core::kModeNr) {
     first.header.dataTag = criteria::RateCriteria(mode, first.levels);
   }
   RefreshAnnotations(first.header, info, state.parameters);
@@ -129,8 +129,8 @@ void DrawPlotPage(shell::ProgramState& state, curves::GraphInfo& info, curves::C
   screen.resetClip();
 }
 
-void RedrawGraph(shell::ProgramState& state) {
-  if (state.graphInfo.graphMode == curves::kModeNic) {
+void RedrawGraph(core::ProgramState& state) {
+  if (state.graphInfo.graphMode == core::kModeNic) {
     criteria::ComputeNic(state);
     DrawPlotPage(state, state.graphInfo, state.resultCurve, state.secondCurve);
   } else {

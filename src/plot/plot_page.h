@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "curves/curve_model.h"
-#include "shell/program_state.h"
+#include "core/curve_model.h"
+#include "core/program_state.h"
 
 namespace plot {
 
@@ -17,15 +17,15 @@ inline constexpr int kPlotBottomNic = 124;
 
 // Redraws the page from the curve slots (NIC mode: computes the NIC result first and
 // draws it as the first curve).
-void RedrawGraph(shell::ProgramState& state);
+void RedrawGraph(core::ProgramState& state);
 
 // Draws the whole page for `info` with `first` and `second` as the two curves.
-void DrawPlotPage(shell::ProgramState& state, curves::GraphInfo& info, curves::CurveSlot& first,
-                  const curves::CurveSlot& second);
+void DrawPlotPage(core::ProgramState& state, core::GraphInfo& info, core::CurveSlot& first,
+                  const core::CurveSlot& second);
 
 // Frame, grid, dB scale and both scales' labels; sets scaleTop, scaleStep and the
 // logical window in which curves are drawn.
-void DrawAxes(shell::ProgramState& state, int mode, float maxLevel, int16_t octaveData);
+void DrawAxes(core::ProgramState& state, int mode, float maxLevel, int16_t octaveData);
 
 // The dB value at the top of the Normal graph.
 int NormalScaleTop(float maxLevel, bool negativeDifference);

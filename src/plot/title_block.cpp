@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "reports/format_number.h"
+#include "core/format_number.h"
 #include "ui/screen.h"
 
 namespace plot {
@@ -22,7 +22,7 @@ std::string TrimRight(std::string_view text) {
 
 // A field nobody has filled holds zero bytes; on screen they are blanks.
 template <size_t N>
-std::string Shown(const curves::FixedText<N>& field) {
+std::string Shown(const core::FixedText<N>& field) {
   std::string text = field.str();
   std::replace(text.begin(), text.end(), '\0', ' ');
   return text;
@@ -30,9 +30,9 @@ std::string Shown(const curves::FixedText<N>& field) {
 
 }  // namespace
 
-void RefreshAnnotations(const curves::MemoryHeader& header, curves::GraphInfo& info,
-                        const shell::Parameters& parameters) {
-  if (info.titleLinesSet != curves::kTrue) {
+void RefreshAnnotations(const core::MemoryHeader& header, core::GraphInfo& info,
+                        const core::Parameters& parameters) {
+  if (info.titleLinesSet != core::kTrue) {
     std::string_view name = header.fileName.view();
     size_t dot = name.find('.');
     std::string_view base = name.substr(0, std::min(dot, kGraphIdNameLength));
@@ -40,7 +40,7 @@ void RefreshAnnotations(const curves::MemoryHeader& header, curves::GraphInfo& i
 
     info.jobTitle[0] = header.fileName.view();
     info.jobTitle[1] = "";
-    info.jobTitle[2] = "SPL-" + reports::FormatNumber("###.#", header.splLevel) + " dB";
+    info.jobTitle[2] = "SPL-" + core::FormatNumber("###.#", header.splLevel) + " dB";
     info.jobTitle[3] = "SPLwt - " + header.splWeighting.str();
     info.jobTitle[4] = "SPLrs - " + header.splResponse.str();
     info.jobTitle[5] = "FLTwt - " + header.filterWeighting.str();
@@ -50,21 +50,21 @@ void RefreshAnnotations(const curves::MemoryHeader& header, curves::GraphInfo& i
     info.companyTitle2 = parameters.companyName2;
   }
 
-  const curves::FixedText<6>& tag = header.dataTag;
+  const core::FixedText<6>& tag = header.dataTag;
   if (tag.contains("NC") || tag.contains("NR") || tag.contains("NIC")) {
     info.ratingLine = std::string(kRatingPrefix) + tag.str();
   } else {
     info.ratingLine = "";
   }
 
-  if (info.notesSet != curves::kTrue) {
+  if (info.notesSet != core::kTrue) {
     info.notes[0] = header.note.view();
     info.notes[1] = "";
     info.notes[2] = "";
   }
 }
 
-void DrawTitleBlock(ui::Screen& screen, const curves::GraphInfo& info) {
+void DrawTitleBlock(ui::Screen& screen, const core::GraphInfo& info) {
   screen.drawText(1, 1, "Tesk RK77");
   screen.drawText(1, 3, Shown(info.companyTitle1));
   screen.drawText(1, 4, Shown(info.companyTitle2));

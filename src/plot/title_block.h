@@ -1,20 +1,20 @@
 #pragma once
 // The title block and notes of the graph page, and the comments form.
 
-#include "curves/curve_model.h"
-#include "shell/program_state.h"
+#include "core/curve_model.h"
+#include "core/program_state.h"
 
 namespace plot {
 
 // Fills the generated fields of `info` from a curve's header and the parameters.
-void RefreshAnnotations(const curves::MemoryHeader& header, curves::GraphInfo& info,
-                        const shell::Parameters& parameters);
+void RefreshAnnotations(const core::MemoryHeader& header, core::GraphInfo& info,
+                        const core::Parameters& parameters);
 
 // Writes the title block and the notes onto the screen.
-void DrawTitleBlock(ui::Screen& screen, const curves::GraphInfo& info);
+void DrawTitleBlock(ui::Screen& screen, const core::GraphInfo& info);
 
 // The "Graph Comments Input Screen".
-void EditComments(shell::ProgramState& state, curves::GraphInfo& info,
-                  const curves::MemoryHeader& header);
+void EditComments(core::ProgramState& state, core::GraphInfo& info,
+                  const core::MemoryHeader& header);
 
 }  // namespace plot

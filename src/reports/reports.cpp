@@ -4,12 +4,12 @@ namespace reports {
 
 // Tables, printing and the spreadsheet export come with the reports; until then these
 // commands do nothing.
-void ShowCurveTable(shell::ProgramState&, const curves::CurveSlot&) {}
-void ShowNicTable(shell::ProgramState&) {}
-void PrintCurveTable(shell::ProgramState&, const curves::CurveSlot&) {}
-void PrintNicTable(shell::ProgramState&) {}
-void PrintBlankLines(shell::ProgramState&, int) {}
-void PrintPlot(shell::ProgramState&) {}
-void TranslateToLotus(shell::ProgramState&) {}
+void ShowCurveTable(core::ProgramState&, const core::CurveSlot&) {}
+void ShowNicTable(core::ProgramState&) {}
+void PrintCurveTable(core::ProgramState&, const core::CurveSlot&) {}
+void PrintNicTable(core::ProgramState&) {}
+void PrintBlankLines(core::ProgramState&, int) {}
+void PrintPlot(core::ProgramState&) {}
+void TranslateToLotus(core::ProgramState&) {}
 
 }  // namespace reports

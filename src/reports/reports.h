@@ -1,17 +1,17 @@
 #pragma once
 // Tables on screen and printer, plot printing and the spreadsheet export.
 
-#include "curves/curve_model.h"
-#include "shell/program_state.h"
+#include "core/curve_model.h"
+#include "core/program_state.h"
 
 namespace reports {
 
-void ShowCurveTable(shell::ProgramState& state, const curves::CurveSlot& slot);
-void ShowNicTable(shell::ProgramState& state);
-void PrintCurveTable(shell::ProgramState& state, const curves::CurveSlot& slot);
-void PrintNicTable(shell::ProgramState& state);
-void PrintBlankLines(shell::ProgramState& state, int count);
-void PrintPlot(shell::ProgramState& state);
-void TranslateToLotus(shell::ProgramState& state);
+void ShowCurveTable(core::ProgramState& state, const core::CurveSlot& slot);
+void ShowNicTable(core::ProgramState& state);
+void PrintCurveTable(core::ProgramState& state, const core::CurveSlot& slot);
+void PrintNicTable(core::ProgramState& state);
+void PrintBlankLines(core::ProgramState& state, int count);
+void PrintPlot(core::ProgramState& state);
+void TranslateToLotus(core::ProgramState& state);
 
 }  // namespace reports

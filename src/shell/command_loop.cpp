@@ -7,42 +7,42 @@
 #include "plot/label_commands.h"
 #include "plot/plot_page.h"
 #include "plot/title_block.h"
-#include "reports/format_number.h"
+#include "core/format_number.h"
 #include "reports/reports.h"
 #include "shell/commands.h"
 #include "shell/parameters.h"
-#include "shell/shared_screens.h"
+#include "core/shared_screens.h"
 #include "ui/toolkit.h"
 
 namespace shell {
 namespace {
 
-using curves::CurveSlot;
-using curves::kFalse;
-using curves::kTrue;
+using core::CurveSlot;
+using core::kFalse;
+using core::kTrue;
 
-void OpenWorkWindow(ProgramState& state, int bottom, std::string_view title = "") {
+void OpenWorkWindow(core::ProgramState& state, int bottom, std::string_view title = "") {
   state.kit.OpenWindow(1, 2, 80, bottom, 10, ui::kColourNormal, title, 1);
 }
 
 // A new first curve starts a new graph: generated annotations, Normal mode, no labels.
-void ResetGraphWords(ProgramState& state) {
+void ResetGraphWords(core::ProgramState& state) {
   state.graphInfo.titleLinesSet = 0;
   state.graphInfo.notesSet = 0;
-  state.graphInfo.graphMode = curves::kModeNormal;
+  state.graphInfo.graphMode = core::kModeNormal;
   state.graphInfo.labelCount = 0;
 }
 
-bool FirstActive(const ProgramState& state) {
+bool FirstActive(const core::ProgramState& state) {
   return state.firstCurve.header.active != 0;
 }
-bool BothActive(const ProgramState& state) {
+bool BothActive(const core::ProgramState& state) {
   return (state.firstCurve.header.active & state.secondCurve.header.active) != 0;
 }
 
 // The slot a curve command works on: the first curve, or the one the user picks when
 // both are loaded; nullptr when the user cancelled.
-CurveSlot* ChooseCurveToModify(ProgramState& state) {
+CurveSlot* ChooseCurveToModify(core::ProgramState& state) {
   int choice = 1;
   if (state.secondCurve.isActive()) choice = curves::AskCurveToModify(state);
   if (choice == 1) return &state.firstCurve;
@@ -50,13 +50,13 @@ CurveSlot* ChooseCurveToModify(ProgramState& state) {
   return nullptr;
 }
 
-void LoadSelectedMemory(ProgramState& state, CurveSlot& slot) {
+void LoadSelectedMemory(core::ProgramState& state, CurveSlot& slot) {
   slot.header.fileName = state.selectedFileName;
   slot.header.memoryNumber = state.selectedIndex;
   curves::ReadMemory(state, slot);
 }
 
-void SelectMemoryFile(ProgramState& state) {
+void SelectMemoryFile(core::ProgramState& state) {
   OpenWorkWindow(state, 24);
   curves::SelectDataFile(state, "*.m*");
   if (!state.selectionOk) return;
@@ -68,7 +68,7 @@ void SelectMemoryFile(ProgramState& state) {
   }
 }
 
-void SelectRecordFile(ProgramState& state) {
+void SelectRecordFile(core::ProgramState& state) {
   state.kit.ResetWindows();
   OpenWorkWindow(state, 24);
   curves::SelectDataFile(state, "*.rec");
@@ -87,29 +87,29 @@ void SelectRecordFile(ProgramState& state) {
   } while (state.selectedIndex != 0);
 }
 
-void ShowTabular(ProgramState& state) {
+void ShowTabular(core::ProgramState& state) {
   ui::Toolkit& kit = state.kit;
   OpenWorkWindow(state, 25);
   kit.ClearWindow(1);
-  if (state.graphInfo.graphMode == curves::kModeNic) {
+  if (state.graphInfo.graphMode == core::kModeNic) {
     reports::ShowNicTable(state);
     kit.MouseShow();
-    WaitKeyOrClick(state);
+    core::WaitKeyOrClick(state);
   } else {
     reports::ShowCurveTable(state, state.firstCurve);
     kit.MouseShow();
-    WaitKeyOrClick(state);
+    core::WaitKeyOrClick(state);
     if (state.secondCurve.isActive()) {
       reports::ShowCurveTable(state, state.secondCurve);
       kit.MouseShow();
-      WaitKeyOrClick(state);
+      core::WaitKeyOrClick(state);
     }
   }
   kit.CloseWindow(1);
 }
 
-void PrintTabular(ProgramState& state) {
-  if (state.graphInfo.graphMode == curves::kModeNic) {
+void PrintTabular(core::ProgramState& state) {
+  if (state.graphInfo.graphMode == core::kModeNic) {
     reports::PrintNicTable(state);
     return;
   }
@@ -120,22 +120,22 @@ void PrintTabular(ProgramState& state) {
   }
 }
 
-void EditCurveCommand(ProgramState& state) {
+void EditCurveCommand(core::ProgramState& state) {
   CurveSlot* slot = ChooseCurveToModify(state);
   if (!slot) return;
   if (curves::EditCurve(state, *slot, state.graphInfo) == 1) {
-    state.graphInfo.graphMode = curves::kModeNormal;
+    state.graphInfo.graphMode = core::kModeNormal;
     ShowGraph(state);
   }
 }
 
-void CreateCurveCommand(ProgramState& state, bool octaveData) {
+void CreateCurveCommand(core::ProgramState& state, bool octaveData) {
   int target = FirstActive(state) ? curves::AskCreateTarget(state) : 1;
   if (target != 0) curves::CreateCurve(state, target, octaveData);
 }
 
 // Normal, NC, PNC and NR: load a first curve when none is loaded, then show the graph.
-void GraphCommand(ProgramState& state, int16_t mode) {
+void GraphCommand(core::ProgramState& state, int16_t mode) {
   if (state.firstCurve.header.active != kTrue) {
     state.kit.ResetWindows();
     OpenWorkWindow(state, 24, " - Graph Utility -");
@@ -149,11 +149,11 @@ void GraphCommand(ProgramState& state, int16_t mode) {
   }
   if (!FirstActive(state)) return;
   state.graphInfo.graphMode = mode;
-  if (mode == curves::kModeNormal) state.firstCurve.header.dataTag = "";
+  if (mode == core::kModeNormal) state.firstCurve.header.dataTag = "";
   ShowGraph(state);
 }
 
-void WeightingCommand(ProgramState& state, void (*convert)(CurveSlot&)) {
+void WeightingCommand(core::ProgramState& state, void (*convert)(CurveSlot&)) {
   CurveSlot* slot = ChooseCurveToModify(state);
   if (!slot) return;
   convert(*slot);
@@ -161,7 +161,7 @@ void WeightingCommand(ProgramState& state, void (*convert)(CurveSlot&)) {
   ShowGraph(state);
 }
 
-void AddSecondCurve(ProgramState& state) {
+void AddSecondCurve(core::ProgramState& state) {
   OpenWorkWindow(state, 24);
   state.kit.WriteWindow(1, "Select Second File:");
   bool fromRecord = state.firstCurve.header.fileName.contains("REC");
@@ -182,18 +182,18 @@ void AddSecondCurve(ProgramState& state) {
   if (state.secondCurve.isActive()) ShowGraph(state);
 }
 
-void CurveMinusCurve(ProgramState& state) {
-  curves::ResetToUserCurve(state.resultCurve.header);
+void CurveMinusCurve(core::ProgramState& state) {
+  core::ResetToUserCurve(state.resultCurve.header);
   curves::SubtractCurves(state);
   if (state.selectionOk) {
     state.secondCurve.header.active = kFalse;
     plot::DrawPlotPage(state, state.graphInfo, state.resultCurve, state.secondCurve);
     state.secondCurve.header.active = kTrue;
   }
-  WaitKeyOrClick(state);
+  core::WaitKeyOrClick(state);
 }
 
-[[noreturn]] void ExitToDos(ProgramState& state) {
+[[noreturn]] void ExitToDos(core::ProgramState& state) {
   state.kit.ResetWindows();
   state.kit.MouseHide();
   state.kit.screen().clear();
@@ -202,12 +202,12 @@ void CurveMinusCurve(ProgramState& state) {
 
 }  // namespace
 
-void ShowGraph(ProgramState& state) {
+void ShowGraph(core::ProgramState& state) {
   plot::RedrawGraph(state);
-  state.lastKey = WaitKeyOrClick(state);
+  state.lastKey = core::WaitKeyOrClick(state);
 }
 
-void DispatchCommand(ProgramState& state, int menuCode) {
+void DispatchCommand(core::ProgramState& state, int menuCode) {
   const bool first = FirstActive(state);
   switch (menuCode) {
     case 11:
@@ -256,20 +256,20 @@ void DispatchCommand(ProgramState& state, int menuCode) {
       CreateCurveCommand(state, true);
       break;
     case 31:
-      GraphCommand(state, curves::kModeNormal);
+      GraphCommand(state, core::kModeNormal);
       break;
     case 32:
-      GraphCommand(state, curves::kModeNc);
+      GraphCommand(state, core::kModeNc);
       break;
     case 33:
-      GraphCommand(state, curves::kModePnc);
+      GraphCommand(state, core::kModePnc);
       break;
     case 34:
-      GraphCommand(state, curves::kModeNr);
+      GraphCommand(state, core::kModeNr);
       break;
     case 35:
       if (!BothActive(state)) break;
-      state.graphInfo.graphMode = curves::kModeNic;
+      state.graphInfo.graphMode = core::kModeNic;
       ShowGraph(state);
       break;
     case 41:
@@ -298,7 +298,7 @@ void DispatchCommand(ProgramState& state, int menuCode) {
       if (first && state.graphInfo.labelCount != 0) plot::DeleteLabel(state);
       break;
     case 61:
-      ShowMainHelp(state);
+      core::ShowMainHelp(state);
       break;
     case 71:
       ExitToDos(state);
@@ -307,7 +307,7 @@ void DispatchCommand(ProgramState& state, int menuCode) {
   }
 }
 
-void CommandLoop(ProgramState& state) {
+void CommandLoop(core::ProgramState& state) {
   ui::Toolkit& kit = state.kit;
   for (;;) {
     kit.MouseHide();
@@ -320,7 +320,7 @@ void CommandLoop(ProgramState& state) {
       if (poll.kind == 1) break;
       if (poll.kind == 2) {
         kit.screen().drawText(
-            2, 4, "Unrecognized Menu Key - " + reports::NumberText(poll.key) + " " + "     ");
+            2, 4, "Unrecognized Menu Key - " + core::NumberText(poll.key) + " " + "     ");
         continue;
       }
       kit.console().idle();

@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "platform/dos_files.h"
-#include "shell/shared_screens.h"
+#include "core/shared_screens.h"
 #include "ui/toolkit.h"
 
 namespace shell {
@@ -28,7 +28,7 @@ std::string FieldText(std::string_view text, size_t width) {
 
 }  // namespace
 
-Parameters ParseParameters(std::string_view text) {
+core::Parameters ParseParameters(std::string_view text) {
   std::array<std::string, 4> lines;
   size_t line = 0;
   for (size_t i = 0; i < text.size() && line < lines.size(); ++i) {
@@ -42,15 +42,15 @@ Parameters ParseParameters(std::string_view text) {
     if (byte < 32 || byte == 127) continue;
     if (lines[line].size() < kMaxLineLength) lines[line] += c;
   }
-  return Parameters{lines[0], lines[1], lines[2], lines[3]};
+  return core::Parameters{lines[0], lines[1], lines[2], lines[3]};
 }
 
-std::string FormatParameters(const Parameters& p) {
+std::string FormatParameters(const core::Parameters& p) {
   return p.dataDirectory + "\r\n" + p.companyName1 + "\r\n" + p.companyName2 + "\r\n" +
          p.reservedLine + "\r\n";
 }
 
-void ReadParameters(ProgramState& state) {
+void ReadParameters(core::ProgramState& state) {
   if (platform::FileExists("RK77.PRM") == 0) return;
   std::ifstream in(platform::ResolveDosPath(kParametersFile), std::ios::binary);
   if (!in) return;
@@ -59,7 +59,7 @@ void ReadParameters(ProgramState& state) {
   state.parameters = ParseParameters(text);
 }
 
-bool WriteParameters(const ProgramState& state, std::string* error) {
+bool WriteParameters(const core::ProgramState& state, std::string* error) {
   return platform::WriteFileAtomically(kParametersFile, FormatParameters(state.parameters), error);
 }
 
@@ -70,9 +70,9 @@ std::string NormalisedDataDirectory(std::string_view typed) {
   return directory;
 }
 
-void ChangeParameters(ProgramState& state) {
+void ChangeParameters(core::ProgramState& state) {
   ui::Toolkit& kit = state.kit;
-  Parameters& p = state.parameters;
+  core::Parameters& p = state.parameters;
   constexpr int kOptions = 4481;
 
   kit.OpenWindow(1, 2, 80, 25, 10, ui::kColourNormal, "", 1);
@@ -100,7 +100,7 @@ void ChangeParameters(ProgramState& state) {
   kit.CloseWindow(1);
   std::string error;
   if (!WriteParameters(state, &error)) {
-    ShowOkMessage(state, " The parameters were not saved: " + error + ".");
+    core::ShowOkMessage(state, " The parameters were not saved: " + error + ".");
   }
 }
 

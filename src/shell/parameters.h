@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/program_state.h"
+#include "core/program_state.h"
 
 namespace shell {
 
@@ -14,20 +14,20 @@ inline constexpr std::string_view kParametersFile = "rk77.prm";
 // The parameters a file's text holds: up to four lines ended by CR LF, LF or CR; missing
 // lines stay empty. Control characters are dropped and lines are cut at 255 characters,
 // so that a damaged file still starts the program with what could be read.
-Parameters ParseParameters(std::string_view text);
+core::Parameters ParseParameters(std::string_view text);
 
 // The file's text for the parameters: four lines, each ended by CR LF.
-std::string FormatParameters(const Parameters& parameters);
+std::string FormatParameters(const core::Parameters& parameters);
 
 // Fills state.parameters from the file when it exists; a file that cannot be read
 // leaves them as they are.
-void ReadParameters(ProgramState& state);
+void ReadParameters(core::ProgramState& state);
 
 // Replaces the file; returns false with a message when it cannot be written.
-bool WriteParameters(const ProgramState& state, std::string* error);
+bool WriteParameters(const core::ProgramState& state, std::string* error);
 
 // "Change Default Parameters".
-void ChangeParameters(ProgramState& state);
+void ChangeParameters(core::ProgramState& state);
 
 // The data directory as typed: trailing blanks removed, ".\" when empty, a "\" added
 // when it does not end in one.

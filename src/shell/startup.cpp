@@ -9,7 +9,7 @@
 namespace shell {
 
 // Brings the program from its start to the command loop.
-void StartUp(ProgramState& state) {
+void StartUp(core::ProgramState& state) {
   ui::Toolkit& kit = state.kit;
   std::transform(state.commandLine.begin(), state.commandLine.end(), state.commandLine.begin(),
                  [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
@@ -41,13 +41,13 @@ void StartUp(ProgramState& state) {
                        std::span<const std::string>(state.nameList.data(), items.size()));
   }
 
-  state.firstCurve.header.active = curves::kFalse;
-  state.secondCurve.header.active = curves::kFalse;
+  state.firstCurve.header.active = core::kFalse;
+  state.secondCurve.header.active = core::kFalse;
   state.analyzerFileSpec = "A:*.m??";
   kit.MouseReset();
 }
 
-void RunMainProgram(ProgramState& state) {
+void RunMainProgram(core::ProgramState& state) {
   StartUp(state);
   CommandLoop(state);
 }

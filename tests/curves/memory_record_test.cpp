@@ -31,7 +31,7 @@ TEST(MemoryRecord, BandWordsAgainstTheRangeBase) {
       {0x0F, 25, 152.5f}, {0x01, -100, 0.0f},   // would be 0.0 dB anyway
   };
   for (const Case& c : cases) {
-    CurveSlot slot;
+    core::CurveSlot slot;
     Measurement m = FlatMeasurement(c.word, c.rangeByte);
     ASSERT_TRUE(ApplyMeasurement(m, slot).active);
     EXPECT_NEAR(slot.levels[1], c.level, 1e-4)
@@ -47,7 +47,7 @@ TEST(MemoryRecord, OverallAndMaxLevel) {
   };
   const Case cases[] = {{0x4000 + 853, 85.3f}, {0x4000, 0.0f}, {0x4000 - 5, -0.5f}};
   for (const Case& c : cases) {
-    CurveSlot slot;
+    core::CurveSlot slot;
     Measurement m = FlatMeasurement(0, 5);
     m.overallWord = c.overallWord;
     ApplyMeasurement(m, slot);
@@ -55,7 +55,7 @@ TEST(MemoryRecord, OverallAndMaxLevel) {
   }
 
   // maxLevel is the highest band; a band without value counts as 0.0.
-  CurveSlot slot;
+  core::CurveSlot slot;
   Measurement m = FlatMeasurement(-450, 4);  // every band empty
   m.bandWords[9] = 55;
   ApplyMeasurement(m, slot);
@@ -80,15 +80,15 @@ TEST(MemoryRecord, StatusByte) {
     const char* filterWeighting;
   };
   const Case cases[] = {
-      {0xC6, "A-wt", "Slow", "keep", true, kFalse, "A-wt"},
-      {0x50, "Flat", "Fast", "Slow", false, kFalse, "Flat"},
-      {0x69, "C-wt", "Peak", "Med ", false, kFalse, "Flat"},
-      {0xBD, "C-wt", "Impl", "Fast", false, kTrue, "C-wt"},
-      {0x13, "keep", "Fast", "Slow", false, kTrue, "Flat"},  // weighting 3 writes nothing
-      {0x93, "keep", "Fast", "Slow", false, kTrue, "keep"},  // ... and bit 7 copies what is kept
+      {0xC6, "A-wt", "Slow", "keep", true, core::kFalse, "A-wt"},
+      {0x50, "Flat", "Fast", "Slow", false, core::kFalse, "Flat"},
+      {0x69, "C-wt", "Peak", "Med ", false, core::kFalse, "Flat"},
+      {0xBD, "C-wt", "Impl", "Fast", false, core::kTrue, "C-wt"},
+      {0x13, "keep", "Fast", "Slow", false, core::kTrue, "Flat"},  // weighting 3 writes nothing
+      {0x93, "keep", "Fast", "Slow", false, core::kTrue, "keep"},  // ... and bit 7 copies what is kept
   };
   for (const Case& c : cases) {
-    CurveSlot slot;
+    core::CurveSlot slot;
     slot.header.splWeighting = "kept";
     slot.header.filterDecay = "kept";
     DecodeResult result = ApplyMeasurement(FlatMeasurement(0, 6, c.status), slot);
@@ -100,17 +100,17 @@ TEST(MemoryRecord, StatusByte) {
     EXPECT_EQ(result.decayError.has_value(), c.decayError) << where;
     EXPECT_EQ(slot.header.octaveData, c.octaveData) << where;
     EXPECT_EQ(slot.header.filterWeighting.str(), expected(c.filterWeighting)) << where;
-    EXPECT_EQ(slot.header.active, kTrue);
+    EXPECT_EQ(slot.header.active, core::kTrue);
   }
   EXPECT_EQ(DecayErrorText(0xC6), "~fltdcy error- stat2 = C6");
   EXPECT_EQ(DecayErrorText(0x0C), "~fltdcy error- stat2 = C");
 }
 
 TEST(MemoryRecord, InactiveMemoryLeavesTheSlotAlone) {
-  CurveSlot slot;
+  core::CurveSlot slot;
   slot.header.note = "previous";
   slot.levels[4] = 33.0f;
-  CurveSlot before = slot;
+  core::CurveSlot before = slot;
   Measurement m = FlatMeasurement(100, 0xA0);  // range nibble 0
   EXPECT_FALSE(ApplyMeasurement(m, slot).active);
   EXPECT_EQ(slot.header, before.header);
@@ -129,7 +129,7 @@ TEST(MemoryRecord, DatesFromPackedBcd) {
   };
   for (const Case& c : cases) EXPECT_EQ(CapturedText(c.bcd), c.captured);
   // A byte that is not BCD gives a wider text; the header field cuts it to 17.
-  CurveSlot slot;
+  core::CurveSlot slot;
   MemoryRecord record;
   record.dateBcd = {0x94, 0xFF, 0x15, 0x13, 0x05, 0x09};
   record.measurement = FlatMeasurement(0, 5);
@@ -159,7 +159,7 @@ TEST(MemoryRecord, ReadsTheRecordLayoutAndRoundTrips) {
   EXPECT_EQ(bytes[109], 7);
   EXPECT_EQ(ReadMemoryRecord(bytes), record);
 
-  CurveSlot slot;
+  core::CurveSlot slot;
   slot.header.dataTag = "NC-35";
   ApplyMemoryRecord(record, slot);
   EXPECT_EQ(slot.header.note.str(), record.note);
@@ -180,7 +180,7 @@ TEST(RecordFrame, LayoutAndNote) {
   EXPECT_EQ(bytes[63], 6);
   EXPECT_EQ(ReadFrameRecord(bytes), frame);
 
-  CurveSlot slot;
+  core::CurveSlot slot;
   slot.header.captured = "08/15/94 13:05:09";
   ASSERT_TRUE(ApplyFrameRecord(frame, 7, slot).active);
   EXPECT_EQ(slot.header.note.str(), "Record Frame #  7" + std::string(23, ' '));

@@ -16,7 +16,7 @@
 namespace curves {
 namespace {
 
-using shell::testing::TestProgram;
+using core::testing::TestProgram;
 
 class DataFolder : public ::testing::Test {
  protected:
@@ -91,11 +91,11 @@ TEST_F(DataFolder, PromptAfterTheLastFrame) {
 
 TEST_F(DataFolder, ReadsFramesFromTheirOffsets) {
   WriteRecordFile("TRAFFIC.REC", 8, 7);  // frame 8 is missing from the file
-  CurveSlot slot;
+  core::CurveSlot slot;
   slot.header.fileName = "TRAFFIC.REC";
   slot.header.memoryNumber = 7;
   ReadRecordFrame(p_.state, slot);
-  ASSERT_EQ(slot.header.active, kTrue);
+  ASSERT_EQ(slot.header.active, core::kTrue);
   EXPECT_FLOAT_EQ(slot.levels[1], 57.0f);
   EXPECT_EQ(slot.header.memoryNumber, 7);
   EXPECT_EQ(slot.header.note.trimmed(), "Record Frame #  7");
@@ -104,7 +104,7 @@ TEST_F(DataFolder, ReadsFramesFromTheirOffsets) {
   p_.backend.key(ui::kKeyEnter);
   slot.header.memoryNumber = 8;
   ReadRecordFrame(p_.state, slot);
-  EXPECT_EQ(slot.header.active, kFalse);
+  EXPECT_EQ(slot.header.active, core::kFalse);
   EXPECT_EQ(p_.backend.waits(), 1);
 }
 
@@ -115,9 +115,9 @@ TEST_F(DataFolder, UnusableFrameCountsEndTheChoice) {
   for (Case c : {Case{0}, Case{-32768}, Case{-1}}) {
     WriteRecordFile("BAD.REC", c.count, 2);
     p_.state.selectedFileName = "BAD.REC";
-    p_.state.selectionOk = kTrue;
+    p_.state.selectionOk = core::kTrue;
     AskFirstRecordFrame(p_.state);
-    EXPECT_EQ(p_.state.selectionOk, kFalse) << c.count;
+    EXPECT_EQ(p_.state.selectionOk, core::kFalse) << c.count;
 
     // Stepping in such a file says so and ends the walk instead of trapping the user.
     p_.backend.key(ui::kKeyEnter);
@@ -139,11 +139,11 @@ TEST_F(DataFolder, ReadsBankMemoriesAndReportsAVanishedFile) {
   std::copy(bytes.begin(), bytes.end(), bank.begin() + 2090);
   Write("SITE.MBK", bank);
 
-  CurveSlot slot;
+  core::CurveSlot slot;
   slot.header.fileName = "SITE.MBK";
   slot.header.memoryNumber = 19;
   ReadMemory(p_.state, slot);
-  ASSERT_EQ(slot.header.active, kTrue);
+  ASSERT_EQ(slot.header.active, core::kTrue);
   EXPECT_FLOAT_EQ(slot.levels[1], 82.3f);
   EXPECT_FLOAT_EQ(slot.header.splLevel, 85.3f);
   EXPECT_EQ(slot.header.captured.str(), "08/15/94 13:05:09");
@@ -158,7 +158,7 @@ TEST_F(DataFolder, ReadsBankMemoriesAndReportsAVanishedFile) {
   slot.header.filterDecay = "Med ";
   slot.header.memoryNumber = 1;
   ReadMemory(p_.state, slot);
-  EXPECT_EQ(slot.header.active, kTrue);
+  EXPECT_EQ(slot.header.active, core::kTrue);
   EXPECT_EQ(slot.header.filterDecay.str(), "Med ");
   EXPECT_EQ(slot.header.splWeighting.str(), "A-wt");
 
@@ -166,16 +166,16 @@ TEST_F(DataFolder, ReadsBankMemoriesAndReportsAVanishedFile) {
   p_.backend.key(ui::kKeyEnter);
   slot.header.memoryNumber = 0;
   ReadMemory(p_.state, slot);
-  EXPECT_EQ(slot.header.active, kFalse);
+  EXPECT_EQ(slot.header.active, core::kFalse);
 
   // A file that went away after it was listed: a message, nothing chosen.
   p_.backend.key(ui::kKeyEnter);
-  p_.state.selectionOk = kTrue;
+  p_.state.selectionOk = core::kTrue;
   slot.header.fileName = "GONE.MEM";
   slot.header.memoryNumber = 4;
   ReadMemory(p_.state, slot);
-  EXPECT_EQ(slot.header.active, kFalse);
-  EXPECT_EQ(p_.state.selectionOk, kFalse);
+  EXPECT_EQ(slot.header.active, core::kFalse);
+  EXPECT_EQ(p_.state.selectionOk, core::kFalse);
   EXPECT_EQ(slot.header.memoryNumber, 0);
   EXPECT_EQ(p_.backend.waits(), 3);
 }

@@ -19,11 +19,11 @@ std::vector<uint8_t> ReadSample(const std::string& name) {
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
-CurveSlot MemorySample(const std::string& name) {
+core::CurveSlot MemorySample(const std::string& name) {
   std::vector<uint8_t> bytes = ReadSample(name);
   EXPECT_EQ(bytes.size(), kMemoryFileSize) << name;
   bytes.resize(kMemoryFileSize);
-  CurveSlot slot;
+  core::CurveSlot slot;
   DecodeResult result =
       ApplyMemoryRecord(ReadMemoryRecord(std::span<const uint8_t, kMemoryRecordSize>(
                             bytes.data() + 1, kMemoryRecordSize)),
@@ -33,27 +33,27 @@ CurveSlot MemorySample(const std::string& name) {
   return slot;
 }
 
-float Peak(const CurveSlot& slot, int from, int to) {
+float Peak(const core::CurveSlot& slot, int from, int to) {
   return *std::max_element(slot.levels.begin() + from, slot.levels.begin() + to + 1);
 }
 
 TEST(Samples, MemoriesLookLikeTheirPlaces) {
-  CurveSlot office = MemorySample("OFFICE.MEM");
+  core::CurveSlot office = MemorySample("OFFICE.MEM");
   EXPECT_GE(office.header.maxLevel, 45.0f);
   EXPECT_LE(office.header.maxLevel, 57.0f);
   EXPECT_GT(Peak(office, 1, 10), Peak(office, 20, 30));
   EXPECT_EQ(office.header.captured.str().substr(6, 2), "94");
 
-  CurveSlot plant = MemorySample("PLANT.MEM");
+  core::CurveSlot plant = MemorySample("PLANT.MEM");
   EXPECT_GT(plant.header.maxLevel, 80.0f);
 
-  CurveSlot lobby = MemorySample("LOBBY.MEM");
-  EXPECT_EQ(lobby.header.octaveData, kTrue);
+  core::CurveSlot lobby = MemorySample("LOBBY.MEM");
+  EXPECT_EQ(lobby.header.octaveData, core::kTrue);
   EXPECT_GT(lobby.levels[17], 0.0f);
 
-  CurveSlot send = MemorySample("SEND.MEM");
-  CurveSlot receive = MemorySample("RECV.MEM");
-  for (int band = 1; band <= kBandCount; ++band) {
+  core::CurveSlot send = MemorySample("SEND.MEM");
+  core::CurveSlot receive = MemorySample("RECV.MEM");
+  for (int band = 1; band <= core::kBandCount; ++band) {
     float drop = send.levels[band] - receive.levels[band];
     EXPECT_GT(drop, 15.0f) << band;
     EXPECT_LT(drop, 60.0f) << band;
@@ -87,7 +87,7 @@ TEST(Samples, RecordFileFramesDecode) {
   for (int k = 1; k <= frames; ++k) {
     FrameRecord frame = ReadFrameRecord(std::span<const uint8_t, kFrameRecordSize>(
         file.data() + kFrameRecordSize * k, kFrameRecordSize));
-    CurveSlot slot;
+    core::CurveSlot slot;
     if (!ApplyFrameRecord(frame, k, slot).active) ++inactive;
   }
   EXPECT_GE(frames, 25);

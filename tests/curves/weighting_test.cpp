@@ -7,16 +7,16 @@
 namespace curves {
 namespace {
 
-CurveSlot FlatCurve(float level) {
-  CurveSlot slot;
-  slot.header.active = kTrue;
+core::CurveSlot FlatCurve(float level) {
+  core::CurveSlot slot;
+  slot.header.active = core::kTrue;
   slot.header.filterWeighting = "Flat";
-  for (int band = 1; band <= kBandCount; ++band) slot.levels[static_cast<size_t>(band)] = level;
+  for (int band = 1; band <= core::kBandCount; ++band) slot.levels[static_cast<size_t>(band)] = level;
   return slot;
 }
 
-void ExpectLevelsNear(const CurveSlot& slot, const CurveSlot& expected, const std::string& what) {
-  for (int band = 1; band <= kBandCount; ++band) {
+void ExpectLevelsNear(const core::CurveSlot& slot, const core::CurveSlot& expected, const std::string& what) {
+  for (int band = 1; band <= core::kBandCount; ++band) {
     EXPECT_NEAR(slot.levels[static_cast<size_t>(band)], expected.levels[static_cast<size_t>(band)],
                 1e-4)
         << what << ", band " << band;
@@ -38,7 +38,7 @@ TEST(WeightingTables, StandardValuesAtKnownBands) {
 }
 
 TEST(Weighting, AWeightAndBack) {
-  CurveSlot slot = FlatCurve(60.0f);
+  core::CurveSlot slot = FlatCurve(60.0f);
   slot.header.splLevel = 71.2f;
   slot.header.splWeighting = "Flat";
   slot.header.maxLevel = 60.0f;
@@ -59,18 +59,18 @@ TEST(Weighting, AWeightAndBack) {
 
 TEST(Weighting, ConversionsFromEveryStartAgree) {
   // C-weighting an A-weighted curve gives what C-weighting the flat curve gives.
-  CurveSlot viaA = FlatCurve(60.0f);
+  core::CurveSlot viaA = FlatCurve(60.0f);
   ApplyAWeighting(viaA);
   ApplyCWeighting(viaA);
-  CurveSlot direct = FlatCurve(60.0f);
+  core::CurveSlot direct = FlatCurve(60.0f);
   ApplyCWeighting(direct);
   EXPECT_EQ(viaA.header.filterWeighting.str(), "C-wt");
   ExpectLevelsNear(viaA, direct, "flat-A-C against flat-C");
 
-  CurveSlot viaC = FlatCurve(60.0f);
+  core::CurveSlot viaC = FlatCurve(60.0f);
   ApplyCWeighting(viaC);
   ApplyAWeighting(viaC);
-  CurveSlot directA = FlatCurve(60.0f);
+  core::CurveSlot directA = FlatCurve(60.0f);
   ApplyAWeighting(directA);
   ExpectLevelsNear(viaC, directA, "flat-C-A against flat-A");
 
@@ -79,25 +79,25 @@ TEST(Weighting, ConversionsFromEveryStartAgree) {
 }
 
 TEST(Weighting, SameWeightingOrInactiveChangesNothing) {
-  CurveSlot slot = FlatCurve(60.0f);
+  core::CurveSlot slot = FlatCurve(60.0f);
   ApplyAWeighting(slot);
-  CurveSlot weighted = slot;
+  core::CurveSlot weighted = slot;
   ApplyAWeighting(slot);
   EXPECT_EQ(slot.levels, weighted.levels);
 
-  CurveSlot flat = FlatCurve(50.0f);
+  core::CurveSlot flat = FlatCurve(50.0f);
   RemoveWeighting(flat);
   EXPECT_EQ(flat.levels, FlatCurve(50.0f).levels);
 
-  CurveSlot inactive = FlatCurve(50.0f);
-  inactive.header.active = kFalse;
+  core::CurveSlot inactive = FlatCurve(50.0f);
+  inactive.header.active = core::kFalse;
   ApplyAWeighting(inactive);
   ApplyCWeighting(inactive);
   EXPECT_EQ(inactive.levels, FlatCurve(50.0f).levels);
   EXPECT_EQ(inactive.header.filterWeighting.str(), "Flat");
 
   // An unknown weighting text: the levels are kept, the new text is written.
-  CurveSlot odd = FlatCurve(50.0f);
+  core::CurveSlot odd = FlatCurve(50.0f);
   odd.header.filterWeighting = "????";
   ApplyCWeighting(odd);
   EXPECT_EQ(odd.levels, FlatCurve(50.0f).levels);
@@ -105,7 +105,7 @@ TEST(Weighting, SameWeightingOrInactiveChangesNothing) {
 }
 
 TEST(Weighting, BandsWithoutValueStayZero) {
-  CurveSlot slot = FlatCurve(60.0f);
+  core::CurveSlot slot = FlatCurve(60.0f);
   slot.levels[1] = 0.0f;
   slot.levels[30] = 0.0f;
   ApplyAWeighting(slot);
@@ -121,7 +121,7 @@ TEST(Weighting, BandsWithoutValueStayZero) {
 TEST(Weighting, BandBroughtToZeroByTheFirstPassGetsNoSecond) {
   // Removing C from -4.4 dB at 25 Hz gives exactly 0.0: the band then counts as empty
   // and the A pass leaves it.
-  CurveSlot slot = FlatCurve(60.0f);
+  core::CurveSlot slot = FlatCurve(60.0f);
   slot.header.filterWeighting = "C-wt";
   slot.levels[1] = -4.4f;
   ApplyAWeighting(slot);

@@ -10,7 +10,7 @@ source_dir=$2
 
 if ! command -v Xvfb >/dev/null; then
   echo "SKIP: Xvfb is not installed"
-  exit 0
+  exit 77  # CTest reports it as skipped (SKIP_RETURN_CODE)
 fi
 if ! command -v xdotool >/dev/null; then
   echo "FAIL: xdotool is not installed (the setup script installs it)"

@@ -22,8 +22,8 @@ using testing_support::RoomHeader;
 
 struct CommentsFixture : ::testing::Test {
   TestPage page;
-  curves::GraphInfo& info = page.state.graphInfo;
-  curves::MemoryHeader header = RoomHeader();
+  core::GraphInfo& info = page.state.graphInfo;
+  core::MemoryHeader header = RoomHeader();
 
   void SetUp() override {
     page.state.parameters.companyName1 = "Acme";
@@ -47,8 +47,8 @@ TEST_F(CommentsFixture, EscSavesUnchangedButMakesTheTextsTheUsers) {
   EXPECT_EQ(row2.substr(kInteriorColumn + 1, 30), "Company Title 1:Acme          ");
   EXPECT_EQ(row7.substr(kInteriorColumn + 1, 21), "Date :12/31/93 23:59 ");
   EXPECT_EQ(row20.substr(kInteriorColumn - 1, 21), "    F1 for help  To e");
-  EXPECT_EQ(info.titleLinesSet, curves::kTrue);
-  EXPECT_EQ(info.notesSet, curves::kTrue);
+  EXPECT_EQ(info.titleLinesSet, core::kTrue);
+  EXPECT_EQ(info.notesSet, core::kTrue);
   EXPECT_EQ(info.graphId.view(), "ROOM13  ");
   EXPECT_EQ(info.companyTitle1.trimmed(), "Acme");
   EXPECT_EQ(info.notes[0].trimmed(), "Office, north wall");
@@ -63,7 +63,7 @@ TEST_F(CommentsFixture, EscSavesUnchangedButMakesTheTextsTheUsers) {
 
 TEST_F(CommentsFixture, FieldLoop) {
   using Script = std::function<void(StepBackend&)>;
-  using Check = std::function<void(const curves::GraphInfo&)>;
+  using Check = std::function<void(const core::GraphInfo&)>;
   struct Case {
     const char* name;
     Script script;
@@ -79,14 +79,14 @@ TEST_F(CommentsFixture, FieldLoop) {
          b.key(ui::kKeyDel);
          b.key(ui::kKeyEsc);
        },
-       [](const curves::GraphInfo& i) { EXPECT_EQ(i.companyTitle2.trimmed(), "ab 2"); }},
+       [](const core::GraphInfo& i) { EXPECT_EQ(i.companyTitle2.trimmed(), "ab 2"); }},
       {"Up from the first field wraps to the last note line",
        [](StepBackend& b) {
          b.key(ui::kKeyUp);
          b.type("x");
          b.key(ui::kKeyEsc);
        },
-       [](const curves::GraphInfo& i) { EXPECT_EQ(i.notes[2].trimmed(), "x"); }},
+       [](const core::GraphInfo& i) { EXPECT_EQ(i.notes[2].trimmed(), "x"); }},
       {"graph id takes capitals and refuses other characters",
        [&](StepBackend& b) {
          b.key(ui::kKeyDown);
@@ -95,34 +95,34 @@ TEST_F(CommentsFixture, FieldLoop) {
          b.type("ab*c.d");
          b.key(ui::kKeyEsc);
        },
-       [](const curves::GraphInfo& i) { EXPECT_EQ(i.graphId.view(), "ABCD    "); }},
+       [](const core::GraphInfo& i) { EXPECT_EQ(i.graphId.view(), "ABCD    "); }},
       {"a click on the fourth character of the date puts the cursor there",
        [](StepBackend& b) {
          b.click(kInteriorColumn + 8 + 3, kInteriorRow + 5);
          b.key(ui::kKeyDel);
          b.key(ui::kKeyEsc);
        },
-       [](const curves::GraphInfo& i) { EXPECT_EQ(i.graphDate.view(), "12/1/93 23:59 "); }},
+       [](const core::GraphInfo& i) { EXPECT_EQ(i.graphDate.view(), "12/1/93 23:59 "); }},
       {"a click beside the fields keeps the field",
        [](StepBackend& b) {
          b.click(kInteriorColumn + 60, kInteriorRow + 3);
          b.key(ui::kKeyDel);
          b.key(ui::kKeyEsc);
        },
-       [](const curves::GraphInfo& i) { EXPECT_EQ(i.companyTitle1.trimmed(), "cme"); }},
+       [](const core::GraphInfo& i) { EXPECT_EQ(i.companyTitle1.trimmed(), "cme"); }},
       {"a click outside the window saves",
        [](StepBackend& b) {
          b.key(ui::kKeyDel);
          b.click(40, 24);
        },
-       [](const curves::GraphInfo& i) { EXPECT_EQ(i.companyTitle1.trimmed(), "cme"); }},
+       [](const core::GraphInfo& i) { EXPECT_EQ(i.companyTitle1.trimmed(), "cme"); }},
       {"another ending key starts again and loses the edits",
        [](StepBackend& b) {
          b.key(ui::kKeyDel);
          b.key(ui::kKeyPgDn);
          b.key(ui::kKeyEsc);
        },
-       [](const curves::GraphInfo& i) { EXPECT_EQ(i.companyTitle1.trimmed(), "Acme"); }},
+       [](const core::GraphInfo& i) { EXPECT_EQ(i.companyTitle1.trimmed(), "Acme"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

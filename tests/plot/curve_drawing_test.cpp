@@ -20,11 +20,11 @@ TEST(BandsToVisit, DependOnModeAndBandWidth) {
     size_t count;
   };
   const Case cases[] = {
-      {curves::kModeNormal, 0, 1, 30, 30}, {curves::kModeNormal, -1, 2, 29, 10},
-      {curves::kModeNic, 0, 1, 30, 30},    {curves::kModeNic, -1, 2, 29, 10},
-      {curves::kModeNc, 0, 5, 26, 22},     {curves::kModeNc, -1, 5, 26, 8},
-      {curves::kModePnc, 0, 2, 26, 25},    {curves::kModePnc, -1, 2, 26, 9},
-      {curves::kModeNr, 0, 2, 26, 25},     {curves::kModeNr, -1, 2, 26, 9},
+      {core::kModeNormal, 0, 1, 30, 30}, {core::kModeNormal, -1, 2, 29, 10},
+      {core::kModeNic, 0, 1, 30, 30},    {core::kModeNic, -1, 2, 29, 10},
+      {core::kModeNc, 0, 5, 26, 22},     {core::kModeNc, -1, 5, 26, 8},
+      {core::kModePnc, 0, 2, 26, 25},    {core::kModePnc, -1, 2, 26, 9},
+      {core::kModeNr, 0, 2, 26, 25},     {core::kModeNr, -1, 2, 26, 9},
   };
   for (const Case& c : cases) {
     std::vector<int> bands = BandsToVisit(c.mode, c.octaveData);
@@ -54,8 +54,8 @@ TEST(IsEmptyBand, RoundsHalvesToEven) {
 struct CurveFixture : ::testing::Test {
   TestPage page;
   ui::Screen& screen = page.screen;
-  curves::MemoryHeader header;
-  curves::BandLevels levels{};
+  core::MemoryHeader header;
+  core::BandLevels levels{};
 
   void SetUp() override { reset(); }
   void reset() {
@@ -63,7 +63,7 @@ struct CurveFixture : ::testing::Test {
     screen.setClip({kPlotLeft, kPlotTop, kPlotRight, kPlotBottom});
     screen.setWindow(0, 0, 31, 80);
   }
-  void draw(int style, int mode = curves::kModeNormal) {
+  void draw(int style, int mode = core::kModeNormal) {
     DrawCurve(page.state, mode, header, levels, style, 1);
   }
   int setPixels(int left, int top, int right, int bottom) const {
@@ -109,9 +109,9 @@ TEST_F(CurveFixture, EmptyBandsBreakTheLine) {
 TEST_F(CurveFixture, NegativeDifferenceJoinsZeroBandsForOnePageOnly) {
   levels[10] = 20.0f;
   levels[12] = 20.0f;
-  page.state.negativeDifference = curves::kTrue;
+  page.state.negativeDifference = core::kTrue;
   draw(kFirstCurveStyle);
-  EXPECT_EQ(page.state.negativeDifference, curves::kFalse);
+  EXPECT_EQ(page.state.negativeDifference, core::kFalse);
   EXPECT_GT(setPixels(306, 125, 316, 163), 0) << "the line runs down to band 11 at 0 dB";
   reset();
   draw(kFirstCurveStyle);
@@ -119,8 +119,8 @@ TEST_F(CurveFixture, NegativeDifferenceJoinsZeroBandsForOnePageOnly) {
 }
 
 TEST_F(CurveFixture, CriteriaModesCutTheCurveToTheirBands) {
-  for (int band = 1; band <= curves::kBandCount; ++band) levels[band] = 40.0f;  // y 84
-  draw(kFirstCurveStyle, curves::kModeNc);
+  for (int band = 1; band <= core::kBandCount; ++band) levels[band] = 40.0f;  // y 84
+  draw(kFirstCurveStyle, core::kModeNc);
   EXPECT_EQ(setPixels(kPlotLeft, 0, kPlotLeft + 16 * 5 - 2, 199), 0) << "nothing below 63 Hz";
   EXPECT_EQ(setPixels(kPlotLeft + 16 * 26 + 2, 0, kPlotRight, 199), 0) << "nothing above 8 kHz";
   EXPECT_EQ(setPixels(kPlotLeft + 16 * 5, 84, kPlotLeft + 16 * 26, 84), 16 * 21 + 1);

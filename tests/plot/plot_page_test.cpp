@@ -52,7 +52,7 @@ struct AxesFixture : ::testing::Test {
 
   void drawAxes(int mode, float maxLevel, int16_t octaveData) {
     screen.clear();
-    int bottom = mode == curves::kModeNic ? kPlotBottomNic : kPlotBottom;
+    int bottom = mode == core::kModeNic ? kPlotBottomNic : kPlotBottom;
     screen.setClip({kPlotLeft, kPlotTop, kPlotRight, bottom});
     DrawAxes(page.state, mode, maxLevel, octaveData);
   }
@@ -76,7 +76,7 @@ struct AxesFixture : ::testing::Test {
 };
 
 TEST_F(AxesFixture, WholeDivisionsAreSolidAndFineLinesDotted) {
-  drawAxes(curves::kModeNormal, 50, 0);
+  drawAxes(core::kModeNormal, 50, 0);
   EXPECT_EQ(setInRow(144).size(), 497u) << "the 10 dB line of division 1";
   EXPECT_EQ(setInRow(4).size(), 497u) << "top edge";
   EXPECT_EQ(setInRow(164).size(), 497u) << "bottom edge";
@@ -91,7 +91,7 @@ TEST_F(AxesFixture, WholeDivisionsAreSolidAndFineLinesDotted) {
 }
 
 TEST_F(AxesFixture, OctaveDataHasTenSolidVerticalsAndSparserFineLines) {
-  drawAxes(curves::kModeNormal, 50, -1);
+  drawAxes(core::kModeNormal, 50, -1);
   std::vector<int> solid;
   for (int x = kPlotLeft + 1; x < kPlotRight; ++x)
     if (columnSolid(x, kPlotTop, kPlotBottom)) solid.push_back((x - kPlotLeft) / 16);
@@ -107,8 +107,8 @@ TEST_F(AxesFixture, GridLineCounts) {
     int bottom;
     int expectedLines;
   };
-  const Case cases[] = {{curves::kModeNormal, kPlotBottom, 39},
-                        {curves::kModeNic, kPlotBottomNic, 29}};
+  const Case cases[] = {{core::kModeNormal, kPlotBottom, 39},
+                        {core::kModeNic, kPlotBottomNic, 29}};
   for (const Case& c : cases) {
     drawAxes(c.mode, 50, 0);
     // Offset 4 from the left edge lies on every horizontal line and no vertical one.
@@ -129,15 +129,15 @@ TEST_F(AxesFixture, ScaleLabelsAndBandScale) {
     int bandScaleRow;
   };
   const Case cases[] = {
-      {curves::kModeNormal, 72.4f, false, {" 80", " 60", " 40", " 20", "  0"}, 22},
-      {curves::kModeNormal, 96.0f, false, {"110", " 90", " 70", " 50", " 30"}, 22},
-      {curves::kModeNormal, 40.0f, true, {" 40", " 20", "  0", "-20", "-40"}, 22},
+      {core::kModeNormal, 72.4f, false, {" 80", " 60", " 40", " 20", "  0"}, 22},
+      {core::kModeNormal, 96.0f, false, {"110", " 90", " 70", " 50", " 30"}, 22},
+      {core::kModeNormal, 40.0f, true, {" 40", " 20", "  0", "-20", "-40"}, 22},
       // The criteria families are not built in: NIC falls back to the Normal scale
       // with four labels.
-      {curves::kModeNic, 40.0f, false, {" 80", " 60", " 40", " 20", "   "}, 17},
+      {core::kModeNic, 40.0f, false, {" 80", " 60", " 40", " 20", "   "}, 17},
   };
   for (const Case& c : cases) {
-    page.state.negativeDifference = c.negativeDifference ? curves::kTrue : curves::kFalse;
+    page.state.negativeDifference = c.negativeDifference ? core::kTrue : core::kFalse;
     drawAxes(c.mode, c.maxLevel, 0);
     for (int k = 0; k < 5; ++k) {
       EXPECT_EQ(RowText(screen, 5 * k + 1).substr(14, 3), c.labels[k])
@@ -148,8 +148,8 @@ TEST_F(AxesFixture, ScaleLabelsAndBandScale) {
   }
 }
 
-curves::CurveSlot RoomCurve() {
-  curves::CurveSlot slot = testing_support::RoomCurve(40.0f, 72.4f);
+core::CurveSlot RoomCurve() {
+  core::CurveSlot slot = testing_support::RoomCurve(40.0f, 72.4f);
   slot.header.filterDecay = "Slow";
   slot.header.dataTag = "NC-35";
   return slot;
@@ -157,7 +157,7 @@ curves::CurveSlot RoomCurve() {
 
 TEST(DrawPlotPage, WholePageAsText) {
   TestPage page;
-  shell::ProgramState& state = page.state;
+  core::ProgramState& state = page.state;
   state.parameters.companyName1 = "Acme Acoustics";
   state.parameters.companyName2 = "Lab 2";
   state.firstCurve = RoomCurve();
@@ -181,7 +181,7 @@ TEST(DrawPlotPage, WholePageAsText) {
 
 TEST(DrawPlotPage, SecondCurveAboveTheScaleIsCutAtTheTopEdge) {
   TestPage page;
-  shell::ProgramState& state = page.state;
+  core::ProgramState& state = page.state;
   state.firstCurve = RoomCurve();
   state.secondCurve = RoomCurve();
   state.secondCurve.levels[11] = 200.0f;  // far above the top, 80 dB
@@ -199,10 +199,10 @@ TEST(DrawPlotPage, SecondCurveAboveTheScaleIsCutAtTheTopEdge) {
 
 TEST(DrawPlotPage, NicModeDrawsTheResultAloneOnTheShorterPlot) {
   TestPage page;
-  shell::ProgramState& state = page.state;
+  core::ProgramState& state = page.state;
   state.firstCurve = RoomCurve();
   state.secondCurve = RoomCurve();
-  state.graphInfo.graphMode = curves::kModeNic;
+  state.graphInfo.graphMode = core::kModeNic;
   RedrawGraph(state);
   EXPECT_EQ(state.resultCurve.header.fileName, state.firstCurve.header.fileName);
   EXPECT_EQ(RowText(page.screen, 17).substr(20, 4), "31.5");
@@ -213,9 +213,9 @@ TEST(DrawPlotPage, NicModeDrawsTheResultAloneOnTheShorterPlot) {
 
 TEST(DrawPlotPage, CriteriaModesStoreTheRatingInTheFirstCurve) {
   TestPage page;
-  shell::ProgramState& state = page.state;
+  core::ProgramState& state = page.state;
   state.firstCurve = RoomCurve();
-  state.graphInfo.graphMode = curves::kModeNc;
+  state.graphInfo.graphMode = core::kModeNc;
   RedrawGraph(state);
   // No family is built in yet, so the rating is blank and the rating line goes.
   EXPECT_EQ(state.firstCurve.header.dataTag.view(), "      ");

@@ -5,9 +5,9 @@
 
 namespace plot::testing {
 
-using TestPage = shell::testing::TestProgram;
+using TestPage = core::testing::TestProgram;
 using StepBackend = ui::testing::FakeBackend;
-using shell::testing::RowText;
-using shell::testing::ScreenText;
+using core::testing::RowText;
+using core::testing::ScreenText;
 
 }  // namespace plot::testing

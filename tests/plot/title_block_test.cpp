@@ -12,15 +12,15 @@ using testing::RowText;
 
 using testing_support::RoomHeader;
 
-shell::Parameters Company() {
-  shell::Parameters p;
+core::Parameters Company() {
+  core::Parameters p;
   p.companyName1 = "Acme Acoustics Ltd";  // longer than the 14-character line
   p.companyName2 = "Lab 2";
   return p;
 }
 
 TEST(RefreshAnnotations, GeneratesTheTitleBlockFromTheHeader) {
-  curves::GraphInfo info;
+  core::GraphInfo info;
   RefreshAnnotations(RoomHeader(), info, Company());
   EXPECT_EQ(info.graphId.view(), "ROOM13  ");
   EXPECT_EQ(info.jobTitle[0].view(), "ROOM1.MEM     ");
@@ -50,10 +50,10 @@ TEST(RefreshAnnotations, GraphIdFromFileNameAndNumber) {
       {"R.REC", 1234, "R1234   "},  {"LONGER.REC", 1234, "LONGER12"},
   };
   for (const Case& c : cases) {
-    curves::MemoryHeader h = RoomHeader();
+    core::MemoryHeader h = RoomHeader();
     h.fileName = c.fileName;
     h.memoryNumber = c.memoryNumber;
-    curves::GraphInfo info;
+    core::GraphInfo info;
     RefreshAnnotations(h, info, {});
     EXPECT_EQ(info.graphId.view(), c.expected) << c.fileName << " " << c.memoryNumber;
   }
@@ -71,20 +71,20 @@ TEST(RefreshAnnotations, RatingLineFollowsTheDataTag) {
       {"ABC", "                   "},
   };
   for (const Case& c : cases) {
-    curves::MemoryHeader h = RoomHeader();
+    core::MemoryHeader h = RoomHeader();
     h.dataTag = c.dataTag;
-    curves::GraphInfo info;
-    info.titleLinesSet = curves::kTrue;  // the rating line follows the tag regardless
-    info.notesSet = curves::kTrue;
+    core::GraphInfo info;
+    info.titleLinesSet = core::kTrue;  // the rating line follows the tag regardless
+    info.notesSet = core::kTrue;
     RefreshAnnotations(h, info, {});
     EXPECT_EQ(info.ratingLine.view(), c.expected) << c.dataTag;
   }
 }
 
 TEST(RefreshAnnotations, UserTextsStay) {
-  curves::GraphInfo info;
-  info.titleLinesSet = curves::kTrue;
-  info.notesSet = curves::kTrue;
+  core::GraphInfo info;
+  info.titleLinesSet = core::kTrue;
+  info.notesSet = core::kTrue;
   info.graphId = "MINE";
   info.jobTitle[0] = "Job";
   info.graphDate = "today";
@@ -92,12 +92,12 @@ TEST(RefreshAnnotations, UserTextsStay) {
   info.notes[0] = "my note";
   info.notes[2] = "third";
   info.ratingLine = "";  // follows the data tag whatever the flags say
-  curves::GraphInfo before = info;
+  core::GraphInfo before = info;
   RefreshAnnotations(RoomHeader(), info, Company());
   EXPECT_EQ(info, before);
 
   // Titles generated again, notes kept (as after a weighting command).
-  info.titleLinesSet = curves::kFalse;
+  info.titleLinesSet = core::kFalse;
   RefreshAnnotations(RoomHeader(), info, Company());
   EXPECT_EQ(info.graphId.trimmed(), "ROOM13");
   EXPECT_EQ(info.notes[0].trimmed(), "my note");
@@ -106,7 +106,7 @@ TEST(RefreshAnnotations, UserTextsStay) {
 
 TEST(DrawTitleBlock, PlacesEveryLine) {
   ui::Screen screen;
-  curves::GraphInfo info;
+  core::GraphInfo info;
   RefreshAnnotations(RoomHeader(), info, Company());
   info.notes[2] = "last note line";
   DrawTitleBlock(screen, info);
@@ -144,7 +144,7 @@ TEST(DrawTitleBlock, PlacesEveryLine) {
 
 TEST(DrawTitleBlock, UnfilledFieldsShowAsBlanks) {
   ui::Screen screen;
-  curves::GraphInfo info;  // every byte 0
+  core::GraphInfo info;  // every byte 0
   DrawTitleBlock(screen, info);
   EXPECT_EQ(RowText(screen, 7), std::string(80, ' '));
   EXPECT_EQ(RowText(screen, 23), std::string(80, ' '));

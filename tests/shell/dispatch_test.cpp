@@ -7,11 +7,11 @@
 namespace shell {
 namespace {
 
-using testing::RowText;
-using testing::TestProgram;
+using core::testing::RowText;
+using core::testing::TestProgram;
 
-void LoadFirstCurve(ProgramState& state) {
-  state.firstCurve.header.active = curves::kTrue;
+void LoadFirstCurve(core::ProgramState& state) {
+  state.firstCurve.header.active = core::kTrue;
   state.firstCurve.header.fileName = "ROOM1.MEM";
   state.firstCurve.levels.fill(50.0f);
 }
@@ -42,7 +42,7 @@ TEST(DispatchCommand, CommandsNotAllowedDoNothing) {
 
 TEST(DispatchCommand, DeleteSecondCurveWithNothingLoadedOnlyClearsTheFlag) {
   TestProgram p;
-  p.state.secondCurve.header.active = curves::kTrue;
+  p.state.secondCurve.header.active = core::kTrue;
   uint64_t before = p.screen.version();
   DispatchCommand(p.state, 45);
   EXPECT_FALSE(p.state.secondCurve.isActive());
@@ -55,18 +55,18 @@ TEST(DispatchCommand, NicNeedsBothCurvesThenShowsTheGraph) {
   p.state.secondCurve = p.state.firstCurve;
   p.backend.key('x');  // dismisses the graph
   DispatchCommand(p.state, 35);
-  EXPECT_EQ(p.state.graphInfo.graphMode, curves::kModeNic);
+  EXPECT_EQ(p.state.graphInfo.graphMode, core::kModeNic);
   EXPECT_EQ(p.state.lastKey, "x");
 }
 
 TEST(DispatchCommand, GraphCommandWithoutCurveAndChooserLeftDrawsNothing) {
   for (int code : {31, 32, 33, 34}) {
     TestProgram p;
-    p.state.graphInfo.graphMode = curves::kModeNr;
+    p.state.graphInfo.graphMode = core::kModeNr;
     p.state.parameters.dataDirectory = "/nonexistent-rk77-folder\\";
     p.backend.key(ui::kKeyEnter);  // dismisses " NO Files Found in Current Directory!"
     DispatchCommand(p.state, code);
-    EXPECT_EQ(p.state.graphInfo.graphMode, curves::kModeNr) << code;
+    EXPECT_EQ(p.state.graphInfo.graphMode, core::kModeNr) << code;
     EXPECT_EQ(RowText(p.screen, 1).find("Tesk RK77"), std::string::npos) << "no page drawn";
   }
 }
@@ -75,10 +75,10 @@ TEST(DispatchCommand, NormalBlanksTheRatingSoTheRatingLineGoes) {
   TestProgram p;
   LoadFirstCurve(p.state);
   p.state.firstCurve.header.dataTag = "NC-35";
-  p.state.graphInfo.graphMode = curves::kModeNc;
+  p.state.graphInfo.graphMode = core::kModeNc;
   p.backend.key('x');
   DispatchCommand(p.state, 31);
-  EXPECT_EQ(p.state.graphInfo.graphMode, curves::kModeNormal);
+  EXPECT_EQ(p.state.graphInfo.graphMode, core::kModeNormal);
   EXPECT_EQ(p.state.firstCurve.header.dataTag.trimmed(), "");
   EXPECT_EQ(RowText(p.screen, 20).find("This Data is"), std::string::npos);
 }

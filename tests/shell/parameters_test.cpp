@@ -9,7 +9,7 @@ TEST(ParametersFile, ReadsWhatCanBeRead) {
   struct Case {
     const char* name;
     std::string text;
-    Parameters expected;
+    core::Parameters expected;
   };
   const Case cases[] = {
       {"four CR LF lines",
@@ -27,7 +27,7 @@ TEST(ParametersFile, ReadsWhatCanBeRead) {
       {"extra lines ignored", "1\r\n2\r\n3\r\n4\r\n5\r\n", {"1", "2", "3", "4"}},
   };
   for (const Case& c : cases) {
-    Parameters p = ParseParameters(c.text);
+    core::Parameters p = ParseParameters(c.text);
     EXPECT_EQ(p.dataDirectory, c.expected.dataDirectory) << c.name;
     EXPECT_EQ(p.companyName1, c.expected.companyName1) << c.name;
     EXPECT_EQ(p.companyName2, c.expected.companyName2) << c.name;
@@ -36,7 +36,7 @@ TEST(ParametersFile, ReadsWhatCanBeRead) {
 }
 
 TEST(ParametersFile, LongLinesAreCut) {
-  Parameters p = ParseParameters(std::string(10000, 'x') + "\r\nAcme\r\n");
+  core::Parameters p = ParseParameters(std::string(10000, 'x') + "\r\nAcme\r\n");
   EXPECT_EQ(p.dataDirectory.size(), 255u);
   EXPECT_EQ(p.companyName1, "Acme");
 }

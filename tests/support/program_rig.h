@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "shell/program_state.h"
+#include "core/program_state.h"
 #include "support/fake_backend.h"
 
-namespace shell::testing {
+namespace core::testing {
 
 struct TestProgram {
   ui::Screen screen;
@@ -34,4 +34,4 @@ inline std::string ScreenText(const ui::Screen& screen) {
   return text;
 }
 
-}  // namespace shell::testing
+}  // namespace core::testing

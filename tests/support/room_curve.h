@@ -1,15 +1,15 @@
 #pragma once
 // The measurement that graph tests and benchmarks draw: memory 3 of ROOM1.MEM.
 
-#include "curves/curve_model.h"
+#include "core/curve_model.h"
 
 namespace testing_support {
 
-inline curves::MemoryHeader RoomHeader() {
-  curves::MemoryHeader h;
+inline core::MemoryHeader RoomHeader() {
+  core::MemoryHeader h;
   h.fileName = "ROOM1.MEM";
   h.memoryNumber = 3;
-  h.active = curves::kTrue;
+  h.active = core::kTrue;
   h.note = "Office, north wall";
   h.splLevel = 85.25f;
   h.splWeighting = "A-wt";
@@ -21,11 +21,11 @@ inline curves::MemoryHeader RoomHeader() {
 }
 
 // The room's header with levels base + a ripple over all 30 bands.
-inline curves::CurveSlot RoomCurve(float base, float maxLevel) {
-  curves::CurveSlot slot;
+inline core::CurveSlot RoomCurve(float base, float maxLevel) {
+  core::CurveSlot slot;
   slot.header = RoomHeader();
   slot.header.maxLevel = maxLevel;
-  for (int band = 1; band <= curves::kBandCount; ++band) {
+  for (int band = 1; band <= core::kBandCount; ++band) {
     slot.levels[band] = base + static_cast<float>(band % 7) * 4.0f;
   }
   return slot;

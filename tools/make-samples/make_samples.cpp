@@ -19,7 +19,7 @@
 
 namespace {
 
-using curves::kBandCount;
+using core::kBandCount;
 using curves::Measurement;
 using curves::MemoryRecord;
 
@@ -77,7 +77,7 @@ Spectrum Offset(Spectrum s, double dB) {
 double OverallLevel(const Spectrum& s, bool aWeighted, bool octave) {
   double energy = 0;
   for (int band = 1; band <= kBandCount; ++band) {
-    if (octave && !curves::IsOctaveBand(band)) continue;
+    if (octave && !core::IsOctaveBand(band)) continue;
     double level = s[band] + (aWeighted ? curves::aWeightingTable[band] : 0.0);
     energy += std::pow(10.0, level / 10.0);
   }
@@ -106,7 +106,7 @@ Measurement Encode(const Spectrum& s, const Settings& settings) {
   Measurement m;
   for (int band = 1; band <= kBandCount; ++band) {
     double relative = s[band] - rangeStep * 10.0;
-    if (settings.octave && !curves::IsOctaveBand(band)) relative = -50.0;  // no value
+    if (settings.octave && !core::IsOctaveBand(band)) relative = -50.0;  // no value
     long word = std::lround(relative * 10.0);
     m.bandWords[static_cast<size_t>(band - 1)] =
         static_cast<int16_t>(std::clamp(word, -999L, 999L));

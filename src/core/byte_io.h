@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace curves {
+namespace core {
 
 struct ByteError {
   enum class Kind { kTruncated };
@@ -73,4 +73,4 @@ class ByteWriter {
   std::vector<uint8_t> bytes_;
 };
 
-}  // namespace curves
+}  // namespace core

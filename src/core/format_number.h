@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace reports {
+namespace core {
 
 inline constexpr int kFormatErrorMaskTooLong = 5;
 
@@ -21,4 +21,4 @@ struct FormatError {
   int code = kFormatErrorMaskTooLong;
 };
 
-}  // namespace reports
+}  // namespace core

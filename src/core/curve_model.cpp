@@ -1,10 +1,10 @@
-#include "curves/curve_model.h"
+#include "core/curve_model.h"
 
 #include <cstring>
 
-#include "curves/byte_io.h"
+#include "core/byte_io.h"
 
-namespace curves {
+namespace core {
 namespace {
 
 // Text fields go to and from the records byte for byte, so a field nothing has filled
@@ -116,4 +116,4 @@ GraphInfo UnpackGraphInfo(std::span<const uint8_t, kGraphInfoSize> bytes) {
   return info;
 }
 
-}  // namespace curves
+}  // namespace core

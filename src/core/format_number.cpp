@@ -1,9 +1,9 @@
-#include "reports/format_number.h"
+#include "core/format_number.h"
 
 #include <cmath>
 #include <cstdio>
 
-namespace reports {
+namespace core {
 namespace {
 
 constexpr size_t kMaxMaskLength = 24;
@@ -102,4 +102,4 @@ std::string NumberText(int value) {
   return value < 0 ? std::to_string(value) : " " + std::to_string(value);
 }
 
-}  // namespace reports
+}  // namespace core

@@ -1,12 +1,12 @@
-#include "curves/curve_model.h"
+#include "core/curve_model.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "curves/byte_io.h"
+#include "core/byte_io.h"
 
-namespace curves {
+namespace core {
 namespace {
 
 MemoryHeader SampleHeader() {
@@ -155,4 +155,4 @@ TEST(ByteIo, ReadsLittleEndianAndReportsTheEnd) {
 }
 
 }  // namespace
-}  // namespace curves
+}  // namespace core

@@ -1,9 +1,9 @@
-#include "curves/byte_io.h"
+#include "core/byte_io.h"
 
 #include <algorithm>
 #include <bit>
 
-namespace curves {
+namespace core {
 
 std::string ByteError::message() const {
   return "Truncated at " + std::to_string(offset);
@@ -79,4 +79,4 @@ void ByteWriter::text(std::string_view value, size_t n, char fill) {
   bytes_.insert(bytes_.end(), n - used, static_cast<uint8_t>(fill));
 }
 
-}  // namespace curves
+}  // namespace core

@@ -1,14 +1,14 @@
-#include "shell/shared_screens.h"
+#include "core/shared_screens.h"
 
 #include <gtest/gtest.h>
 
 #include "support/program_rig.h"
 #include "ui/keys.h"
 
-namespace shell {
+namespace core {
 namespace {
 
-using testing::TestProgram;
+using core::testing::TestProgram;
 
 TEST(WaitKeyOrClick, ReturnsKeysAsTheProgramKeepsThem) {
   struct Case {
@@ -69,4 +69,4 @@ TEST(PickFromList, LeavingWithoutChoiceGivesMinusOne) {
 }
 
 }  // namespace
-}  // namespace shell
+}  // namespace core

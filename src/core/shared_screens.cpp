@@ -1,4 +1,4 @@
-#include "shell/shared_screens.h"
+#include "core/shared_screens.h"
 
 #include <algorithm>
 #include <span>
@@ -6,7 +6,7 @@
 #include "platform/dos_files.h"
 #include "ui/toolkit.h"
 
-namespace shell {
+namespace core {
 namespace {
 
 constexpr std::string_view kHelpLines[] = {
@@ -136,4 +136,4 @@ std::string PickFromList(ProgramState& state, int count, int width, std::string_
   return "";
 }
 
-}  // namespace shell
+}  // namespace core

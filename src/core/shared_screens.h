@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "shell/program_state.h"
+#include "core/program_state.h"
 
-namespace shell {
+namespace core {
 
 // Waits for a key or a click of the left button (counted only when made during the
 // wait, and only once it is released). Returns the key: one character, or a zero byte
@@ -34,4 +34,4 @@ std::string PickFromList(ProgramState& state, int count, int width, std::string_
                          int& index);
 
 
-}  // namespace shell
+}  // namespace core

@@ -1,11 +1,11 @@
-#include "reports/format_number.h"
+#include "core/format_number.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
-namespace reports {
+namespace core {
 namespace {
 
 struct Case {
@@ -101,4 +101,4 @@ TEST(NumberText, HasOnePositionForTheSign) {
 }
 
 }  // namespace
-}  // namespace reports
+}  // namespace core

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace curves {
+namespace core {
 
 template <size_t N>
 struct FixedText {
@@ -42,4 +42,4 @@ struct FixedText {
   bool operator==(const FixedText&) const = default;
 };
 
-}  // namespace curves
+}  // namespace core

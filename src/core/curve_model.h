@@ -7,9 +7,9 @@
 #include <span>
 #include <string_view>
 
-#include "curves/fixed_text.h"
+#include "core/fixed_text.h"
 
-namespace curves {
+namespace core {
 
 inline constexpr int kBandCount = 30;
 
@@ -93,4 +93,4 @@ inline constexpr int16_t kModeNc = 2;
 inline constexpr int16_t kModeNr = 3;
 inline constexpr int16_t kModeNic = 4;
 
-}  // namespace curves
+}  // namespace core

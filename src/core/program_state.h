@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "curves/curve_model.h"
+#include "core/curve_model.h"
 #include "platform/options.h"
 #include "ui/screen.h"
 
@@ -13,7 +13,7 @@ namespace ui {
 class Toolkit;
 }
 
-namespace shell {
+namespace core {
 
 struct Parameters {
   std::string dataDirectory;  // empty, or ending in "\"
@@ -37,10 +37,10 @@ struct ProgramState {
   ui::Toolkit& kit;
   platform::Settings settings;  // serial devices and printer chosen outside the program
 
-  curves::CurveSlot firstCurve;
-  curves::CurveSlot secondCurve;
-  curves::CurveSlot resultCurve;
-  curves::GraphInfo graphInfo;
+  core::CurveSlot firstCurve;
+  core::CurveSlot secondCurve;
+  core::CurveSlot resultCurve;
+  core::GraphInfo graphInfo;
   std::array<Label, kMaxLabels + 1> labels;  // 1 to 10; entries 1..labelCount in use
   Parameters parameters;
 
@@ -61,4 +61,4 @@ struct ProgramState {
   std::array<float, 17> nicDelta{};
 };
 
-}  // namespace shell
+}  // namespace core
