@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "curves/memory_record.h"
 #include "core/format_number.h"
+#include "curves/memory_record.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // scales, the title block and the labels.
 #include <benchmark/benchmark.h>
 
-#include "plot/plot_page.h"
 #include "core/program_state.h"
+#include "plot/plot_page.h"
 #include "support/room_curve.h"
 #include "ui/console.h"
 #include "ui/screen.h"

@@ -16,12 +16,12 @@
 #include <variant>
 #include <vector>
 
+#include "core/program_state.h"
 #include "platform/headless_backend.h"
 #include "platform/options.h"
 #include "platform/sdl_backend.h"
 #include "platform/trace.h"
 #include "shell/commands.h"
-#include "core/program_state.h"
 #include "ui/console.h"
 #include "ui/font.h"
 #include "ui/screen.h"

@@ -21,7 +21,9 @@ using BandLevels = std::array<float, kBandCount + 1>;
 extern const std::array<std::string_view, kBandCount + 1> bandFrequencies;
 
 // Octave bands are 2, 5, 8, ... 29.
-constexpr bool IsOctaveBand(int band) { return band >= 2 && band <= 29 && (band - 2) % 3 == 0; }
+constexpr bool IsOctaveBand(int band) {
+  return band >= 2 && band <= 29 && (band - 2) % 3 == 0;
+}
 
 inline constexpr int16_t kTrue = -1;
 inline constexpr int16_t kFalse = 0;

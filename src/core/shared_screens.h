@@ -33,5 +33,4 @@ std::string PickFromGrid(ProgramState& state, int count, int width, std::string_
 std::string PickFromList(ProgramState& state, int count, int width, std::string_view title,
                          int& index);
 
-
 }  // namespace core

@@ -1,8 +1,8 @@
 #include "curves/file_access.h"
 
+#include "core/shared_screens.h"
 #include "curves/memory_record.h"
 #include "platform/dos_files.h"
-#include "core/shared_screens.h"
 #include "ui/toolkit.h"
 
 namespace curves {

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "core/format_number.h"
+#include "core/shared_screens.h"
 #include "curves/file_access.h"
 #include "curves/memory_record.h"
 #include "curves/record_file.h"
-#include "core/format_number.h"
-#include "core/shared_screens.h"
 #include "ui/toolkit.h"
 
 namespace curves {
@@ -28,7 +28,7 @@ bool ChooseBankMemory(core::ProgramState& state, const std::string& name) {
   }
   int index = -1;
   core::PickFromList(state, kBankMemoryCount, kListWidth, "Select Memory of " + name + " to View",
-                      index);
+                     index);
   if (index < 0) return false;
   state.selectedIndex = static_cast<int16_t>(index);
   return true;

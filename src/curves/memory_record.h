@@ -92,7 +92,6 @@ std::string CapturedText(const std::array<uint8_t, 6>& dateBcd);
 // The line of memory n in the bank list.
 std::string BankListLine(int memoryNumber, const MemoryRecord& record);
 
-
 // Why a record file's frame count cannot be used, as window text; empty when it can.
 // 0 frames, and counts over 32767 (negative as a signed word) leave nothing to show.
 std::string FrameCountProblem(int16_t frameCount);

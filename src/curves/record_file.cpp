@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "curves/file_access.h"
-#include "curves/memory_record.h"
 #include "core/format_number.h"
 #include "core/shared_screens.h"
+#include "curves/file_access.h"
+#include "curves/memory_record.h"
 #include "ui/keys.h"
 #include "ui/toolkit.h"
 
@@ -66,8 +66,7 @@ void AskFirstRecordFrame(core::ProgramState& state) {
   const int frames = *count;
   kit.WriteWindow(kWorkWindow, "~Record File Selected - " + name);
   for (;;) {
-    kit.WriteWindow(kWorkWindow,
-                    "~ Total Number of Frames in File = " + core::NumberText(frames));
+    kit.WriteWindow(kWorkWindow, "~ Total Number of Frames in File = " + core::NumberText(frames));
     std::string problem = FrameCountProblem(*count);
     if (!problem.empty()) {
       kit.WriteWindow(kWorkWindow, problem);
@@ -153,10 +152,9 @@ void StepRecordFrame(core::ProgramState& state) {
   kit.OpenWindow(6, 17, 74, 22, 10, ui::kColourNormal, "", kWorkWindow);
   kit.WriteWindow(kWorkWindow, "Record File Selected - " + state.selectedFileName);
   do {
-    kit.WriteWindow(kWorkWindow,
-                    "~ Total Number of Frames in File = " + core::NumberText(frames));
-    kit.WriteWindow(kWorkWindow, "~ Enter Frame Number to View (1 to " +
-                                     core::NumberText(frames) + ") or <esc> to Exit :");
+    kit.WriteWindow(kWorkWindow, "~ Total Number of Frames in File = " + core::NumberText(frames));
+    kit.WriteWindow(kWorkWindow, "~ Enter Frame Number to View (1 to " + core::NumberText(frames) +
+                                     ") or <esc> to Exit :");
     ui::WindowPlace place = kit.GetWindowCursor(kWorkWindow);
     kit.WriteWindow(kWorkWindow, "~  Or Press Up/Down Key for Next/Previous Frame.");
     kit.SetWindowCursor(kWorkWindow, place.column, place.row);

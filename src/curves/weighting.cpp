@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-
 namespace curves {
 
 // IEC 61672-1 corrections at the nominal 1/3-octave centres, 25 Hz to 20 kHz.
@@ -29,7 +28,8 @@ constexpr std::string_view kCWeighted = "C-wt";
 
 // One pass: every band that holds a value gets sign x its correction; a band at
 // exactly 0.0 has no value and is left alone.
-void Pass(core::BandLevels& levels, const std::array<float, core::kBandCount + 1>& table, float sign) {
+void Pass(core::BandLevels& levels, const std::array<float, core::kBandCount + 1>& table,
+          float sign) {
   for (int band = 1; band <= core::kBandCount; ++band) {
     float& level = levels[static_cast<size_t>(band)];
     if (level == 0.0f) continue;

@@ -51,7 +51,6 @@ std::optional<std::vector<uint8_t>> ReadFileBlock(std::string_view dosPath, uint
 
 // Writes a whole file through a temporary file in the same folder, renamed over the
 // old one, so that a failure leaves the old file whole. Returns false with a message.
-bool WriteFileAtomically(std::string_view dosPath, std::string_view contents,
-                         std::string* error);
+bool WriteFileAtomically(std::string_view dosPath, std::string_view contents, std::string* error);
 
 }  // namespace platform

@@ -1,3 +1,5 @@
+#include "core/format_number.h"
+#include "core/shared_screens.h"
 #include "curves/curve_editing.h"
 #include "curves/memory_file.h"
 #include "curves/record_file.h"
@@ -7,11 +9,9 @@
 #include "plot/label_commands.h"
 #include "plot/plot_page.h"
 #include "plot/title_block.h"
-#include "core/format_number.h"
 #include "reports/reports.h"
 #include "shell/commands.h"
 #include "shell/parameters.h"
-#include "core/shared_screens.h"
 #include "ui/toolkit.h"
 
 namespace shell {

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/dos_files.h"
 #include "core/shared_screens.h"
+#include "platform/dos_files.h"
 #include "ui/toolkit.h"
 
 namespace shell {

@@ -21,7 +21,7 @@ struct EndOfRun {
 };
 
 struct MouseStatus {
-  int buttons = 0;  // bit 0 left, bit 1 right, bit 2 middle
+  int buttons = 0;   // bit 0 left, bit 1 right, bit 2 middle
   int x = 0, y = 0;  // pixels of the 640 x 200 screen
 };
 

@@ -23,7 +23,9 @@ inline constexpr int kKeyIns = 0x5200;
 inline constexpr int kKeyDel = 0x5300;
 inline constexpr int kKeyCtrlEnd = 0x7500;
 
-inline constexpr int FunctionKey(int n) { return kKeyF1 + (n - 1) * 0x100; }
+inline constexpr int FunctionKey(int n) {
+  return kKeyF1 + (n - 1) * 0x100;
+}
 
 // Alt + a letter: the letter's scan code x 256 (Alt-F 0x2100, Alt-Q 0x1000); 0 for others.
 int AltKeyCode(char letter);

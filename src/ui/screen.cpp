@@ -7,7 +7,9 @@
 namespace ui {
 namespace {
 
-int CellIndex(int column, int row) { return (row - 1) * kScreenColumns + (column - 1); }
+int CellIndex(int column, int row) {
+  return (row - 1) * kScreenColumns + (column - 1);
+}
 
 bool CellInside(int column, int row) {
   return column >= 1 && column <= kScreenColumns && row >= 1 && row <= kScreenRows;
@@ -23,7 +25,9 @@ CellRect ClampCells(CellRect r) {
 
 }  // namespace
 
-Screen::Screen(const Font* font) : font_(font) { clear(); }
+Screen::Screen(const Font* font) : font_(font) {
+  clear();
+}
 
 uint8_t Screen::pixel(int x, int y) const {
   if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight) return 0;
@@ -127,7 +131,8 @@ ScreenArea Screen::saveArea(CellRect rect) const {
   }
   for (int y = (r.top - 1) * kCellSize; y < r.bottom * kCellSize; ++y) {
     const uint8_t* line = &pixels_[y * kScreenWidth];
-    area.pixels.insert(area.pixels.end(), line + (r.left - 1) * kCellSize, line + r.right * kCellSize);
+    area.pixels.insert(area.pixels.end(), line + (r.left - 1) * kCellSize,
+                       line + r.right * kCellSize);
   }
   return area;
 }

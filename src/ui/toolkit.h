@@ -31,12 +31,14 @@ inline constexpr int kColourReverse = 112;
 inline constexpr int kBorderNone = 0;
 
 // WINPUT option bits (the program passes the whole codes 4993, 5025, 4481 and 402).
-inline constexpr int kInputKeepText = 0x0001;      // without it the first typed character clears the field
-inline constexpr int kInputCapitals = 0x0020;      // letters are turned into capitals
-inline constexpr int kInputEditKeys = 0x0080;      // Home, End, Del, Ins, Left, Right, Ctrl-End
-inline constexpr int kInputEndOnMoveKeys = 0x0100; // Up, Down, PgUp, PgDn, F1..F10 end (status 2)
-inline constexpr int kInputEndOnTab = 0x0010;      // Tab and Shift-Tab end (status 2)
-inline constexpr int kInputClickInside = 0x0200;   // a click inside the window off the field ends (-3)
+inline constexpr int kInputKeepText =
+    0x0001;  // without it the first typed character clears the field
+inline constexpr int kInputCapitals = 0x0020;       // letters are turned into capitals
+inline constexpr int kInputEditKeys = 0x0080;       // Home, End, Del, Ins, Left, Right, Ctrl-End
+inline constexpr int kInputEndOnMoveKeys = 0x0100;  // Up, Down, PgUp, PgDn, F1..F10 end (status 2)
+inline constexpr int kInputEndOnTab = 0x0010;       // Tab and Shift-Tab end (status 2)
+inline constexpr int kInputClickInside =
+    0x0200;  // a click inside the window off the field ends (-3)
 inline constexpr int kInputClickOutside = 0x1000;  // a click on the frame (-2) or outside (-4) ends
 
 // WINPUT end-key bits.
@@ -104,7 +106,7 @@ class Toolkit {
   void CloseWindow(int handle);  // gives back what the window covered
   void ClearWindow(int handle);  // blanks the interior, cursor to (0, 0)
   bool WindowOpen(int handle) const;
-  CellRect WindowRect(int handle) const;    // the outer rectangle
+  CellRect WindowRect(int handle) const;  // the outer rectangle
   CellRect WindowInterior(int handle) const;
   // A frame inside a window (places of its interior).
   void DrawBox(int handle, int left, int top, int right, int bottom, int style, int colour);
@@ -160,12 +162,10 @@ class Toolkit {
   // A grid of `perRow` entries a row, `entryWidth` cells each, `visibleRows` rows
   // shown from place (column, row) of the window, scrolling past them. `index` is the
   // 1-based entry highlighted first.
-  PickResult PickGrid(int handle, int column, int row, int entryWidth, int perRow,
-                      int visibleRows, int colour, std::span<const std::string> entries,
-                      int index);
+  PickResult PickGrid(int handle, int column, int row, int entryWidth, int perRow, int visibleRows,
+                      int colour, std::span<const std::string> entries, int index);
   // A vertical list filling the window's interior, `visibleRows` entries at a time.
-  PickResult PickList(int handle, std::span<const std::string> entries, int visibleRows,
-                      int index);
+  PickResult PickList(int handle, std::span<const std::string> entries, int visibleRows, int index);
 
   // A centred box of `width` cells with the message and one button; waits until the
   // button is chosen (Enter, Esc, Space or a click on it) and gives back the screen.

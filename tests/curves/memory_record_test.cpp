@@ -85,7 +85,8 @@ TEST(MemoryRecord, StatusByte) {
       {0x69, "C-wt", "Peak", "Med ", false, core::kFalse, "Flat"},
       {0xBD, "C-wt", "Impl", "Fast", false, core::kTrue, "C-wt"},
       {0x13, "keep", "Fast", "Slow", false, core::kTrue, "Flat"},  // weighting 3 writes nothing
-      {0x93, "keep", "Fast", "Slow", false, core::kTrue, "keep"},  // ... and bit 7 copies what is kept
+      {0x93, "keep", "Fast", "Slow", false, core::kTrue,
+       "keep"},  // ... and bit 7 copies what is kept
   };
   for (const Case& c : cases) {
     core::CurveSlot slot;

@@ -11,11 +11,13 @@ core::CurveSlot FlatCurve(float level) {
   core::CurveSlot slot;
   slot.header.active = core::kTrue;
   slot.header.filterWeighting = "Flat";
-  for (int band = 1; band <= core::kBandCount; ++band) slot.levels[static_cast<size_t>(band)] = level;
+  for (int band = 1; band <= core::kBandCount; ++band)
+    slot.levels[static_cast<size_t>(band)] = level;
   return slot;
 }
 
-void ExpectLevelsNear(const core::CurveSlot& slot, const core::CurveSlot& expected, const std::string& what) {
+void ExpectLevelsNear(const core::CurveSlot& slot, const core::CurveSlot& expected,
+                      const std::string& what) {
   for (int band = 1; band <= core::kBandCount; ++band) {
     EXPECT_NEAR(slot.levels[static_cast<size_t>(band)], expected.levels[static_cast<size_t>(band)],
                 1e-4)

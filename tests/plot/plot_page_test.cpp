@@ -107,8 +107,7 @@ TEST_F(AxesFixture, GridLineCounts) {
     int bottom;
     int expectedLines;
   };
-  const Case cases[] = {{core::kModeNormal, kPlotBottom, 39},
-                        {core::kModeNic, kPlotBottomNic, 29}};
+  const Case cases[] = {{core::kModeNormal, kPlotBottom, 39}, {core::kModeNic, kPlotBottomNic, 29}};
   for (const Case& c : cases) {
     drawAxes(c.mode, 50, 0);
     // Offset 4 from the left edge lies on every horizontal line and no vertical one.

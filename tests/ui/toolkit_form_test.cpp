@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "support/fake_backend.h"
 #include "ui/keys.h"
 #include "ui/toolkit.h"
-#include "support/fake_backend.h"
 
 namespace ui {
 namespace {

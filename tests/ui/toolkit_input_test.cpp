@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "support/fake_backend.h"
 #include "ui/keys.h"
 #include "ui/toolkit.h"
-#include "support/fake_backend.h"
 
 namespace ui {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "ui/toolkit.h"
 #include "support/fake_backend.h"
+#include "ui/toolkit.h"
 
 namespace ui {
 namespace {
