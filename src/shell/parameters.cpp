@@ -1,8 +1,8 @@
 #include "shell/parameters.h"
 
-#include <array>
-#include <fstream>
-#include <iterator>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "core/shared_screens.h"
 #include "platform/dos_files.h"
@@ -10,8 +10,6 @@
 
 namespace shell {
 namespace {
-
-constexpr size_t kMaxLineLength = 255;
 
 std::string TrimRight(std::string_view text) {
   size_t end = text.size();
@@ -26,41 +24,21 @@ std::string FieldText(std::string_view text, size_t width) {
   return field;
 }
 
+std::filesystem::path ParametersPath() {
+  return core::ParametersFilePath([](const char* name) { return std::getenv(name); });
+}
+
 }  // namespace
 
-core::Parameters ParseParameters(std::string_view text) {
-  std::array<std::string, 4> lines;
-  size_t line = 0;
-  for (size_t i = 0; i < text.size() && line < lines.size(); ++i) {
-    char c = text[i];
-    if (c == '\r' || c == '\n') {
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      ++line;
-      continue;
-    }
-    auto byte = static_cast<unsigned char>(c);
-    if (byte < 32 || byte == 127) continue;
-    if (lines[line].size() < kMaxLineLength) lines[line] += c;
-  }
-  return core::Parameters{lines[0], lines[1], lines[2], lines[3]};
-}
-
-std::string FormatParameters(const core::Parameters& p) {
-  return p.dataDirectory + "\r\n" + p.companyName1 + "\r\n" + p.companyName2 + "\r\n" +
-         p.reservedLine + "\r\n";
-}
-
 void ReadParameters(core::ProgramState& state) {
-  if (platform::FileExists("RK77.PRM") == 0) return;
-  std::ifstream in(platform::ResolveDosPath(kParametersFile), std::ios::binary);
-  if (!in) return;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return;
-  state.parameters = ParseParameters(text);
+  std::filesystem::path path = ParametersPath();
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return;
+  state.parameters = core::ReadParametersFile(path);
 }
 
 bool WriteParameters(const core::ProgramState& state, std::string* error) {
-  return platform::WriteFileAtomically(kParametersFile, FormatParameters(state.parameters), error);
+  return core::WriteParametersFile(ParametersPath(), state.parameters, error);
 }
 
 std::string NormalisedDataDirectory(std::string_view typed) {
