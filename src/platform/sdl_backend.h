@@ -48,6 +48,7 @@ class SdlBackend : public ui::Backend {
   // Presents a changed screen, waits up to about 20 ms for events and feeds them into
   // the console. Closing the window ends the run as Exit to DOS does.
   void waitForInput(ui::Console& console) override;
+  void pollInput(ui::Console& console) override;
   void setPointerVisible(bool visible) override;
   void warpPointer(int x, int y) override;
 

@@ -41,6 +41,10 @@ class Backend {
   // The program waits: show the screen, sleep briefly when nothing is pending, and
   // deliver input into the console. May throw EndOfRun.
   virtual void waitForInput(Console& console) = 0;
+  // The program is busy (the serial link waits on its port): show a changed screen
+  // and deliver input that is already there, without waiting. A scripted backend
+  // hands over nothing here, so script lines stay for the program's next question.
+  virtual void pollInput(Console&) {}
   virtual void setPointerVisible(bool visible) = 0;
   virtual void warpPointer(int x, int y) = 0;
 };
@@ -69,6 +73,13 @@ class Console {
 
   // The program found nothing to do and waits for input.
   void idle();
+  // The program is busy but looks at the input now and then (see Backend::pollInput).
+  void pollInput() {
+    if (backend_) backend_->pollInput(*this);
+  }
+  // Takes the waiting keys up to and including the first `code`; false (and the keys
+  // kept) when `code` is not among them.
+  bool takeKeysThrough(int code);
   // How many times idle() was called (tests use it to see that a loop waited).
   uint64_t idleCount() const { return idleCount_; }
 
