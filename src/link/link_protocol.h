@@ -25,13 +25,13 @@ inline constexpr int kSpecFieldWidth = 12;
 // Limits of the exchange, in seconds.
 inline constexpr double kIdentifyPeriod = 1.0;
 inline constexpr int kIdentifyAttempts = 30;
-inline constexpr double kDirectoryAckLimit = 2.0;   // "A" after "D"
-inline constexpr double kSpecAckLimit = 10.0;       // "A" after the file specification
+inline constexpr double kDirectoryAckLimit = 2.0;    // "A" after "D"
+inline constexpr double kSpecAckLimit = 10.0;        // "A" after the file specification
 inline constexpr double kDirectoryLineLimit = 10.0;  // each directory line
-inline constexpr double kTransferAckLimit = 2.0;    // "A" after "T"
-inline constexpr double kBlockCountLimit = 15.0;    // the line with the block count
-inline constexpr double kQuietTime = 3.0;           // everything arriving is dropped
-inline constexpr double kBlockLimit = 20.0;         // each block, from the last "A"
+inline constexpr double kTransferAckLimit = 2.0;     // "A" after "T"
+inline constexpr double kBlockCountLimit = 15.0;     // the line with the block count
+inline constexpr double kQuietTime = 3.0;            // everything arriving is dropped
+inline constexpr double kBlockLimit = 20.0;          // each block, from the last "A"
 
 // The analyzer's name in its reply to "I".
 inline constexpr std::string_view kAnalyzerName = "RK77";

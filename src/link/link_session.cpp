@@ -47,7 +47,9 @@ std::string LinkSession::TakeWaiting() {
   return bytes;
 }
 
-void LinkSession::DiscardWaiting() { TakeWaiting(); }
+void LinkSession::DiscardWaiting() {
+  TakeWaiting();
+}
 
 void LinkSession::Pause(int bytes, double seconds) {
   double step = std::clamp(seconds, 0.001, kPauseStep);

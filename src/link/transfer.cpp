@@ -68,8 +68,7 @@ void TransferCommand(core::ProgramState& state) {
   const platform::Settings& settings = state.settings;
   LinkSetup setup;
   setup.portName = com2 ? "COM2" : "COM1";
-  setup.device =
-      platform::ChooseComDevice(com2, com2 ? settings.com2Device : settings.com1Device);
+  setup.device = platform::ChooseComDevice(com2, com2 ? settings.com2Device : settings.com1Device);
   setup.openPort = [device = setup.device] { return platform::OpenSerialPort(device); };
   setup.dataDirectory = state.parameters.dataDirectory;
 

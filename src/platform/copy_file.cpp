@@ -12,7 +12,9 @@
 
 namespace platform {
 
-CopyFile::~CopyFile() { Abandon(); }
+CopyFile::~CopyFile() {
+  Abandon();
+}
 
 bool CopyFile::Create(std::string_view dosPath, std::string& error) {
   Abandon();

@@ -182,7 +182,9 @@ bool SetLine(int fd) {
 
 SteadyClock::SteadyClock(double rate) : rate_(rate > 0 ? rate : 1.0), start_(SteadySeconds()) {}
 
-double SteadyClock::Now() { return (SteadySeconds() - start_) * rate_; }
+double SteadyClock::Now() {
+  return (SteadySeconds() - start_) * rate_;
+}
 
 std::variant<std::unique_ptr<SerialPort>, PortOpenError> OpenSerialPort(const std::string& device) {
   int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
