@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <string>
 #include <variant>
 #include <vector>
@@ -32,7 +33,16 @@ int main(int argc, char** argv) {
   const char* font = std::getenv("RK77_FONT");
   context.fontPath = font && *font ? font : platform::kDefaultFont;
   auto environment = [](const char* name) { return std::getenv(name); };
-  context.parameters = core::ReadParametersFile(core::ParametersFilePath(environment));
+  std::filesystem::path parameters = core::ParametersFilePath(environment);
+  std::error_code missing;
+  if (std::filesystem::exists(std::filesystem::symlink_status(parameters, missing))) {
+    std::string why;
+    if (auto read = core::ReadParametersFile(parameters, &why))
+      context.parameters = *read;
+    else
+      std::fprintf(stderr, "rk77-batch: %s not read (%s); the title block has no company names\n",
+                   parameters.string().c_str(), why.c_str());
+  }
   try {
     return batch::RunBatch(options, context);
   } catch (const std::exception& e) {

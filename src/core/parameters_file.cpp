@@ -1,16 +1,18 @@
 #include "core/parameters_file.h"
 
 #include <array>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "platform/dos_files.h"
+#include "platform/regular_file.h"
 
 namespace core {
 namespace {
 
 constexpr size_t kMaxLineLength = 255;
+// Four lines of a path and three short names; anything much larger is not a
+// parameters file.
+constexpr size_t kMaxParametersFileSize = 64 * 1024;
 
 }  // namespace
 
@@ -37,7 +39,9 @@ std::string FormatParameters(const Parameters& p) {
 }
 
 std::filesystem::path ParametersFilePath(const platform::Environment& environment) {
-  if (platform::FileExists(kParametersFile) == 1) return platform::ResolveDosPath(kParametersFile);
+  std::filesystem::path local = platform::ResolveDosPath(kParametersFile);
+  std::error_code error;
+  if (std::filesystem::exists(std::filesystem::symlink_status(local, error))) return local;
   const char* config = environment ? environment("XDG_CONFIG_HOME") : nullptr;
   // A relative XDG_CONFIG_HOME is invalid and is ignored, as the convention says.
   if (config && config[0] == '/') return std::filesystem::path(config) / "rk77" / kParametersFile;
@@ -47,14 +51,10 @@ std::filesystem::path ParametersFilePath(const platform::Environment& environmen
   return std::filesystem::path(kParametersFile);
 }
 
-Parameters ReadParametersFile(const std::filesystem::path& path) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return {};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return {};
-  return ParseParameters(text);
+std::optional<Parameters> ReadParametersFile(const std::filesystem::path& path, std::string* why) {
+  std::optional<std::string> text = platform::ReadRegularFile(path, kMaxParametersFileSize, why);
+  if (!text) return std::nullopt;
+  return ParseParameters(*text);
 }
 
 bool WriteParametersFile(const std::filesystem::path& path, const Parameters& parameters,

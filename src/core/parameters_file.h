@@ -6,6 +6,7 @@
 // settings.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,12 +26,14 @@ Parameters ParseParameters(std::string_view text);
 std::string FormatParameters(const Parameters& parameters);
 
 // Where the file is read and written: rk77.prm of the current folder (any case of its
-// letters) when it exists; otherwise $XDG_CONFIG_HOME/rk77/rk77.prm, or
+// letters) when there is an entry of that name; otherwise $XDG_CONFIG_HOME/rk77/rk77.prm, or
 // $HOME/.config/rk77/rk77.prm; the current folder when neither variable is set.
 std::filesystem::path ParametersFilePath(const platform::Environment& environment);
 
-// The parameters of the file at `path`; empty ones when it is missing or unreadable.
-Parameters ReadParametersFile(const std::filesystem::path& path);
+// The parameters of the file at `path`. A file that cannot be read, or that is not a
+// regular file of a sensible size (a folder, a pipe, a device), gives nullopt and the
+// reason in *why.
+std::optional<Parameters> ReadParametersFile(const std::filesystem::path& path, std::string* why);
 
 // Replaces the file at `path` whole, making its folder first when needed; false with
 // a message when it cannot be written.

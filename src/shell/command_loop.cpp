@@ -9,6 +9,7 @@
 #include "plot/label_commands.h"
 #include "plot/plot_page.h"
 #include "plot/title_block.h"
+#include "reports/lotus_export.h"
 #include "reports/reports.h"
 #include "shell/commands.h"
 #include "shell/parameters.h"
@@ -131,7 +132,7 @@ void EditCurveCommand(core::ProgramState& state) {
 
 void CreateCurveCommand(core::ProgramState& state, bool octaveData) {
   int target = FirstActive(state) ? curves::AskCreateTarget(state) : 1;
-  if (target != 0) curves::CreateCurve(state, target, octaveData);
+  if (target != 0 && curves::CreateCurve(state, target, octaveData)) ShowGraph(state);
 }
 
 // Normal, NC, PNC and NR: load a first curve when none is loaded, then show the graph.
@@ -295,7 +296,7 @@ void DispatchCommand(core::ProgramState& state, int menuCode) {
       if (first) plot::AddLabel(state);
       break;
     case 52:
-      if (first && state.graphInfo.labelCount != 0) plot::DeleteLabel(state);
+      if (first && state.graphInfo.labelCount != 0 && plot::DeleteLabel(state)) ShowGraph(state);
       break;
     case 61:
       core::ShowMainHelp(state);

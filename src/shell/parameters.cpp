@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <system_error>
 
 #include "core/shared_screens.h"
 #include "platform/dos_files.h"
@@ -30,11 +29,15 @@ std::filesystem::path ParametersPath() {
 
 }  // namespace
 
-void ReadParameters(core::ProgramState& state) {
+std::string ReadParameters(core::ProgramState& state) {
   std::filesystem::path path = ParametersPath();
   std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return;
-  state.parameters = core::ReadParametersFile(path);
+  if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) return "";
+  std::string why;
+  std::optional<core::Parameters> read = core::ReadParametersFile(path, &why);
+  if (!read) return why;
+  state.parameters = *read;
+  return "";
 }
 
 bool WriteParameters(const core::ProgramState& state, std::string* error) {
