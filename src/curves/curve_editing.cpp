@@ -19,22 +19,18 @@ void SubtractCurves(core::ProgramState& state) {
 
 int AskCurveToModify(core::ProgramState& state) {
   ui::Toolkit& kit = state.kit;
-  int handle = kit.OpenWindow(23, 6, 69, 15, 2, ui::kColourNormal, "", 0);
+  constexpr ui::Window handle = ui::Window::Dialog;
+  kit.OpenWindow({23, 6, 69, 15}, 2, ui::kColourNormal, "", handle);
   kit.WriteAt(handle, 7, 1, 0, "Select a Curve to Edit/Modify");
   kit.MouseShow();
-  kit.BeginForm(handle, 3, 1);
+  kit.BeginForm(handle, 1);
   kit.AddFormButton(1, 1, 3, ui::kColourNormal, "First Curve");
   kit.AddFormButton(2, 17, 3, ui::kColourNormal, "Second Curve");
   kit.AddFormButton(3, 34, 3, ui::kColourNormal, "Cancel");
+  ui::FormResult result = kit.RunForm();
   int choice = 0;
-  for (;;) {
-    ui::FormResult result = kit.RunForm();
-    if (result.status == 1) {
-      choice = result.field == 1 || result.field == 2 ? result.field : 0;
-      break;
-    }
-    if (result.status == 2 && result.key == 27) break;
-  }
+  if (result.status == ui::FormStatus::Activated && (result.field == 1 || result.field == 2))
+    choice = result.field;
   kit.CloseWindow(handle);
   return choice;
 }
