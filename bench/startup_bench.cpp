@@ -14,7 +14,9 @@ namespace {
 // Ends the run the first time the program waits for input.
 class StopAtFirstWait : public ui::Backend {
  public:
-  void waitForInput(ui::Console&) override { throw ui::EndOfRun{3, false}; }
+  void waitForInput(ui::Console&, std::optional<std::chrono::milliseconds>) override {
+    throw ui::EndOfRun{3, false};
+  }
   void setPointerVisible(bool) override {}
   void warpPointer(int, int) override {}
 };

@@ -26,9 +26,12 @@ struct Label {
   std::string labelText;
   int16_t labelColumn = 0;  // 1-based screen cell
   int16_t labelRow = 0;
+  bool operator==(const Label&) const = default;
 };
 
 inline constexpr int kMaxLabels = 10;
+// Labels 1 to 10 (element 0 is not used); entries 1..labelCount are in use.
+using LabelTable = std::array<Label, kMaxLabels + 1>;
 inline constexpr int kNameListSize = 301;
 
 struct ProgramState {
@@ -41,7 +44,7 @@ struct ProgramState {
   core::CurveSlot secondCurve;
   core::CurveSlot resultCurve;
   core::GraphInfo graphInfo;
-  std::array<Label, kMaxLabels + 1> labels;  // 1 to 10; entries 1..labelCount in use
+  LabelTable labels;
   Parameters parameters;
 
   std::string commandLine;  // the command tail in capitals

@@ -1,9 +1,93 @@
 #include "graphfile/graph_file.h"
 
-namespace graphfile {
+#include <algorithm>
+#include <string>
 
-// Saving and loading graphs come with the graph-file format; until then they do nothing.
-void SavePlot(core::ProgramState&) {}
-void GetPlot(core::ProgramState&) {}
+#include "core/confirm_new_file.h"
+#include "core/shared_screens.h"
+#include "platform/dos_files.h"
+#include "plot/title_block.h"
+#include "ui/toolkit.h"
+
+namespace graphfile {
+namespace {
+
+constexpr ui::Window kWorkWindow = ui::Window::Work;
+constexpr ui::InputOptions kOptions = ui::kFieldOptions;
+constexpr size_t kNameFieldWidth = 8;
+
+// The graph id as the name field offers it: 8 characters, unfilled bytes as blanks.
+std::string OfferedName(const core::GraphInfo& info) {
+  std::string field = info.graphId.str();
+  std::replace(field.begin(), field.end(), '\0', ' ');
+  field.resize(kNameFieldWidth, ' ');
+  return field;
+}
+
+}  // namespace
+
+std::string RefusalMessage(std::string_view fileName, const GraphFileError& error) {
+  using Kind = GraphFileError::Kind;
+  if (error.kind == Kind::kNoRevisionTag || error.kind == Kind::kUnknownRevision) {
+    return "Graph File Revision ERROR!  ";
+  }
+  return "Graph File ERROR!  " + std::string(fileName) + " - " + error.message() + ".  ";
+}
+
+void TakeOver(core::ProgramState& state, const GraphFileContents& contents) {
+  state.graphInfo = contents.graphInfo;
+  state.firstCurve = contents.firstCurve;
+  state.secondCurve = contents.secondCurve;
+  int count = std::clamp<int>(contents.graphInfo.labelCount, 0, core::kMaxLabels);
+  for (int i = 1; i <= count; ++i) {
+    state.labels[static_cast<size_t>(i)] = contents.labels[static_cast<size_t>(i)];
+  }
+}
+
+void SavePlot(core::ProgramState& state) {
+  ui::Toolkit& kit = state.kit;
+  if (state.graphInfo.titleLinesSet != core::kTrue) {
+    plot::RefreshAnnotations(state.firstCurve.header, state.graphInfo, state.parameters);
+  }
+  core::OpenWorkWindow(state);
+  kit.WriteWindow(kWorkWindow, "~~Enter IBM File Name for Graph File :");
+  std::string field = OfferedName(state.graphInfo);
+  kit.WINPUT(kWorkWindow, field, 0, kOptions);
+
+  std::string name = core::FileNameWithExtension(field, ".GRF");
+  if (!name.empty() && !platform::IsPlainDosName(name)) {
+    // Folder parts or characters DOS does not allow: the chooser would never list it.
+    core::ShowOkMessage(state, " Not a plain IBM File Name - " + name + ".  ");
+    name.clear();
+  }
+  if (!name.empty() && core::ConfirmNewFile(state, name, "Graph")) {
+    std::vector<uint8_t> bytes =
+        WriteGraphFile(state.graphInfo, state.firstCurve, state.secondCurve, state.labels);
+    std::string error;
+    std::string_view contents(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (!platform::WriteFileAtomically(state.parameters.dataDirectory + name, contents, &error)) {
+      core::ShowOkMessage(state, " Graph File NOT saved - " + error + ".  ");
+    }
+  }
+  kit.CloseWindow(kWorkWindow);
+}
+
+void GetPlot(core::ProgramState& state) {
+  std::string name = core::ChooseFile(state, "Select File", "*.grf");
+  if (name.empty()) return;
+  std::string error;
+  std::optional<std::vector<uint8_t>> bytes =
+      platform::ReadFilePrefix(state.parameters.dataDirectory + name, kMaxGraphFileSize, &error);
+  if (!bytes) {
+    core::ShowOkMessage(state, " Graph File NOT read - " + error + ".  ");
+    return;
+  }
+  GraphFileResult result = ReadGraphFile(*bytes);
+  if (!result.ok()) {
+    core::ShowOkMessage(state, RefusalMessage(name, result.error));
+    return;
+  }
+  TakeOver(state, *result.contents);
+}
 
 }  // namespace graphfile

@@ -1,11 +1,25 @@
 #pragma once
-// Graph files: complete graphs with their annotations and labels.
+// Save Plot and Get Plot: complete graphs with their annotations and labels, kept in
+// graph files (".GRF") of the data directory. The layout is graph_file_format.h.
+
+#include <string>
+#include <string_view>
 
 #include "core/program_state.h"
+#include "graphfile/graph_file_format.h"
 
 namespace graphfile {
 
+// "Save Plot": asks for the name and writes the graph (first curve active).
 void SavePlot(core::ProgramState& state);
+// "Get Plot": chooses a graph file and, when the whole file is good, takes it over.
 void GetPlot(core::ProgramState& state);
+
+// The message a refused graph file is shown with.
+std::string RefusalMessage(std::string_view fileName, const GraphFileError& error);
+
+// Puts a graph file's contents into the program state: GraphInfo, both slots and
+// labels 1 .. labelCount (later labels keep what they held).
+void TakeOver(core::ProgramState& state, const GraphFileContents& contents);
 
 }  // namespace graphfile

@@ -217,6 +217,32 @@ std::optional<std::vector<uint8_t>> ReadFileBlock(std::string_view dosPath, uint
   return block;
 }
 
+std::optional<std::vector<uint8_t>> ReadFilePrefix(std::string_view dosPath, size_t maxLength,
+                                                   std::string* error) {
+  auto fail = [&](int code) -> std::optional<std::vector<uint8_t>> {
+    if (error) *error = "Cannot read " + std::string(dosPath) + ": " + Reason(code);
+    return std::nullopt;
+  };
+  int fd = ::open(ResolveDosPath(dosPath).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return fail(errno);
+  std::vector<uint8_t> bytes(maxLength, 0);
+  size_t done = 0;
+  while (done < maxLength) {
+    ssize_t n = ::read(fd, bytes.data() + done, maxLength - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int code = errno;
+      ::close(fd);
+      return fail(code);
+    }
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  bytes.resize(done);
+  return bytes;
+}
+
 bool WriteFileAtomically(std::string_view dosPath, std::string_view contents, std::string* error) {
   auto fail = [&](int code) {
     if (error) *error = "Cannot write " + std::string(dosPath) + ": " + Reason(code);

@@ -49,6 +49,11 @@ std::vector<DirEntry> FindFiles(std::string_view dosPattern, int attributes);
 std::optional<std::vector<uint8_t>> ReadFileBlock(std::string_view dosPath, uint64_t offset,
                                                   size_t length, std::string* error);
 
+// The first bytes of a file, at most maxLength: shorter when the file is. Returns
+// nullopt (and a message in *error) when the file cannot be opened or read.
+std::optional<std::vector<uint8_t>> ReadFilePrefix(std::string_view dosPath, size_t maxLength,
+                                                   std::string* error);
+
 // Writes a whole file through a temporary file in the same folder, renamed over the
 // old one, so that a failure leaves the old file whole. Returns false with a message.
 bool WriteFileAtomically(std::string_view dosPath, std::string_view contents, std::string* error);

@@ -19,8 +19,6 @@ using Kind = ScriptLine::Kind;
 
 // Longest real pause a script may ask for.
 constexpr double kMaxWaitSeconds = 24 * 3600;
-// A wait returns to the program this often, so that it keeps polling.
-constexpr auto kWaitStep = std::chrono::milliseconds(10);
 
 struct NamedKey {
   std::string_view name;
@@ -228,7 +226,8 @@ void HeadlessBackend::writeShot(const ui::Screen& screen, const std::string& nam
   if (!error.empty()) std::fprintf(stderr, "rk77: shot %s: %s\n", name.c_str(), error.c_str());
 }
 
-void HeadlessBackend::waitForInput(ui::Console& console) {
+void HeadlessBackend::waitForInput(ui::Console& console,
+                                   std::optional<std::chrono::milliseconds> limit) {
   if (trace_) trace_->atWait(console.screen());
   while (next_ < script_.size()) {
     const ScriptLine& line = script_[next_];
@@ -245,9 +244,14 @@ void HeadlessBackend::waitForInput(ui::Console& console) {
                              std::chrono::duration<double>(line.seconds));
       }
       if (now < waitEnd_) {
-        std::this_thread::sleep_for(
-            std::min<std::chrono::steady_clock::duration>(waitEnd_ - now, kWaitStep));
-        return;
+        // A program that waits only for input sleeps through the whole wait; one
+        // that watches something else gets its turn back when its limit is up.
+        if (limit) {
+          std::this_thread::sleep_for(
+              std::min<std::chrono::steady_clock::duration>(*limit, waitEnd_ - now));
+          return;
+        }
+        std::this_thread::sleep_until(waitEnd_);
       }
       waiting_ = false;
       ++next_;

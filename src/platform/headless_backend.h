@@ -14,6 +14,7 @@
 //   shot NAME         DIR/NAME.png and DIR/NAME.txt at the next wait for input
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -51,10 +52,11 @@ class HeadlessBackend : public ui::Backend {
                   ScreenTrace* trace = nullptr);
 
   // Hands over the next input line. Shot lines before it are written first; a wait
-  // line sleeps a little per call until its time has passed. When the script is used
+  // line sleeps until its time has passed, or returns without input when `limit`
+  // ends first (the next call goes on with the same wait). When the script is used
   // up: DIR/final.png and DIR/final.txt, "script ended" on standard error, and
   // EndOfRun with status 3.
-  void waitForInput(ui::Console& console) override;
+  void waitForInput(ui::Console& console, std::optional<std::chrono::milliseconds> limit) override;
   void setPointerVisible(bool) override {}
   void warpPointer(int, int) override {}
 

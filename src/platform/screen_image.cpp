@@ -53,11 +53,15 @@ std::string ScreenText(const ui::Screen& screen) {
 }
 
 std::string WriteScreenPng(const ui::Screen& screen, const std::string& path) {
+  return WriteScreenPng(screen, path, false);
+}
+
+std::string WriteScreenPng(const ui::Screen& screen, const std::string& path, bool paper) {
   std::vector<uint8_t> gray(ui::kScreenWidth * ui::kScreenHeight);
   for (int y = 0; y < ui::kScreenHeight; ++y)
     for (int x = 0; x < ui::kScreenWidth; ++x)
       gray[static_cast<size_t>(y) * ui::kScreenWidth + x] =
-          screen.shownPixel(x, y) ? kForegroundGrey : 0;
+          paper ? (screen.pixel(x, y) ? 0 : 0xFF) : (screen.shownPixel(x, y) ? kForegroundGrey : 0);
 
   png_image image;
   std::memset(&image, 0, sizeof image);

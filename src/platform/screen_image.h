@@ -15,6 +15,8 @@ std::string ScreenText(const ui::Screen& screen);
 // Each writes through a temporary file renamed into place, so that a reader never
 // sees half a file. They return an empty text on success, else what went wrong.
 std::string WriteScreenPng(const ui::Screen& screen, const std::string& path);
+// paper: lit pixels black on white, as a printout shows them, without the text cursor.
+std::string WriteScreenPng(const ui::Screen& screen, const std::string& path, bool paper);
 std::string WriteScreenText(const ui::Screen& screen, const std::string& path);
 
 // DIR/NAME.png and DIR/NAME.txt.

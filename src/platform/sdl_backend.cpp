@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string_view>
@@ -20,8 +21,6 @@ constexpr int kPictureWidth = 640;
 constexpr int kPictureHeight = 480;
 constexpr uint32_t kForeground = 0xFFC0C0C0;  // light grey
 constexpr uint32_t kBackground = 0xFF000000;
-// An idle wait sleeps this long at most, so the program keeps polling.
-constexpr int kWaitMilliseconds = 20;
 
 bool Set(const char* name) {
   const char* value = std::getenv(name);
@@ -275,12 +274,17 @@ void SdlBackend::handle(const SDL_Event& event, ui::Console& console) {
   }
 }
 
-void SdlBackend::waitForInput(ui::Console& console) {
+void SdlBackend::waitForInput(ui::Console& console,
+                              std::optional<std::chrono::milliseconds> limit) {
   const ui::Screen& screen = console.screen();
   if (trace_) trace_->atWait(screen);
   if (!presented_ || exposed_ || screen.version() != shownVersion_) present(screen);
   SDL_Event event;
-  if (!SDL_WaitEventTimeout(&event, kWaitMilliseconds)) return;
+  // Without a limit the process sleeps until the window has an event for it.
+  int timeout = -1;
+  if (limit) timeout = static_cast<int>(std::clamp<int64_t>(limit->count(), 0, INT32_MAX));
+  int got = timeout == 0 ? SDL_PollEvent(&event) : SDL_WaitEventTimeout(&event, timeout);
+  if (!got) return;
   handle(event, console);
   while (SDL_PollEvent(&event)) handle(event, console);
 }

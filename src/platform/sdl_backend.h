@@ -2,8 +2,10 @@
 // The window backend: the 640 x 200 screen in an SDL2 window at the 4:3 shape of the
 // original display, with the keyboard and mouse of the desktop.
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -45,9 +47,10 @@ class SdlBackend : public ui::Backend {
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
 
-  // Presents a changed screen, waits up to about 20 ms for events and feeds them into
-  // the console. Closing the window ends the run as Exit to DOS does.
-  void waitForInput(ui::Console& console) override;
+  // Presents a changed screen, sleeps until the window has events (or the limit
+  // passes) and feeds them into the console. Closing the window ends the run as
+  // Exit to DOS does.
+  void waitForInput(ui::Console& console, std::optional<std::chrono::milliseconds> limit) override;
   void setPointerVisible(bool visible) override;
   void warpPointer(int x, int y) override;
 

@@ -1,9 +1,102 @@
 #include "plot/label_commands.h"
 
-namespace plot {
+#include <algorithm>
+#include <string>
 
-// Placing and deleting labels come with the label commands; until then they do nothing.
-void AddLabel(core::ProgramState&) {}
-void DeleteLabel(core::ProgramState&) {}
+#include "core/shared_screens.h"
+#include "plot/labels.h"
+#include "ui/keys.h"
+#include "ui/toolkit.h"
+
+namespace plot {
+namespace {
+
+constexpr ui::Window kInputWindow = ui::Window::Label;
+constexpr ui::InputOptions kInputOptions = ui::kFieldOptions;
+constexpr int kListWidth = 60;
+constexpr int kLeftButtonOnly = 1;
+
+}  // namespace
+
+void AddLabel(core::ProgramState& state) {
+  ui::Toolkit& kit = state.kit;
+  int16_t& count = state.graphInfo.labelCount;
+  if (count >= core::kMaxLabels) {
+    core::ShowOkMessage(state, "Maximum Number of Labels Exceeded.  ");
+    return;
+  }
+  kit.OpenWindow({4, 4, 66, 9}, 10, ui::kColourNormal, "Label Input", kInputWindow);
+  kit.WriteWindow(kInputWindow, "~Enter Text for Label: ~");
+  std::string text(kLabelInputWidth, ' ');
+  ui::InputResult result = kit.WINPUT(kInputWindow, text, 0, kInputOptions, ui::EndOn::Esc);
+  bool discarded = (result.status == ui::InputStatus::EndKey && result.key == ui::kKeyEsc) ||
+                   result.status == ui::InputStatus::ClickFrame ||
+                   result.status == ui::InputStatus::ClickOutside;
+  kit.CloseWindow(kInputWindow);
+  std::string typed = discarded ? std::string() : TrimmedLabelInput(text);
+  if (typed.empty()) return;
+  count = static_cast<int16_t>(count + 1);
+  PlaceLabel(state, count, typed);
+}
+
+void PlaceLabel(core::ProgramState& state, int n, std::string_view text) {
+  ui::Toolkit& kit = state.kit;
+  ui::Console& console = kit.console();
+  std::string t = " " + std::string(text);
+  const int length = static_cast<int>(t.size());
+  const int left = LabelWindowLeft(length);
+  constexpr int kStartRow = 3;
+  kit.OpenWindow({left, kStartRow, left + length, kStartRow}, ui::kBorderNone, ui::kColourNormal,
+                 "", kInputWindow);
+  kit.WriteWindow(kInputWindow, t);
+
+  // The place starts where the window is shown, so that a label fixed at once lands
+  // where the user saw it.
+  CellPlace place{left - 1, kStartRow - 1};
+  for (;;) {
+    kit.MouseShow();
+    ui::MouseStatus mouse = kit.MouseState();
+    if (mouse.buttons == kLeftButtonOnly) break;
+    CellPlace mouseCell{mouse.x / ui::kCellSize, mouse.y / ui::kCellSize};
+    int key = console.takeKey();
+    if (key == ui::kKeyEnter) {
+      kit.MouseHide();
+      break;
+    }
+    CellPlace wanted = WantedLabelPlace(place, mouseCell, key, length);
+    if (wanted != place) {
+      wanted = ClampLabelPlace(wanted, length);
+      kit.MouseHide();
+      kit.MouseMoveTo(ui::kCellSize * wanted.column, ui::kCellSize * wanted.row);
+      kit.MoveWindow(kInputWindow, wanted.column, wanted.row);
+      place = wanted;
+    } else if (key == 0) {
+      console.idle();
+    }
+  }
+  kit.CloseWindow(kInputWindow);
+  t += ' ';
+
+  core::Label& label = state.labels[static_cast<size_t>(n)];
+  label.labelText = t;
+  label.labelColumn = static_cast<int16_t>(place.column + 1);
+  label.labelRow = static_cast<int16_t>(place.row + 1);
+  kit.screen().drawText(label.labelColumn, label.labelRow, label.labelText);
+}
+
+bool DeleteLabel(core::ProgramState& state) {
+  int16_t& count = state.graphInfo.labelCount;
+  const int n = std::clamp<int>(count, 0, core::kMaxLabels);
+  for (int i = 1; i <= n; ++i) {
+    state.nameList[static_cast<size_t>(i - 1)] = state.labels[static_cast<size_t>(i)].labelText;
+  }
+  int index = ui::kNoEntry;
+  state.selectedFileName =
+      core::PickFromList(state, n, kListWidth, "Select Label To DELETE", index);
+  state.selectedIndex = static_cast<int16_t>(index);
+  if (index < 0) return false;
+  RemoveLabel(state.labels, count, index + 1);
+  return true;
+}
 
 }  // namespace plot

@@ -2,18 +2,70 @@
 
 #include <algorithm>
 
-#include "ui/toolkit.h"
+#include "ui/keys.h"
 
 namespace plot {
+namespace {
 
-void DrawLabels(core::ProgramState& state, int count) {
+constexpr int kLastRow = 24;     // 0-based: screen row 25
+constexpr int kRightLimit = 78;  // a label ends before the last column
+constexpr int kLeftmostStart = 40;
+
+}  // namespace
+
+void DrawLabels(ui::Screen& screen, const core::LabelTable& labels, int count) {
   // The count may come from a graph file: never read past the table.
   count = std::clamp(count, 0, core::kMaxLabels);
-  ui::Screen& screen = state.kit.screen();
   for (int i = 1; i <= count; ++i) {
-    const core::Label& label = state.labels[i];
+    const core::Label& label = labels[static_cast<size_t>(i)];
     screen.drawText(label.labelColumn, label.labelRow, label.labelText);
   }
+}
+
+std::string TrimmedLabelInput(std::string_view typed) {
+  size_t start = typed.find_first_not_of(' ');
+  if (start == std::string_view::npos) return "";
+  size_t end = typed.find_last_not_of(' ');
+  return std::string(typed.substr(start, end - start + 1));
+}
+
+int LabelWindowLeft(int length) {
+  return std::min(kRightLimit - length, kLeftmostStart);
+}
+
+CellPlace WantedLabelPlace(CellPlace current, CellPlace mouse, int key, int length) {
+  CellPlace wanted = mouse;
+  switch (key) {
+    case ui::kKeyLeft:
+      wanted.column = std::max(current.column - 1, 0);
+      break;
+    case ui::kKeyRight:
+      wanted.column = std::min(current.column + 1, kRightLimit - length);
+      break;
+    case ui::kKeyUp:
+      wanted.row = std::max(current.row - 1, 0);
+      break;
+    case ui::kKeyDown:
+      wanted.row = std::min(current.row + 1, kLastRow);
+      break;
+    default:
+      break;
+  }
+  return wanted;
+}
+
+CellPlace ClampLabelPlace(CellPlace place, int length) {
+  // A text wider than the room (never typed: the input is 60 wide) starts at column 0.
+  place.column = std::clamp(place.column, 0, std::max(kRightLimit - length, 0));
+  place.row = std::clamp(place.row, 0, kLastRow);
+  return place;
+}
+
+void RemoveLabel(core::LabelTable& labels, int16_t& count, int k) {
+  int n = std::clamp<int>(count, 0, core::kMaxLabels);
+  if (k < 1 || k > n) return;
+  for (int i = k; i < n; ++i) labels[static_cast<size_t>(i)] = labels[static_cast<size_t>(i + 1)];
+  count = static_cast<int16_t>(n - 1);
 }
 
 }  // namespace plot

@@ -125,7 +125,7 @@ void DrawPlotPage(core::ProgramState& state, core::GraphInfo& info, core::CurveS
   }
   RefreshAnnotations(first.header, info, state.parameters);
   DrawTitleBlock(screen, info);
-  DrawLabels(state, info.labelCount);
+  DrawLabels(screen, state.labels, info.labelCount);
   screen.resetClip();
 }
 

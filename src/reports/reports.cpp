@@ -10,6 +10,5 @@ void PrintCurveTable(core::ProgramState&, const core::CurveSlot&) {}
 void PrintNicTable(core::ProgramState&) {}
 void PrintBlankLines(core::ProgramState&, int) {}
 void PrintPlot(core::ProgramState&) {}
-void TranslateToLotus(core::ProgramState&) {}
 
 }  // namespace reports

@@ -12,6 +12,5 @@ void PrintCurveTable(core::ProgramState& state, const core::CurveSlot& slot);
 void PrintNicTable(core::ProgramState& state);
 void PrintBlankLines(core::ProgramState& state, int count);
 void PrintPlot(core::ProgramState& state);
-void TranslateToLotus(core::ProgramState& state);
 
 }  // namespace reports

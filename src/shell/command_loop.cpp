@@ -9,6 +9,7 @@
 #include "plot/label_commands.h"
 #include "plot/plot_page.h"
 #include "plot/title_block.h"
+#include "reports/lotus_export.h"
 #include "reports/reports.h"
 #include "shell/commands.h"
 #include "shell/parameters.h"
@@ -128,7 +129,7 @@ void EditCurveCommand(core::ProgramState& state) {
 
 void CreateCurveCommand(core::ProgramState& state, bool octaveData) {
   int target = FirstActive(state) ? curves::AskCreateTarget(state) : 1;
-  if (target != 0) curves::CreateCurve(state, target, octaveData);
+  if (target != 0 && curves::CreateCurve(state, target, octaveData)) ShowGraph(state);
 }
 
 // Normal, NC, PNC and NR: load a first curve when none is loaded, then show the graph.
@@ -250,7 +251,7 @@ constexpr Command kCommands[] = {
     {45, Always,          [](State& s) { s.secondCurve.header.active = kFalse; if (FirstActive(s)) ShowGraph(s); }},
     {46, BothActive,      CurveMinusCurve},
     {51, FirstActive,     plot::AddLabel},
-    {52, FirstWithLabels, plot::DeleteLabel},
+    {52, FirstWithLabels, [](State& s) { if (plot::DeleteLabel(s)) ShowGraph(s); }},
     {61, Always,          core::ShowMainHelp},
     {71, Always,          ExitToDos},
 };

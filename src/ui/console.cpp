@@ -59,7 +59,13 @@ void Console::idle() {
   ++idleCount_;
   // Without a backend nothing can ever arrive: end instead of spinning.
   if (!backend_) throw EndOfRun{3, false};
-  backend_->waitForInput(*this);
+  backend_->waitForInput(*this, std::nullopt);
+}
+
+void Console::idleFor(std::chrono::milliseconds limit) {
+  ++idleCount_;
+  if (!backend_) throw EndOfRun{3, false};
+  backend_->waitForInput(*this, std::max(limit, std::chrono::milliseconds(0)));
 }
 
 }  // namespace ui

@@ -4,11 +4,15 @@
 // The program's logic polls: it takes a key without waiting, reads the mouse, and
 // when it found nothing it calls idle(). idle() hands the wait to the backend (an
 // SDL window, or a headless script), which shows the screen, lets the process sleep
-// briefly and feeds new input into the console. A backend may end the run from
-// idle() by throwing EndOfRun.
+// until input arrives and feeds it into the console. A loop that also watches
+// something else (the serial port, a time-out) calls idleFor() instead, which
+// returns when input arrived or the time is up, whichever comes first. A backend
+// may end the run from either by throwing EndOfRun.
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
+#include <optional>
 
 #include "ui/screen.h"
 
@@ -38,9 +42,11 @@ class Console;
 class Backend {
  public:
   virtual ~Backend() = default;
-  // The program waits: show the screen, sleep briefly when nothing is pending, and
-  // deliver input into the console. May throw EndOfRun.
-  virtual void waitForInput(Console& console) = 0;
+  // The program waits: show the screen, sleep until input arrives (or, with a
+  // `limit`, until that much time has passed) and deliver the input into the
+  // console. May return without input (a window was uncovered, the limit passed);
+  // may throw EndOfRun.
+  virtual void waitForInput(Console& console, std::optional<std::chrono::milliseconds> limit) = 0;
   virtual void setPointerVisible(bool visible) = 0;
   virtual void warpPointer(int x, int y) = 0;
 };
@@ -67,8 +73,11 @@ class Console {
   void showMouse();
   void hideMouse();
 
-  // The program found nothing to do and waits for input.
+  // The program found nothing to do and waits until input arrives.
   void idle();
+  // The program waits for input, or for `limit` at most (the serial link watching
+  // its port and its time-out between looks).
+  void idleFor(std::chrono::milliseconds limit);
   // How many times idle() was called (tests use it to see that a loop waited).
   uint64_t idleCount() const { return idleCount_; }
 

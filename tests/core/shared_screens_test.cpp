@@ -35,6 +35,7 @@ TEST(WaitKeyOrClick, ClickCountsOnlyWhenMadeDuringTheWaitAndReleased) {
   EXPECT_EQ(WaitKeyOrClick(p.state), "");
   // One wait before the press, one after it, one for the release.
   EXPECT_EQ(p.backend.waits(), 4);
+  EXPECT_EQ(p.backend.lastLimit(), std::nullopt) << "a page on screen sleeps until input comes";
 }
 
 TEST(WaitKeyOrClick, ButtonHeldBeforeTheCallNeedsANewPress) {

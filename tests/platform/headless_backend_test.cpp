@@ -237,17 +237,30 @@ TEST_F(HeadlessBackendTest, EmptyScriptEndsAtTheFirstWait) {
   EXPECT_TRUE(exists("final.png"));
 }
 
-TEST_F(HeadlessBackendTest, WaitLetsRealTimePassWhileTheProgramKeepsPolling) {
+TEST_F(HeadlessBackendTest, WaitSleepsThroughForAProgramThatWaitsOnlyForInput) {
+  start("wait 0.2\nkey x\n");
+  auto begin = std::chrono::steady_clock::now();
+  EXPECT_EQ(idle(), std::nullopt);
+  double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  EXPECT_GE(elapsed, 0.2);
+  EXPECT_EQ(takeKeys(), (std::vector<int>{'x'})) << "one wait: the time passes, then the key";
+}
+
+TEST_F(HeadlessBackendTest, WaitWithALimitGivesTheProgramItsTurnsMeanwhile) {
   start("wait 0.2\nkey x\n");
   auto begin = std::chrono::steady_clock::now();
   int polls = 0;
   while (!console_.keyWaiting()) {
-    ASSERT_EQ(idle(), std::nullopt);
+    try {
+      console_.idleFor(std::chrono::milliseconds(20));
+    } catch (const ui::EndOfRun&) {
+      FAIL() << "the script ended during its wait";
+    }
     ASSERT_LT(++polls, 1000);
   }
   double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
   EXPECT_GE(elapsed, 0.2);
-  EXPECT_GT(polls, 2) << "the wait returns to the program between steps";
+  EXPECT_GT(polls, 2) << "the wait returns to the program when each limit is up";
   EXPECT_EQ(takeKeys(), (std::vector<int>{'x'}));
 }
 

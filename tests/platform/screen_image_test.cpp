@@ -83,6 +83,20 @@ TEST_F(ScreenImageTest, PngShowsPixelsAndCursorAndLeavesNoTemporaryFile) {
   EXPECT_EQ(read("shot.txt"), ScreenText(screen));
 }
 
+TEST_F(ScreenImageTest, PaperPngIsInkOnWhiteWithoutTheCursor) {
+  ui::Screen screen;
+  screen.fillBox({10, 20}, {12, 21}, 1);
+  screen.setCursor({true, 3, 4, false});
+  ASSERT_EQ(WriteScreenPng(screen, path("paper.png"), true), "");
+  unsigned width = 0, height = 0;
+  auto grey = ReadGrey(path("paper.png"), width, height);
+  ASSERT_EQ(grey.size(), 640u * 200u);
+  auto at = [&](int x, int y) { return grey[static_cast<size_t>(y) * 640 + x]; };
+  EXPECT_EQ(at(10, 20), 0);
+  EXPECT_EQ(at(13, 21), 255);
+  EXPECT_EQ(at(16, 30), 255) << "the text cursor is not printed";
+}
+
 TEST_F(ScreenImageTest, UnwritableFolderGivesMessageAndNoFile) {
   ui::Screen screen;
   std::string missing = path("no-such-folder");

@@ -68,8 +68,9 @@ class FakeBackend : public Backend {
     add([](Console&) {});
   }
 
-  void waitForInput(Console& console) override {
+  void waitForInput(Console& console, std::optional<std::chrono::milliseconds> limit) override {
     ++waits_;
+    lastLimit_ = limit;
     if (steps_.empty()) throw EndOfRun{3, false};
     Step step = std::move(steps_.front());
     steps_.pop_front();
@@ -78,11 +79,14 @@ class FakeBackend : public Backend {
   void setPointerVisible(bool) override {}
   void warpPointer(int, int) override {}
   int waits() const { return waits_; }
+  // The limit of the last wait: none when the program waited only for input.
+  std::optional<std::chrono::milliseconds> lastLimit() const { return lastLimit_; }
   bool usedUp() const { return steps_.empty(); }
 
  private:
   std::deque<Step> steps_;
   int waits_ = 0;
+  std::optional<std::chrono::milliseconds> lastLimit_;
 };
 
 // Screen, console, backend and toolkit wired together.

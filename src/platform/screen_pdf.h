@@ -1,0 +1,28 @@
+#pragma once
+// The 640 x 200 screen as a one-page PDF: the picture at the 4:3 shape of the display
+// (each pixel 2.4 times as tall as wide), fitted and centred in the page, every pixel
+// a crisp block (no smoothing).
+
+#include <string>
+
+#include "ui/screen.h"
+
+namespace platform {
+
+// ISO A4 landscape, in points.
+inline constexpr double kA4LongPt = 841.89;
+inline constexpr double kA4ShortPt = 595.28;
+
+// paper: lit pixels as black ink on white paper, as a printout shows them; otherwise
+// the display's colours (light grey on black) over the picture's area. The pixels
+// are the screen's own, without the text cursor. Returns false and says why in
+// `error` (when not null).
+bool MakeScreenPdf(const ui::Screen& screen, double pageWidthPt, double pageHeightPt, bool paper,
+                   std::string* pdf, std::string* error);
+
+// The same written to `path` through a temporary file renamed into place, so that a
+// reader never sees half a file and a failure leaves an old file whole.
+bool WriteScreenPdf(const ui::Screen& screen, const std::string& path, double pageWidthPt,
+                    double pageHeightPt, bool paper, std::string* error);
+
+}  // namespace platform

@@ -1,0 +1,152 @@
+#include "reports/lotus_export.h"
+
+#include <optional>
+#include <vector>
+
+#include "core/confirm_new_file.h"
+#include "core/format_number.h"
+#include "core/shared_screens.h"
+#include "curves/file_access.h"
+#include "curves/memory_file.h"
+#include "curves/memory_record.h"
+#include "platform/dos_files.h"
+#include "ui/toolkit.h"
+
+namespace reports {
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr ui::Window kWorkWindow = ui::Window::Work;
+
+std::string Quoted(std::string_view text) {
+  return "\"" + std::string(text) + "\"";
+}
+
+// The memory number with its sign position, left-aligned in 9 characters.
+std::string MemoryNumberField(int memoryNumber) {
+  std::string field = core::NumberText(memoryNumber);
+  if (field.size() < 9) field.resize(9, ' ');
+  return field;
+}
+
+std::string_view OverallWeightingCode(std::string_view weighting) {
+  if (weighting == "A-wt") return "dBA";
+  if (weighting == "C-wt") return "dBC";
+  if (weighting == "Flat") return "dBF";
+  return "";
+}
+
+std::string_view FilterWeightingCode(std::string_view weighting) {
+  if (weighting == "A-wt") return "A";
+  if (weighting == "C-wt") return "C";
+  if (weighting == "Flat") return "F";
+  return "";
+}
+
+// Characters `from` .. `from` + 1 (1-based) of the captured text, for each start given.
+template <size_t N>
+std::string Digits(const core::FixedText<17>& captured, const int (&starts)[N]) {
+  std::string digits;
+  for (int start : starts) digits += captured.view().substr(static_cast<size_t>(start - 1), 2);
+  return digits;
+}
+
+}  // namespace
+
+std::string WriteMemoryLines(const core::MemoryHeader& header, const core::BandLevels& levels) {
+  std::string line = MemoryNumberField(header.memoryNumber);
+  for (int band = 1; band <= core::kBandCount; ++band) {
+    line += "," + core::FormatNumber("###.#", levels[band]);
+  }
+  line += "," + core::FormatNumber("###.#", header.splLevel);
+  line += "," + Quoted(OverallWeightingCode(header.splWeighting.view()));
+  line += "," + Quoted(header.splResponse.view());
+  line += "," + Quoted(FilterWeightingCode(header.filterWeighting.view()));
+  line += "," + Quoted(header.filterDecay.view());
+  line += kLineEnd;
+
+  constexpr int kDate[] = {7, 1, 4};     // year, month, day of MM/DD/YY
+  constexpr int kTime[] = {10, 13, 16};  // hour, minute, second of HH:MM:SS
+  line += Quoted("    Date:") + "," + Digits(header.captured, kDate) + ",";
+  line += Quoted("    Time:") + "," + Digits(header.captured, kTime) + ",";
+  line += Quoted(header.note.view());
+  line += kLineEnd;
+  return line;
+}
+
+std::string WriteInactiveLines(int memoryNumber) {
+  std::string lines = MemoryNumberField(memoryNumber);
+  for (int i = 0; i < core::kBandCount + 1; ++i) lines += ",0";
+  lines += ",\" \",\" \",\" \",\" \"";
+  lines += kLineEnd;
+  lines += Quoted("    Date:") + ",000000," + Quoted("    Time:") + ",000000," +
+           Quoted("This Memory NOT Active");
+  lines += kLineEnd;
+  return lines;
+}
+
+std::string LotusFileName(std::string_view memoryFileName) {
+  std::string_view base = memoryFileName.substr(0, memoryFileName.find('.'));
+  return std::string(base.substr(0, 8)) + ".PRN";
+}
+
+void TranslateToLotus(core::ProgramState& state) {
+  ui::Toolkit& kit = state.kit;
+  core::OpenWorkWindow(state);
+  kit.WriteWindow(kWorkWindow, "Select .MEM or .MBK File to Convert to LOTUS Format:");
+  std::string name = core::ChooseFile(state, "Select File", "*.m*");
+  if (name.empty()) return;
+  std::string_view extension =
+      std::string_view(name).substr(std::min(name.find('.'), name.size()), 4);
+  state.selectionOk = core::kTrue;
+  state.selectedIndex = 0;
+  kit.ClearWindow(kWorkWindow);
+  kit.WriteWindow(kWorkWindow, "Processing File - " + name + " to LOTUS Format");
+
+  std::string output = LotusFileName(name);
+  if (!core::ConfirmNewFile(state, output, "Lotus")) return;
+
+  core::CurveSlot& first = state.firstCurve;
+  std::string text;
+  if (extension == ".MEM") {
+    first.header.fileName = name;
+    first.header.memoryNumber = 0;
+    curves::ReadMemory(state, first);
+    state.secondCurve.header.active = core::kFalse;
+    if (!first.isActive()) return;  // already reported
+    state.graphInfo.titleLinesSet = 0;
+    state.graphInfo.notesSet = 0;
+    state.graphInfo.graphMode = core::kModeNormal;
+    text = WriteMemoryLines(first.header, first.levels);
+  } else if (extension == ".MBK") {
+    first.header.fileName = name;
+    std::optional<std::vector<uint8_t>> bank =
+        curves::ReadDataFile(state, name, 0, curves::kBankSize);
+    if (!bank) return;
+    for (int m = 0; m < curves::kBankMemoryCount; ++m) {
+      first.header.memoryNumber = static_cast<int16_t>(m);
+      uint8_t rangeByte = (*bank)[curves::kMemoryRecordSize * static_cast<size_t>(m + 1) - 1];
+      if ((rangeByte & 0x0F) == 0) {
+        text += WriteInactiveLines(m);
+        continue;
+      }
+      curves::ReadMemory(state, first);
+      // A bank that cannot be read any more leaves no half-written file.
+      if (state.selectionOk != core::kTrue) return;
+      state.secondCurve.header.active = core::kFalse;
+      if (!first.isActive()) continue;
+      state.graphInfo.titleLinesSet = 0;
+      state.graphInfo.notesSet = 0;
+      text += WriteMemoryLines(first.header, first.levels);
+    }
+  } else {
+    return;  // matches "*.m*" without being a memory or a bank file
+  }
+
+  std::string error;
+  if (!platform::WriteFileAtomically(state.parameters.dataDirectory + output, text, &error)) {
+    core::ShowOkMessage(state, " LOTUS File NOT written - " + error + ".  ");
+  }
+}
+
+}  // namespace reports
