@@ -1,17 +1,19 @@
 #include "shell/parameters.h"
 
 #include <array>
-#include <fstream>
-#include <iterator>
 
 #include "core/shared_screens.h"
 #include "platform/dos_files.h"
+#include "platform/regular_file.h"
 #include "ui/toolkit.h"
 
 namespace shell {
 namespace {
 
 constexpr size_t kMaxLineLength = 255;
+// Four lines of a path and three short names; anything much larger is not a
+// parameters file.
+constexpr size_t kMaxParametersFileSize = 64 * 1024;
 
 std::string TrimRight(std::string_view text) {
   size_t end = text.size();
@@ -50,13 +52,14 @@ std::string FormatParameters(const core::Parameters& p) {
          p.reservedLine + "\r\n";
 }
 
-void ReadParameters(core::ProgramState& state) {
-  if (platform::FileExists("RK77.PRM") == 0) return;
-  std::ifstream in(platform::ResolveDosPath(kParametersFile), std::ios::binary);
-  if (!in) return;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return;
-  state.parameters = ParseParameters(text);
+std::string ReadParameters(core::ProgramState& state) {
+  if (platform::FileExists("RK77.PRM") == 0) return "";
+  std::string why;
+  auto text = platform::ReadRegularFile(platform::ResolveDosPath(kParametersFile),
+                                        kMaxParametersFileSize, &why);
+  if (!text) return why;
+  state.parameters = ParseParameters(*text);
+  return "";
 }
 
 bool WriteParameters(const core::ProgramState& state, std::string* error) {
