@@ -54,31 +54,32 @@ std::string NormalisedDataDirectory(std::string_view typed) {
 void ChangeParameters(core::ProgramState& state) {
   ui::Toolkit& kit = state.kit;
   core::Parameters& p = state.parameters;
-  constexpr int kOptions = 4481;
+  constexpr ui::InputOptions kOptions = ui::kPathFieldOptions;
+  constexpr ui::Window kWork = ui::Window::Work;
 
-  kit.OpenWindow(1, 2, 80, 25, 10, ui::kColourNormal, "", 1);
-  kit.ClearWindow(1);
-  kit.WriteWindow(1, "~~RK77-PC Version 2.6 (48Gr 8/94 - XR 2.0)");
-  kit.WriteWindow(1, "~~Current Path Spec to IBM Data Directory = " + p.dataDirectory);
-  kit.WriteWindow(1, "~Enter New Path for IBM Data Directory - ");
+  core::OpenWorkWindow(state, 25);
+  kit.ClearWindow(kWork);
+  kit.WriteWindow(kWork, "~~RK77-PC Version 2.6 (48Gr 8/94 - XR 2.0)");
+  kit.WriteWindow(kWork, "~~Current Path Spec to IBM Data Directory = " + p.dataDirectory);
+  kit.WriteWindow(kWork, "~Enter New Path for IBM Data Directory - ");
   std::string field = FieldText(p.dataDirectory, 24);
-  kit.WINPUT(1, field, 0, kOptions, 0, "");
+  kit.WINPUT(kWork, field, 0, kOptions);
   p.dataDirectory = NormalisedDataDirectory(field);
-  kit.WriteWindow(1, "~New path for IBM Data Directory = " + p.dataDirectory);
+  kit.WriteWindow(kWork, "~New path for IBM Data Directory = " + p.dataDirectory);
 
-  kit.WriteWindow(1, "~~Current Company Name 1 = " + p.companyName1);
-  kit.WriteWindow(1, "~Enter New Company Name 1 - ");
+  kit.WriteWindow(kWork, "~~Current Company Name 1 = " + p.companyName1);
+  kit.WriteWindow(kWork, "~Enter New Company Name 1 - ");
   field = FieldText(p.companyName1, 14);
-  kit.WINPUT(1, field, 0, kOptions, 0, "");
+  kit.WINPUT(kWork, field, 0, kOptions);
   p.companyName1 = TrimRight(field);
 
-  kit.WriteWindow(1, "~~Current Company Name 2 = " + p.companyName2);
-  kit.WriteWindow(1, "~Enter New Company Name 2 - ");
+  kit.WriteWindow(kWork, "~~Current Company Name 2 = " + p.companyName2);
+  kit.WriteWindow(kWork, "~Enter New Company Name 2 - ");
   field = FieldText(p.companyName2, 14);
-  kit.WINPUT(1, field, 0, kOptions, 0, "");
+  kit.WINPUT(kWork, field, 0, kOptions);
   p.companyName2 = TrimRight(field);
 
-  kit.CloseWindow(1);
+  kit.CloseWindow(kWork);
   std::string error;
   if (!WriteParameters(state, &error)) {
     core::ShowOkMessage(state, " The parameters were not saved: " + error + ".");
