@@ -199,8 +199,16 @@ LoadedInput LoadInput(const InputName& input, bool withInactive) {
       return refuse("graph files cannot be read yet");
   }
   std::string why;
-  std::optional<std::vector<uint8_t>> bytes = ReadStart(input.path, limit, why);
+  // One byte more than the kind can hold tells a file of another kind by its size.
+  std::optional<std::vector<uint8_t>> bytes = ReadStart(input.path, limit + 1, why);
   if (!bytes) return refuse("cannot read (" + why + ")");
+  if (bytes->size() > limit) {
+    const char* what = *kind == FileKind::kMemory ? "a memory file"
+                       : *kind == FileKind::kBank ? "a bank"
+                                                  : "a record file";
+    return refuse(std::string("not ") + what + ": larger than " + std::to_string(limit) +
+                  " bytes, the most " + what + " can hold");
+  }
   const std::vector<uint8_t>& data = *bytes;
 
   switch (*kind) {
