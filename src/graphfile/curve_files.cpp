@@ -1,4 +1,4 @@
-#include "batch/inputs.h"
+#include "graphfile/curve_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,7 +14,7 @@
 #include "curves/memory_record.h"
 #include "platform/dos_files.h"
 
-namespace batch {
+namespace graphfile {
 namespace {
 
 // The largest record file the analyzer can write: a header and 32767 frames.
@@ -274,4 +274,4 @@ LoadedInput LoadInput(const InputName& input, bool withInactive) {
   return loaded;
 }
 
-}  // namespace batch
+}  // namespace graphfile
