@@ -11,6 +11,7 @@
 #include "plot/title_block.h"
 #include "reports/lotus_export.h"
 #include "reports/reports.h"
+#include "reports/tables.h"
 #include "shell/commands.h"
 #include "shell/parameters.h"
 #include "ui/toolkit.h"
@@ -107,18 +108,6 @@ void ShowTabular(core::ProgramState& state) {
     }
   }
   kit.CloseWindow(1);
-}
-
-void PrintTabular(core::ProgramState& state) {
-  if (state.graphInfo.graphMode == core::kModeNic) {
-    reports::PrintNicTable(state);
-    return;
-  }
-  reports::PrintCurveTable(state, state.firstCurve);
-  if (state.secondCurve.isActive()) {
-    reports::PrintBlankLines(state, 3);
-    reports::PrintCurveTable(state, state.secondCurve);
-  }
 }
 
 void EditCurveCommand(core::ProgramState& state) {
@@ -245,7 +234,7 @@ void DispatchCommand(core::ProgramState& state, int menuCode) {
       if (first) ShowTabular(state);
       break;
     case 23:
-      if (first) PrintTabular(state);
+      if (first) reports::PrintTabular(state);
       break;
     case 24:
       if (first) EditCurveCommand(state);
