@@ -10,7 +10,7 @@
 namespace reports {
 namespace {
 
-constexpr int kWorkWindow = 1;
+constexpr ui::Window kWorkWindow = ui::Window::Work;
 constexpr int kBandLabelWidth = 5;
 constexpr int kRowLabelWidth = 13;
 constexpr int kRowValues = 8;

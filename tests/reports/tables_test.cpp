@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/shared_screens.h"
 #include "support/program_rig.h"
 #include "support/room_curve.h"
 
@@ -182,7 +183,7 @@ TEST(NicTable, ScreenShowsTheJobTitleAndPlacesTheRows) {
   p.state.resultCurve = f.result;
   p.state.graphInfo = f.info;
   p.state.nicDelta = f.delta;
-  p.kit.OpenWindow(1, 2, 80, 25, 10, ui::kColourNormal, "", 1);
+  core::OpenWorkWindow(p.state, 25);
   ShowNicTable(p.state);
   // Window place (0, 0) is screen cell (2, 3).
   auto row = [&](int windowRow) { return RowText(p.screen, windowRow + 3).substr(1, 78); };
@@ -207,8 +208,8 @@ TEST(NicTable, ScreenShowsTheJobTitleAndPlacesTheRows) {
 TEST(CurveTable, ScreenPutsTheHeadOnOneRow) {
   TestProgram p;
   core::CurveSlot slot = Ramp("SITE.MBK", 0);
-  p.kit.OpenWindow(1, 2, 80, 25, 10, ui::kColourNormal, "", 1);
-  p.kit.WriteWindow(1, "left over");
+  core::OpenWorkWindow(p.state, 25);
+  p.kit.WriteWindow(ui::Window::Work, "left over");
   ShowCurveTable(p.state, slot);
   auto row = [&](int windowRow) { return RowText(p.screen, windowRow + 3).substr(1, 78); };
   EXPECT_EQ(row(0).substr(0, 74),
