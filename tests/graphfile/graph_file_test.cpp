@@ -142,7 +142,7 @@ TEST_F(GraphFileCommands, UnwritableFolderKeepsTheOldFileAndSaysWhy) {
   std::filesystem::permissions(dir_, std::filesystem::perms::owner_all);
   EXPECT_EQ(Read("AB.GRF"), "old contents");
   EXPECT_EQ(Names(), std::vector<std::string>{"AB.GRF"});
-  EXPECT_NE(shown.find("Graph File NOT saved"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Graph File NOT saved."), std::string::npos) << shown;
   EXPECT_NE(shown.find("AB.GRF"), std::string::npos) << shown;
 }
 
