@@ -1,5 +1,6 @@
 #pragma once
-// The analyzer link: directory and file transfer.
+// "Transfer data from RK77": links to the analyzer over the serial port, lists its
+// files and copies the picked ones into the data directory.
 
 #include "core/program_state.h"
 

@@ -1,5 +1,7 @@
 #include "platform/options.h"
 
+#include <cstdlib>
+
 namespace platform {
 namespace {
 
@@ -40,6 +42,13 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
   fromEnvironment("RK77_COM2", settings.com2Device);
   fromEnvironment("RK77_PRINTER", settings.printer);
   if (fromEnvironment("RK77_FONT", settings.fontPath)) settings.fontSource = "RK77_FONT";
+  if (std::string rate; fromEnvironment("RK77_LINK_CLOCK_RATE", rate)) {
+    char* end = nullptr;
+    double value = std::strtod(rate.c_str(), &end);
+    if (*end != '\0' || !(value >= 1 && value <= 1000))
+      return "RK77_LINK_CLOCK_RATE must be a number from 1 to 1000";
+    settings.linkClockRate = value;
+  }
 
   const ValueOption valueOptions[] = {
       {"--script", &options.scriptPath, nullptr}, {"--shots", &options.shotsDir, nullptr},

@@ -20,6 +20,9 @@ struct Settings {
   std::string printer;  // a CUPS destination, "file:PATH", or empty: the default destination
   std::string fontPath = kDefaultFont;
   std::string fontSource = "default";  // which setting chose the font: "--font", "RK77_FONT"
+  // How much faster than real time the serial link's clock runs (RK77_LINK_CLOCK_RATE;
+  // test runs use it to shorten the link's time-outs).
+  double linkClockRate = 1.0;
 };
 
 struct Options {

@@ -289,6 +289,13 @@ void SdlBackend::waitForInput(ui::Console& console,
   while (SDL_PollEvent(&event)) handle(event, console);
 }
 
+void SdlBackend::pollInput(ui::Console& console) {
+  const ui::Screen& screen = console.screen();
+  if (!presented_ || exposed_ || screen.version() != shownVersion_) present(screen);
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) handle(event, console);
+}
+
 void SdlBackend::setPointerVisible(bool visible) {
   SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }

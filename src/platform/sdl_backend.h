@@ -51,6 +51,8 @@ class SdlBackend : public ui::Backend {
   // passes) and feeds them into the console. Closing the window ends the run as
   // Exit to DOS does.
   void waitForInput(ui::Console& console, std::optional<std::chrono::milliseconds> limit) override;
+  // Shows a changed screen and feeds the events already there, without waiting.
+  void pollInput(ui::Console& console) override;
   void setPointerVisible(bool visible) override;
   void warpPointer(int x, int y) override;
 

@@ -28,6 +28,13 @@ int Console::takeKey() {
   return key;
 }
 
+bool Console::takeKeysThrough(int code) {
+  auto found = std::find(keys_.begin(), keys_.end(), code);
+  if (found == keys_.end()) return false;
+  keys_.erase(keys_.begin(), found + 1);
+  return true;
+}
+
 ButtonInfo Console::pressInfo(int button) {
   if (button < 0 || button > 2) return {};
   ButtonInfo info = presses_[button];

@@ -47,6 +47,10 @@ class Backend {
   // console. May return without input (a window was uncovered, the limit passed);
   // may throw EndOfRun.
   virtual void waitForInput(Console& console, std::optional<std::chrono::milliseconds> limit) = 0;
+  // The program is busy (the serial link waits on its port): show a changed screen
+  // and deliver input that is already there, without waiting. A scripted backend
+  // hands over nothing here, so script lines stay for the program's next question.
+  virtual void pollInput(Console&) {}
   virtual void setPointerVisible(bool visible) = 0;
   virtual void warpPointer(int x, int y) = 0;
 };
@@ -78,6 +82,13 @@ class Console {
   // The program waits for input, or for `limit` at most (the serial link watching
   // its port and its time-out between looks).
   void idleFor(std::chrono::milliseconds limit);
+  // The program is busy but looks at the input now and then (see Backend::pollInput).
+  void pollInput() {
+    if (backend_) backend_->pollInput(*this);
+  }
+  // Takes the waiting keys up to and including the first `code`; false (and the keys
+  // kept) when `code` is not among them.
+  bool takeKeysThrough(int code);
   // How many times idle() was called (tests use it to see that a loop waited).
   uint64_t idleCount() const { return idleCount_; }
 

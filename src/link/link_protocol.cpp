@@ -1,0 +1,114 @@
+#include "link/link_protocol.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "platform/dos_files.h"
+
+namespace analyzer {
+
+std::string LineBytes(std::string_view text) {
+  std::string bytes(text);
+  bytes += kCarriageReturn;
+  return bytes;
+}
+
+std::string SpecField(std::string_view spec) {
+  std::string field(spec.substr(0, kSpecFieldWidth));
+  field.resize(kSpecFieldWidth, ' ');
+  return field;
+}
+
+std::optional<std::string> DriveOfSpec(std::string_view spec) {
+  if (spec.find(':') == std::string_view::npos) return std::nullopt;
+  return std::string(spec.substr(0, 2));
+}
+
+size_t LineCollector::Take(std::string_view bytes) {
+  size_t used = 0;
+  while (used < bytes.size() && !complete_) {
+    char c = bytes[used++];
+    if (c == kCarriageReturn) {
+      complete_ = true;
+    } else if (c != kLineFeed && line_.size() < kMaxLineLength) {
+      line_ += c;
+    }
+  }
+  return used;
+}
+
+void LineCollector::Reset() {
+  line_.clear();
+  complete_ = false;
+}
+
+std::optional<int> ParseBlockCount(std::string_view reply) {
+  size_t i = 0;
+  while (i < reply.size() && reply[i] == ' ') ++i;
+  bool negative = false;
+  if (i < reply.size() && (reply[i] == '-' || reply[i] == '+')) negative = reply[i++] == '-';
+  double value = 0;
+  bool digits = false;
+  while (i < reply.size() && std::isdigit(static_cast<unsigned char>(reply[i]))) {
+    value = value * 10 + (reply[i++] - '0');
+    digits = true;
+    if (value > 1e9) return std::nullopt;
+  }
+  if (i < reply.size() && reply[i] == '.') {
+    double scale = 0.1;
+    for (++i; i < reply.size() && std::isdigit(static_cast<unsigned char>(reply[i])); ++i) {
+      value += (reply[i] - '0') * scale;
+      scale /= 10;
+      digits = true;
+    }
+  }
+  if (!digits) return 0;
+  double rounded = std::nearbyint(negative ? -value : value);
+  if (rounded < 0 || rounded > 32767) return std::nullopt;
+  return static_cast<int>(rounded);
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  size_t last = text.find_last_not_of(' ');
+  return text.substr(first, last - first + 1);
+}
+
+std::string ExtensionOf(std::string_view analyzerName) {
+  size_t dot = analyzerName.find('.');
+  if (dot == std::string_view::npos) return {};
+  return std::string(analyzerName.substr(dot, 4));
+}
+
+std::string RenamedCopy(std::string_view typed, std::string_view extension) {
+  std::string_view name = TrimBlanks(typed);
+  if (name.empty()) return {};
+  size_t dot = name.find('.');
+  std::string base(name.substr(0, std::min<size_t>(dot, 8)));
+  return base + std::string(extension);
+}
+
+std::optional<std::string> SafeAnalyzerName(std::string_view name, std::string_view drive) {
+  std::string_view plain = TrimBlanks(name);
+  if (plain.size() >= 2 && plain[1] == ':') {
+    if (drive.size() != 2 ||
+        std::toupper(static_cast<unsigned char>(plain[0])) !=
+            std::toupper(static_cast<unsigned char>(drive[0])) ||
+        drive[1] != ':')
+      return std::nullopt;
+    plain.remove_prefix(2);
+  }
+  if (!platform::IsPlainDosName(plain)) return std::nullopt;
+  return std::string(plain);
+}
+
+std::string Printable(std::string_view text) {
+  std::string shown(text);
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+  return shown;
+}
+
+}  // namespace analyzer

@@ -1,0 +1,416 @@
+#include "link/link_session.h"
+
+#include <algorithm>
+
+#include "core/format_number.h"
+#include "link/link_protocol.h"
+#include "platform/copy_file.h"
+#include "platform/dos_files.h"
+
+namespace analyzer {
+namespace {
+
+// The longest the session sleeps on the port before it looks at the keyboard again.
+constexpr double kPauseStep = 0.025;
+// Entries of nameList that hold file names; the last entry is "ALL Files".
+constexpr int kMostFiles = core::kNameListSize - 1;
+// Directory lines read past a cut list before the session gives up on the "***".
+constexpr int kMostDrainedLines = 10000;
+
+bool Holds(const std::string& text, std::string_view part) {
+  return text.find(part) != std::string::npos;
+}
+
+}  // namespace
+
+LinkSession::LinkSession(LinkSetup setup, LinkState state, platform::Clock& clock, LinkUser& user)
+    : setup_(std::move(setup)), state_(state), clock_(clock), user_(user) {}
+
+// --- The port ---
+
+bool LinkSession::Send(std::string_view bytes) {
+  if (!port_ || !port_->Write(bytes)) return false;
+  return true;
+}
+
+int LinkSession::Waiting() {
+  return static_cast<int>(inbox_.size()) + (port_ ? port_->BytesWaiting() : 0);
+}
+
+std::string LinkSession::TakeWaiting() {
+  std::string bytes = std::move(inbox_);
+  inbox_.clear();
+  if (port_) {
+    int waiting = port_->BytesWaiting();
+    if (waiting > 0) bytes += port_->Read(static_cast<size_t>(waiting));
+  }
+  return bytes;
+}
+
+void LinkSession::DiscardWaiting() {
+  TakeWaiting();
+}
+
+void LinkSession::Pause(int bytes, double seconds) {
+  double step = std::clamp(seconds, 0.001, kPauseStep);
+  if (port_) port_->WaitForBytes(bytes, static_cast<int>(step * 1000 + 0.999));
+}
+
+void LinkSession::ReportLostPort() {
+  if (lostReported_ || !port_) return;
+  lostReported_ = true;
+  user_.Message(port_->failure());
+}
+
+bool LinkSession::Stopped() {
+  if (stopped_) return true;
+  if (port_ && !port_->failure().empty()) {
+    ReportLostPort();
+    stopped_ = true;
+  } else if (user_.EscPressed()) {
+    stopped_ = true;
+  }
+  return stopped_;
+}
+
+LinkSession::WaitEnd LinkSession::Collect(std::string& reply, double start, double limit,
+                                          const std::function<bool(const std::string&)>& found) {
+  for (;;) {
+    reply += TakeWaiting();
+    double elapsed = clock_.Now() - start;
+    if (elapsed > limit) return WaitEnd::kTimedOut;
+    if (found(reply)) return WaitEnd::kFound;
+    if (Stopped()) return WaitEnd::kStopped;
+    Pause(1, limit - elapsed);
+  }
+}
+
+bool LinkSession::OpenAnalyzerPort() {
+  port_.reset();
+  inbox_.clear();
+  user_.Write("~Opening " + setup_.portName + " for Link with RK77 (" + setup_.device + ")");
+  auto opened = setup_.openPort();
+  if (auto* error = std::get_if<platform::PortOpenError>(&opened)) {
+    user_.Message(error->message);
+    return false;
+  }
+  port_ = std::move(std::get<std::unique_ptr<platform::SerialPort>>(opened));
+  return true;
+}
+
+// --- The link ---
+
+LinkSession::LinkResult LinkSession::LinkWithAnalyzer() {
+  user_.Write("~~Attempting Link with RK77 -");
+  // A blank line twice wakes the analyzer; what it says to them does not matter.
+  if (!Send(LineBytes(" ")) || !Send(LineBytes(" "))) {
+    Stopped();
+    return LinkResult::kStopped;
+  }
+  DiscardWaiting();
+  double sendClock = clock_.Now() - kIdentifyPeriod;
+  int attemptsLeft = kIdentifyAttempts;
+  CursorPlace countdown = user_.Cursor();
+  std::string reply;
+  for (;;) {
+    if (clock_.Now() - sendClock > kIdentifyPeriod) {
+      if (!Send(std::string(1, kIdentify))) {
+        Stopped();
+        return LinkResult::kStopped;
+      }
+      reply.clear();
+      sendClock = clock_.Now();
+      --attemptsLeft;
+      user_.SetCursor(countdown);
+      // The trailing blank clears the second digit when the count drops below 10.
+      user_.Write(" " + core::NumberText(attemptsLeft) + " ");
+    }
+    reply += TakeWaiting();
+    if (Holds(reply, kAnalyzerName) || attemptsLeft == 0) break;
+    if (Stopped()) return LinkResult::kStopped;
+    Pause(1, sendClock + kIdentifyPeriod - clock_.Now() + 0.001);
+  }
+  user_.SetCursor(countdown);
+  if (attemptsLeft == 0) {
+    user_.Write(" Link Attempt FAILED !!!");
+    return LinkResult::kFailed;
+  }
+  user_.Write(" Link Established");
+  return LinkResult::kMade;
+}
+
+// --- The directory ---
+
+int LinkSession::ReadAnalyzerDirectory() {
+  auto& names = state_.nameList;
+  int n = 0;
+  int drained = 0;
+  LineCollector collector;
+  for (;;) {
+    if (!Send(std::string(1, kAcknowledge))) {
+      Stopped();
+      return -2;
+    }
+    collector.Reset();
+    double start = clock_.Now();
+    for (;;) {
+      std::string bytes = TakeWaiting();
+      size_t used = collector.Take(bytes);
+      inbox_ = bytes.substr(used) + inbox_;
+      if (collector.complete()) break;
+      double elapsed = clock_.Now() - start;
+      if (elapsed > kDirectoryLineLimit) {
+        user_.Write("~  ERROR - No RK77 Response to Directory Request !!");
+        return -1;
+      }
+      if (Stopped()) return -2;
+      Pause(1, kDirectoryLineLimit - elapsed);
+    }
+    const std::string& line = collector.line();
+    bool last = Holds(line, kDirectoryEnd);
+    if (n < kMostFiles || last) {
+      names[static_cast<size_t>(n)] = line;
+      ++n;
+    } else if (++drained > kMostDrainedLines) {
+      names[static_cast<size_t>(n)] = std::string(kDirectoryEnd);
+      ++n;
+      last = true;
+    }
+    if (last) break;
+  }
+  if (Holds(names[0], kNoFiles)) return 0;
+  names[static_cast<size_t>(n - 1)] = "ALL Files";
+  if (drained > 0) {
+    user_.Message("The RK77 holds more files than the list can show: only the first " +
+                  std::to_string(kMostFiles) + " are listed.");
+  }
+  return n;
+}
+
+// --- One file ---
+
+CopyResult LinkSession::TransferFile(std::string_view drive, std::string_view name) {
+  user_.Write("~File Selected for Transfer - " + Printable(name));
+  std::string shownName(TrimBlanks(Printable(name)));
+  std::optional<std::string> safe = SafeAnalyzerName(name, drive);
+  if (!safe) {
+    user_.Write("~  Refused RK77 File Name - " + shownName +
+                " (not a plain file name of the RK77's drive)");
+    return CopyResult::kNotCopied;
+  }
+  const std::string analyzerName = *safe;
+  std::string pcName = analyzerName;
+  const std::string& dataDirectory = setup_.dataDirectory;
+
+  if (platform::FileExists(dataDirectory + pcName) != 0) {
+    for (const char* text :
+         {"~File ALREADY exists on IBM system.", "~Enter:", "~      'O' to Overwrite File on IBM,",
+          "~      'R' to Rename File during Transfer,", "~      'A' to Abort.", "~  Command:"})
+      user_.Write(text);
+    std::string answer = user_.Edit("A", false).value_or("A");
+    char command = answer.empty() ? ' ' : static_cast<char>(std::toupper(answer[0]));
+    if (command == 'A') return CopyResult::kNotCopied;
+    if (command == 'R') {
+      std::string extension = ExtensionOf(analyzerName);
+      for (;;) {
+        user_.Write(std::string("~~Enter new IBM File Name for RK77 File ") + ":");
+        std::string typed = user_.Edit(std::string(12, ' '), false).value_or("");
+        std::string newName = RenamedCopy(typed, extension);
+        if (newName.empty()) return CopyResult::kNotCopied;
+        user_.Write("~  Using " + Printable(newName) + " for new IBM File Name...");
+        if (!platform::IsPlainDosName(newName)) {
+          user_.Write("~IBM File Name not valid - Try again.");
+          continue;
+        }
+        if (platform::FileExists(dataDirectory + newName) != 0) {
+          user_.Write("~IBM File ALREADY exists - Try again.");
+          continue;
+        }
+        pcName = newName;
+        break;
+      }
+    }
+  }
+
+  DiscardWaiting();
+  if (!Send(std::string(1, kTransfer))) {
+    Stopped();
+    return CopyResult::kStopped;
+  }
+  std::string reply;
+  WaitEnd end = Collect(reply, clock_.Now(), kTransferAckLimit,
+                        [](const std::string& r) { return Holds(r, "A"); });
+  if (end == WaitEnd::kStopped) return CopyResult::kStopped;
+  if (end == WaitEnd::kTimedOut) {
+    user_.Write("~  ERROR - No RK77 Response to T Command !!");
+    return CopyResult::kNotCopied;
+  }
+
+  if (!Send(LineBytes(std::string(drive) + analyzerName))) {
+    Stopped();
+    return CopyResult::kStopped;
+  }
+  user_.Write("~Requesting RK77 File - " + analyzerName + "...");
+  reply.clear();
+  end = Collect(reply, clock_.Now(), kBlockCountLimit,
+                [](const std::string& r) { return Holds(r, "\r"); });
+  if (end == WaitEnd::kStopped) return CopyResult::kStopped;
+  if (end == WaitEnd::kTimedOut) {
+    user_.Write("~  ERROR - No RK77 Response to FileSpec Request!!");
+    return CopyResult::kNotCopied;
+  }
+  // What came after the count's carriage return belongs to the quiet time.
+  std::optional<int> counted = ParseBlockCount(reply.substr(0, reply.find('\r')));
+  if (!counted) {
+    user_.Write("~  ERROR - Bad Block Count from RK77 for " + analyzerName + " !!");
+    return CopyResult::kNotCopied;
+  }
+  const int blockCount = *counted;
+
+  platform::CopyFile copy;
+  std::string error;
+  if (!copy.Create(dataDirectory + pcName, error)) {
+    user_.Write("~  ERROR - Cannot create IBM File " + dataDirectory + pcName + " - " + error);
+    return CopyResult::kNotCopied;
+  }
+
+  auto progress = [&](int number) {
+    return "IBM File " + pcName + " - Block " + core::NumberText(number) + " of " +
+           core::NumberText(blockCount) + " Blocks..";
+  };
+  user_.Write("~Writing IBM File " + pcName + " - Block 0 of " + core::NumberText(blockCount) +
+              " Blocks..");
+  int progressRow = user_.Cursor().row;
+
+  // Quiet time: everything that arrives is dropped.
+  double waitClock = clock_.Now();
+  while (clock_.Now() - waitClock < kQuietTime) {
+    DiscardWaiting();
+    if (Stopped()) break;
+    Pause(1, kQuietTime - (clock_.Now() - waitClock));
+  }
+
+  int blockNumber = 1;
+  bool timedOut = false;
+  std::string failure;
+  if (!stopped_) {
+    waitClock = clock_.Now();
+    if (!Send(std::string(1, kAcknowledge))) Stopped();
+  }
+  while (!stopped_ && failure.empty()) {
+    if (Waiting() == static_cast<int>(kBlockSize)) {
+      std::string block = TakeWaiting();
+      if (!copy.Append(block, failure)) break;
+      user_.SetCursor({0, progressRow});
+      user_.Write("Writing " + progress(blockNumber));
+      waitClock = clock_.Now();
+      ++blockNumber;
+      if (!Send(std::string(1, kAcknowledge))) {
+        Stopped();
+        break;
+      }
+    }
+    if (blockNumber - 1 == blockCount) break;
+    if (clock_.Now() - waitClock > kBlockLimit) {
+      timedOut = true;
+      break;
+    }
+    if (Stopped()) break;
+    int waiting = Waiting();
+    Pause(waiting < static_cast<int>(kBlockSize) ? static_cast<int>(kBlockSize) : waiting + 1,
+          kBlockLimit - (clock_.Now() - waitClock) + 0.001);
+  }
+
+  bool complete = !stopped_ && !timedOut && failure.empty();
+  if (complete && !copy.Finish(failure)) complete = false;
+  if (complete) {
+    user_.Clear();
+    user_.Write("File Transfer Complete - " + analyzerName + "~");
+    return CopyResult::kComplete;
+  }
+  bool replacing = copy.replacing();
+  copy.Abandon();
+  if (!failure.empty())
+    user_.Write("~  ERROR - Cannot write IBM File " + dataDirectory + pcName + " - " + failure);
+  user_.Write("~  ERROR - Incomplete File Transfer !! - " + analyzerName + "~");
+  if (replacing) user_.Write("  The older IBM File " + pcName + " was kept unchanged.~");
+  return stopped_ || !failure.empty() ? CopyResult::kStopped : CopyResult::kNotCopied;
+}
+
+// --- The command ---
+
+void LinkSession::Run() {
+  enum class Step { kOpen, kLink };
+  Step step = Step::kOpen;
+  bool clearAtEnd = true;
+  for (;;) {
+    if (step == Step::kOpen && !OpenAnalyzerPort()) break;
+    step = Step::kOpen;  // a restart opens the port again; "NO FILES" links on the open one
+    LinkResult linked = LinkWithAnalyzer();
+    if (linked == LinkResult::kFailed) clearAtEnd = false;
+    if (linked != LinkResult::kMade) break;
+
+    DiscardWaiting();
+    if (!Send(std::string(1, kDirectory))) {
+      Stopped();
+      break;
+    }
+    std::string reply;
+    WaitEnd end = Collect(reply, clock_.Now(), kDirectoryAckLimit,
+                          [](const std::string& r) { return Holds(r, "A"); });
+    if (end == WaitEnd::kStopped) break;
+    if (end == WaitEnd::kTimedOut) {
+      user_.Write("~  ERROR - No RK77 Response to D Command !!");
+      continue;
+    }
+
+    user_.Write("~~Enter RK77 File Specification for Directory - ");
+    std::optional<std::string> field = user_.Edit(SpecField(state_.analyzerFileSpec), true);
+    if (!field) break;
+    state_.analyzerFileSpec = *field;
+    if (auto drive = DriveOfSpec(*field)) state_.analyzerDrive = *drive;
+
+    DiscardWaiting();
+    if (!Send(LineBytes(*field))) {
+      Stopped();
+      break;
+    }
+    user_.Write("~Requesting Directory - " + *field + "...");
+    reply.clear();
+    end = Collect(reply, clock_.Now(), kSpecAckLimit,
+                  [](const std::string& r) { return Holds(r, "A"); });
+    if (end == WaitEnd::kStopped) break;
+    if (end == WaitEnd::kTimedOut) {
+      user_.Write("~  ERROR - No RK77 Response to DirFileSpec !!");
+      continue;
+    }
+
+    int n = ReadAnalyzerDirectory();
+    if (n == -2) break;
+    if (n == -1) continue;
+    if (n == 0) {
+      user_.Clear();
+      user_.Write("No Files Found ! !~Enter New File Spec or Press ESC to Exit.");
+      step = Step::kLink;
+      continue;
+    }
+
+    for (;;) {
+      std::string picked;
+      int index = user_.Pick(n, picked);
+      if (index < 0 || picked.empty()) break;
+      if (index == n - 1) {
+        for (int j = 0; j < n - 1 && !stopped_; ++j)
+          TransferFile(state_.analyzerDrive, TrimBlanks(state_.nameList[static_cast<size_t>(j)]));
+        break;
+      }
+      TransferFile(state_.analyzerDrive, picked);
+      if (stopped_) break;
+    }
+    break;
+  }
+  if (clearAtEnd) user_.Clear();
+  port_.reset();
+}
+
+}  // namespace analyzer

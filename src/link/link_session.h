@@ -1,0 +1,121 @@
+#pragma once
+// The exchange with the analyzer: the link handshake, the directory, the picking loop
+// and the block-wise copy of its files.
+//
+// The session talks to the analyzer through a SerialPort, times every wait with a
+// Clock and talks to the user through a LinkUser; it never sleeps or reads the time
+// itself (the port's WaitForBytes lets the process sleep), so tests drive it with a
+// scripted port and a virtual clock.
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "core/program_state.h"
+#include "platform/serial_port.h"
+
+namespace analyzer {
+
+struct CursorPlace {
+  int column = 0, row = 0;
+  bool operator==(const CursorPlace&) const = default;
+};
+
+// The person at the computer and the work window, as the exchange sees them.
+class LinkUser {
+ public:
+  virtual ~LinkUser() = default;
+  // Writes into the work window; "~" starts a new line.
+  virtual void Write(std::string_view text) = 0;
+  virtual CursorPlace Cursor() = 0;
+  virtual void SetCursor(CursorPlace place) = 0;
+  virtual void Clear() = 0;
+  // Edits `field` at the window's cursor and returns it as it then stands; nullopt
+  // when `escEnds` and the user left it with Esc or a click outside the window.
+  virtual std::optional<std::string> Edit(std::string field, bool escEnds) = 0;
+  // Lets the user pick one of nameList entries 0 .. count-1: returns its index from
+  // 0 and sets `picked` (leading blanks removed), or returns -1 when the user left.
+  virtual int Pick(int count, std::string& picked) = 0;
+  // A message box the user dismisses.
+  virtual void Message(std::string_view text) = 0;
+  // True once when the user pressed Esc since the last question (looked at while the
+  // link waits; keeps the screen and the input alive).
+  virtual bool EscPressed() = 0;
+};
+
+using PortOpener =
+    std::function<std::variant<std::unique_ptr<platform::SerialPort>, platform::PortOpenError>()>;
+
+// What the transfer command works with.
+struct LinkSetup {
+  std::string portName = "COM1";  // "COM1" or "COM2"
+  std::string device;             // shown with the opening text
+  PortOpener openPort;
+  std::string dataDirectory;  // empty or ending in "\"
+};
+
+// The program state the command reads and writes.
+struct LinkState {
+  std::string& analyzerFileSpec;
+  std::string& analyzerDrive;
+  std::array<std::string, core::kNameListSize>& nameList;
+};
+
+// How a file copy ended.
+enum class CopyResult {
+  kComplete,   // every block is in the copy
+  kNotCopied,  // skipped, refused, no answer, incomplete: the listing goes on
+  kStopped,    // Esc, or the port went away: the command ends
+};
+
+class LinkSession {
+ public:
+  LinkSession(LinkSetup setup, LinkState state, platform::Clock& clock, LinkUser& user);
+
+  // The whole command after its window is open: open the port, link, directory,
+  // picking loop; every way out closes the port.
+  void Run();
+
+  // Closes and opens the port, with its opening text; false (with a message) when it
+  // cannot be opened.
+  bool OpenAnalyzerPort();
+  enum class LinkResult { kMade, kFailed, kStopped };
+  LinkResult LinkWithAnalyzer();
+  // Fills nameList and returns the number of entries (the last one "ALL Files"); 0
+  // when the analyzer has no files; -1 when a line did not come (restart); -2 stopped.
+  int ReadAnalyzerDirectory();
+  CopyResult TransferFile(std::string_view drive, std::string_view name);
+
+  // For tests that start in the middle: the port the session uses.
+  void UsePort(std::unique_ptr<platform::SerialPort> port) { port_ = std::move(port); }
+
+ private:
+  enum class WaitEnd { kFound, kTimedOut, kStopped };
+  // Collects into `reply` until `found` holds or more than `limit` seconds have passed
+  // since `start`; Esc or a failed port stop the wait.
+  WaitEnd Collect(std::string& reply, double start, double limit,
+                  const std::function<bool(const std::string&)>& found);
+  bool Send(std::string_view bytes);
+  int Waiting();
+  std::string TakeWaiting();
+  void DiscardWaiting();
+  // Sleeps on the port for at most `seconds` (and a short step, so Esc is seen).
+  void Pause(int bytes, double seconds);
+  bool Stopped();  // Esc pressed or the port failed; says so once
+  void ReportLostPort();
+
+  LinkSetup setup_;
+  LinkState state_;
+  platform::Clock& clock_;
+  LinkUser& user_;
+  std::unique_ptr<platform::SerialPort> port_;
+  std::string inbox_;  // bytes read from the port but not yet used
+  bool stopped_ = false;
+  bool lostReported_ = false;
+};
+
+}  // namespace analyzer
