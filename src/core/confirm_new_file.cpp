@@ -8,8 +8,8 @@
 namespace core {
 namespace {
 
-constexpr int kWorkWindow = 1;
-constexpr int kOptions = 4993;  // keep the text, editing keys, a click off the field ends
+constexpr ui::Window kWorkWindow = ui::Window::Work;
+constexpr ui::InputOptions kOptions = ui::kFieldOptions;
 
 char Upper(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
@@ -46,7 +46,7 @@ bool ConfirmNewFile(ProgramState& state, std::string& name, std::string_view kin
   kit.WriteWindow(kWorkWindow, "~      'A' to Abort.");
   kit.WriteWindow(kWorkWindow, "~  Command:");
   std::string answer = "A";
-  kit.WINPUT(kWorkWindow, answer, 1, kOptions, 0, "");
+  kit.WINPUT(kWorkWindow, answer, 1, kOptions);
   char command = answer.empty() ? ' ' : Upper(answer[0]);
   if (command == 'A') return false;
   if (command != 'R') return true;  // "O", and any other answer, overwrites
@@ -55,7 +55,7 @@ bool ConfirmNewFile(ProgramState& state, std::string& name, std::string_view kin
   for (;;) {
     kit.WriteWindow(kWorkWindow, "~~Enter new IBM File Name for " + kindText + " File :");
     std::string field(12, ' ');
-    kit.WINPUT(kWorkWindow, field, 1, kOptions, 0, "");
+    kit.WINPUT(kWorkWindow, field, 1, kOptions);
     std::string newName = FileNameWithExtension(field, extension);
     if (newName.empty()) return false;
     // A name with folder parts or characters DOS does not allow would be written

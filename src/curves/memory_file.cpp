@@ -14,7 +14,7 @@
 namespace curves {
 namespace {
 
-constexpr int kWorkWindow = 1;
+constexpr ui::Window kWorkWindow = ui::Window::Work;
 constexpr int kListWidth = 60;
 
 // The bank list: one line per memory, its note or "not active".
@@ -75,7 +75,7 @@ void ReadMemory(core::ProgramState& state, core::CurveSlot& slot) {
   MemoryRecord record = ReadMemoryRecord(bytes);
   ui::Toolkit& kit = state.kit;
   if (!record.measurement.isActive()) {
-    EnsureWorkWindow(state);
+    core::EnsureWorkWindow(state);
     kit.ClearWindow(kWorkWindow);
     kit.WriteWindow(kWorkWindow, "Sorry - Memory NOT Active");
     kit.WriteWindow(kWorkWindow, "~~File - " + h.fileName.str() + "   Memory - " +

@@ -12,8 +12,8 @@
 namespace graphfile {
 namespace {
 
-constexpr int kWorkWindow = 1;
-constexpr int kOptions = 4993;  // keep the text, editing keys, a click off the field ends
+constexpr ui::Window kWorkWindow = ui::Window::Work;
+constexpr ui::InputOptions kOptions = ui::kFieldOptions;
 constexpr size_t kNameFieldWidth = 8;
 
 // The graph id as the name field offers it: 8 characters, unfilled bytes as blanks.
@@ -49,10 +49,10 @@ void SavePlot(core::ProgramState& state) {
   if (state.graphInfo.titleLinesSet != core::kTrue) {
     plot::RefreshAnnotations(state.firstCurve.header, state.graphInfo, state.parameters);
   }
-  kit.OpenWindow(1, 2, 80, 24, 10, ui::kColourNormal, "", kWorkWindow);
+  core::OpenWorkWindow(state);
   kit.WriteWindow(kWorkWindow, "~~Enter IBM File Name for Graph File :");
   std::string field = OfferedName(state.graphInfo);
-  kit.WINPUT(kWorkWindow, field, 0, kOptions, 0, "");
+  kit.WINPUT(kWorkWindow, field, 0, kOptions);
 
   std::string name = core::FileNameWithExtension(field, ".GRF");
   if (!name.empty() && !platform::IsPlainDosName(name)) {

@@ -16,7 +16,7 @@ namespace reports {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
-constexpr int kWorkWindow = 1;
+constexpr ui::Window kWorkWindow = ui::Window::Work;
 
 std::string Quoted(std::string_view text) {
   return "\"" + std::string(text) + "\"";
@@ -92,7 +92,7 @@ std::string LotusFileName(std::string_view memoryFileName) {
 
 void TranslateToLotus(core::ProgramState& state) {
   ui::Toolkit& kit = state.kit;
-  kit.OpenWindow(1, 2, 80, 24, 10, ui::kColourNormal, "", kWorkWindow);
+  core::OpenWorkWindow(state);
   kit.WriteWindow(kWorkWindow, "Select .MEM or .MBK File to Convert to LOTUS Format:");
   std::string name = core::ChooseFile(state, "Select File", "*.m*");
   if (name.empty()) return;

@@ -1,17 +1,19 @@
 #include "shell/parameters.h"
 
 #include <array>
-#include <fstream>
-#include <iterator>
 
 #include "core/shared_screens.h"
 #include "platform/dos_files.h"
+#include "platform/regular_file.h"
 #include "ui/toolkit.h"
 
 namespace shell {
 namespace {
 
 constexpr size_t kMaxLineLength = 255;
+// Four lines of a path and three short names; anything much larger is not a
+// parameters file.
+constexpr size_t kMaxParametersFileSize = 64 * 1024;
 
 std::string TrimRight(std::string_view text) {
   size_t end = text.size();
@@ -50,13 +52,14 @@ std::string FormatParameters(const core::Parameters& p) {
          p.reservedLine + "\r\n";
 }
 
-void ReadParameters(core::ProgramState& state) {
-  if (platform::FileExists("RK77.PRM") == 0) return;
-  std::ifstream in(platform::ResolveDosPath(kParametersFile), std::ios::binary);
-  if (!in) return;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return;
-  state.parameters = ParseParameters(text);
+std::string ReadParameters(core::ProgramState& state) {
+  if (platform::FileExists("RK77.PRM") == 0) return "";
+  std::string why;
+  auto text = platform::ReadRegularFile(platform::ResolveDosPath(kParametersFile),
+                                        kMaxParametersFileSize, &why);
+  if (!text) return why;
+  state.parameters = ParseParameters(*text);
+  return "";
 }
 
 bool WriteParameters(const core::ProgramState& state, std::string* error) {
@@ -73,31 +76,32 @@ std::string NormalisedDataDirectory(std::string_view typed) {
 void ChangeParameters(core::ProgramState& state) {
   ui::Toolkit& kit = state.kit;
   core::Parameters& p = state.parameters;
-  constexpr int kOptions = 4481;
+  constexpr ui::InputOptions kOptions = ui::kPathFieldOptions;
+  constexpr ui::Window kWork = ui::Window::Work;
 
-  kit.OpenWindow(1, 2, 80, 25, 10, ui::kColourNormal, "", 1);
-  kit.ClearWindow(1);
-  kit.WriteWindow(1, "~~RK77-PC Version 2.6 (48Gr 8/94 - XR 2.0)");
-  kit.WriteWindow(1, "~~Current Path Spec to IBM Data Directory = " + p.dataDirectory);
-  kit.WriteWindow(1, "~Enter New Path for IBM Data Directory - ");
+  core::OpenWorkWindow(state, 25);
+  kit.ClearWindow(kWork);
+  kit.WriteWindow(kWork, "~~RK77-PC Version 2.6 (48Gr 8/94 - XR 2.0)");
+  kit.WriteWindow(kWork, "~~Current Path Spec to IBM Data Directory = " + p.dataDirectory);
+  kit.WriteWindow(kWork, "~Enter New Path for IBM Data Directory - ");
   std::string field = FieldText(p.dataDirectory, 24);
-  kit.WINPUT(1, field, 0, kOptions, 0, "");
+  kit.WINPUT(kWork, field, 0, kOptions);
   p.dataDirectory = NormalisedDataDirectory(field);
-  kit.WriteWindow(1, "~New path for IBM Data Directory = " + p.dataDirectory);
+  kit.WriteWindow(kWork, "~New path for IBM Data Directory = " + p.dataDirectory);
 
-  kit.WriteWindow(1, "~~Current Company Name 1 = " + p.companyName1);
-  kit.WriteWindow(1, "~Enter New Company Name 1 - ");
+  kit.WriteWindow(kWork, "~~Current Company Name 1 = " + p.companyName1);
+  kit.WriteWindow(kWork, "~Enter New Company Name 1 - ");
   field = FieldText(p.companyName1, 14);
-  kit.WINPUT(1, field, 0, kOptions, 0, "");
+  kit.WINPUT(kWork, field, 0, kOptions);
   p.companyName1 = TrimRight(field);
 
-  kit.WriteWindow(1, "~~Current Company Name 2 = " + p.companyName2);
-  kit.WriteWindow(1, "~Enter New Company Name 2 - ");
+  kit.WriteWindow(kWork, "~~Current Company Name 2 = " + p.companyName2);
+  kit.WriteWindow(kWork, "~Enter New Company Name 2 - ");
   field = FieldText(p.companyName2, 14);
-  kit.WINPUT(1, field, 0, kOptions, 0, "");
+  kit.WINPUT(kWork, field, 0, kOptions);
   p.companyName2 = TrimRight(field);
 
-  kit.CloseWindow(1);
+  kit.CloseWindow(kWork);
   std::string error;
   if (!WriteParameters(state, &error)) {
     core::ShowOkMessage(state, " The parameters were not saved: " + error + ".");

@@ -19,9 +19,10 @@ core::Parameters ParseParameters(std::string_view text);
 // The file's text for the parameters: four lines, each ended by CR LF.
 std::string FormatParameters(const core::Parameters& parameters);
 
-// Fills state.parameters from the file when it exists; a file that cannot be read
-// leaves them as they are.
-void ReadParameters(core::ProgramState& state);
+// Fills state.parameters from the file when it exists. A file that cannot be read, or
+// that is not a regular file of a sensible size (a folder, a pipe, a device), leaves
+// them as they are and gives the reason; empty when all is well.
+std::string ReadParameters(core::ProgramState& state);
 
 // Replaces the file; returns false with a message when it cannot be written.
 bool WriteParameters(const core::ProgramState& state, std::string* error);
