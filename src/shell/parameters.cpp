@@ -1,19 +1,14 @@
 #include "shell/parameters.h"
 
-#include <array>
+#include <cstdlib>
+#include <filesystem>
 
 #include "core/shared_screens.h"
 #include "platform/dos_files.h"
-#include "platform/regular_file.h"
 #include "ui/toolkit.h"
 
 namespace shell {
 namespace {
-
-constexpr size_t kMaxLineLength = 255;
-// Four lines of a path and three short names; anything much larger is not a
-// parameters file.
-constexpr size_t kMaxParametersFileSize = 64 * 1024;
 
 std::string TrimRight(std::string_view text) {
   size_t end = text.size();
@@ -28,42 +23,25 @@ std::string FieldText(std::string_view text, size_t width) {
   return field;
 }
 
+std::filesystem::path ParametersPath() {
+  return core::ParametersFilePath([](const char* name) { return std::getenv(name); });
+}
+
 }  // namespace
 
-core::Parameters ParseParameters(std::string_view text) {
-  std::array<std::string, 4> lines;
-  size_t line = 0;
-  for (size_t i = 0; i < text.size() && line < lines.size(); ++i) {
-    char c = text[i];
-    if (c == '\r' || c == '\n') {
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      ++line;
-      continue;
-    }
-    auto byte = static_cast<unsigned char>(c);
-    if (byte < 32 || byte == 127) continue;
-    if (lines[line].size() < kMaxLineLength) lines[line] += c;
-  }
-  return core::Parameters{lines[0], lines[1], lines[2], lines[3]};
-}
-
-std::string FormatParameters(const core::Parameters& p) {
-  return p.dataDirectory + "\r\n" + p.companyName1 + "\r\n" + p.companyName2 + "\r\n" +
-         p.reservedLine + "\r\n";
-}
-
 std::string ReadParameters(core::ProgramState& state) {
-  if (platform::FileExists("RK77.PRM") == 0) return "";
+  std::filesystem::path path = ParametersPath();
+  std::error_code error;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) return "";
   std::string why;
-  auto text = platform::ReadRegularFile(platform::ResolveDosPath(kParametersFile),
-                                        kMaxParametersFileSize, &why);
-  if (!text) return why;
-  state.parameters = ParseParameters(*text);
+  std::optional<core::Parameters> read = core::ReadParametersFile(path, &why);
+  if (!read) return why;
+  state.parameters = *read;
   return "";
 }
 
 bool WriteParameters(const core::ProgramState& state, std::string* error) {
-  return platform::WriteFileAtomically(kParametersFile, FormatParameters(state.parameters), error);
+  return core::WriteParametersFile(ParametersPath(), state.parameters, error);
 }
 
 std::string NormalisedDataDirectory(std::string_view typed) {
