@@ -7,6 +7,7 @@
 #include "core/shared_screens.h"
 #include "platform/dos_files.h"
 #include "plot/title_block.h"
+#include "ui/text.h"
 #include "ui/toolkit.h"
 
 namespace graphfile {
@@ -18,10 +19,7 @@ constexpr size_t kNameFieldWidth = 8;
 
 // The graph id as the name field offers it: 8 characters, unfilled bytes as blanks.
 std::string OfferedName(const core::GraphInfo& info) {
-  std::string field = info.graphId.str();
-  std::replace(field.begin(), field.end(), '\0', ' ');
-  field.resize(kNameFieldWidth, ' ');
-  return field;
+  return ui::FitToWidth(info.graphId.shown(), kNameFieldWidth);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "core/shared_screens.h"
 #include "plot/labels.h"
 #include "ui/keys.h"
+#include "ui/text.h"
 #include "ui/toolkit.h"
 
 namespace plot {
@@ -33,7 +34,7 @@ void AddLabel(core::ProgramState& state) {
                    result.status == ui::InputStatus::ClickFrame ||
                    result.status == ui::InputStatus::ClickOutside;
   kit.CloseWindow(kInputWindow);
-  std::string typed = discarded ? std::string() : TrimmedLabelInput(text);
+  std::string typed = discarded ? std::string() : std::string(ui::Trim(text));
   if (typed.empty()) return;
   count = static_cast<int16_t>(count + 1);
   PlaceLabel(state, count, typed);

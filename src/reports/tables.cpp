@@ -25,15 +25,6 @@ constexpr int kNicLowBand = 8;    // 125 Hz
 constexpr int kNicHighBand = 16;  // 800 Hz
 constexpr int kThirdOctaveLines = 10;
 
-// A header text field at its full width. A field that nothing has filled holds zero
-// bytes, which show and print as blanks.
-template <size_t N>
-std::string Field(const core::FixedText<N>& text) {
-  std::string out(text.view());
-  std::replace(out.begin(), out.end(), '\0', ' ');
-  return out;
-}
-
 std::string RightJustified(std::string_view text, size_t width) {
   std::string out(width > text.size() ? width - text.size() : 0, ' ');
   return out.append(text);
@@ -46,11 +37,11 @@ std::string Level(float value) {
 // The texts of a curve table's head that the printer puts on lines of their own and
 // the screen writes on its first row.
 std::vector<std::string> CurveHeadTexts(const core::MemoryHeader& header) {
-  std::vector<std::string> texts{"Tabular Data for - " + Field(header.fileName)};
+  std::vector<std::string> texts{"Tabular Data for - " + header.fileName.shown()};
   if (header.fileName.contains(".MBK")) {
     texts.push_back(" Memory -" + core::NumberText(header.memoryNumber));
   }
-  texts.push_back(" Captured - " + Field(header.captured));
+  texts.push_back(" Captured - " + header.captured.shown());
   return texts;
 }
 
@@ -62,13 +53,13 @@ std::vector<std::string> CurveBodyLines(const core::MemoryHeader& header,
     entries[band] = BandEntry(band, levels[band]);
 
   std::vector<std::string> lines{
-      "  Note: " + Field(header.note),
+      "  Note: " + header.note.shown(),
       "",
       " dB SPL. . . " + Level(header.splLevel) + " dB",
-      " SPL Weight. . . " + Field(header.splWeighting),
-      " SPL Response. . " + Field(header.splResponse),
-      " Filter Weight . " + Field(header.filterWeighting),
-      " Filter Decay. . " + Field(header.filterDecay),
+      " SPL Weight. . . " + header.splWeighting.shown(),
+      " SPL Response. . " + header.splResponse.shown(),
+      " Filter Weight . " + header.filterWeighting.shown(),
+      " Filter Decay. . " + header.filterDecay.shown(),
       "",
   };
   auto join = [&](std::initializer_list<int> bands) {
@@ -90,8 +81,8 @@ std::vector<std::string> CurveBodyLines(const core::MemoryHeader& header,
 
 std::string SplComparison(const NicTableData& data) {
   return " SPL Comparison - Send SPL " + Level(data.first.header.splLevel) + " dB " +
-         Field(data.first.header.splWeighting) + " - Rec SPL " +
-         Level(data.second.header.splLevel) + " dB " + Field(data.second.header.splWeighting) +
+         data.first.header.splWeighting.shown() + " - Rec SPL " +
+         Level(data.second.header.splLevel) + " dB " + data.second.header.splWeighting.shown() +
          " = " + Level(data.result.header.splLevel) + " dB";
 }
 
@@ -156,13 +147,13 @@ std::string BandLabelRow(int firstBand) {
 std::vector<std::string> NicTableLines(const NicTableData& data) {
   const core::MemoryHeader& result = data.result.header;
   std::vector<std::string> lines{
-      "NIC Tabular Data for Job - " + Field(result.fileName),
-      " Captured - " + Field(result.captured),
-      " This Data is " + Field(result.dataTag),
+      "NIC Tabular Data for Job - " + result.fileName.shown(),
+      " Captured - " + result.captured.shown(),
+      " This Data is " + result.dataTag.shown(),
       SplComparison(data),
       "",
-      Field(data.graphInfo.notes[0]),
-      Field(data.graphInfo.notes[1]),
+      data.graphInfo.notes[0].shown(),
+      data.graphInfo.notes[1].shown(),
   };
   const std::string indent(kRowLabelWidth, ' ');
   for (int firstBand : {kNicLowBand, kNicHighBand}) {
@@ -175,10 +166,10 @@ std::vector<std::string> NicTableLines(const NicTableData& data) {
 
 std::string NicTableScreenHead(const NicTableData& data) {
   const core::MemoryHeader& result = data.result.header;
-  return "NIC Tabular Data for Job - " + Field(data.graphInfo.jobTitle[0]) + "~ Captured - " +
-         Field(result.captured) + "~ This Data is " + Field(result.dataTag) + "~" +
-         SplComparison(data) + "~~ " + Field(data.graphInfo.notes[0]) + "~ " +
-         Field(data.graphInfo.notes[1]);
+  return "NIC Tabular Data for Job - " + data.graphInfo.jobTitle[0].shown() + "~ Captured - " +
+         result.captured.shown() + "~ This Data is " + result.dataTag.shown() + "~" +
+         SplComparison(data) + "~~ " + data.graphInfo.notes[0].shown() + "~ " +
+         data.graphInfo.notes[1].shown();
 }
 
 void ShowCurveTable(core::ProgramState& state, const core::CurveSlot& slot) {
