@@ -71,13 +71,14 @@ std::string Analyzer::Command(char letter) {
       return "RK77 Real-Time Analyzer" + std::string(kLineEnd);
     case 'D':
       log_.push_back("D");
-      state_ = State::kSpecLine;
       line_.clear();
+      // An analyzer that does not acknowledge does not wait for the specification.
+      state_ = faults_.noDirectoryAck ? State::kCommand : State::kSpecLine;
       return faults_.noDirectoryAck ? "" : "A";
     case 'T':
       log_.push_back("T");
-      state_ = State::kFileLine;
       line_.clear();
+      state_ = faults_.noTransferAck ? State::kCommand : State::kFileLine;
       return faults_.noTransferAck ? "" : "A";
     case 'A':
       log_.push_back("A");
