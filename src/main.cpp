@@ -1,16 +1,12 @@
 // rk77: the program's entry. Reads the options, loads the font, wires the screen,
 // console, backend and toolkit together and runs the main program.
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <system_error>
 #include <variant>
@@ -19,6 +15,7 @@
 #include "core/program_state.h"
 #include "platform/headless_backend.h"
 #include "platform/options.h"
+#include "platform/regular_file.h"
 #include "platform/sdl_backend.h"
 #include "platform/trace.h"
 #include "shell/commands.h"
@@ -49,27 +46,9 @@ bool EnsureFolder(const std::string& dir, const char* option) {
   return false;
 }
 
-// Reads the whole file into `text`; false with the reason in `why` when it cannot.
-bool ReadTextFile(const std::string& path, std::string& text, std::string& why) {
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error)) {
-    why = "it is a folder";
-    return false;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    why = std::strerror(errno);
-    return false;
-  }
-  std::ostringstream contents;
-  contents << in.rdbuf();
-  if (in.bad()) {
-    why = "read error";
-    return false;
-  }
-  text = contents.str();
-  return true;
-}
+// A script is a text of key lines; a file much larger than any sensible script is
+// refused rather than read without end (a link to /dev/zero, say).
+constexpr size_t kMaxScriptSize = size_t{16} << 20;
 
 int Run(const platform::Options& options) {
   const platform::Settings& settings = options.settings;
@@ -77,12 +56,13 @@ int Run(const platform::Options& options) {
   // Everything that can be wrong with the run's inputs is checked before it starts.
   std::vector<platform::ScriptLine> script;
   if (options.headless) {
-    std::string text, why;
-    if (!ReadTextFile(options.scriptPath, text, why)) {
+    std::string why;
+    auto text = platform::ReadRegularFile(options.scriptPath, kMaxScriptSize, &why);
+    if (!text) {
       Complain("cannot read script " + options.scriptPath + " (" + why + ")");
       return kExitBadUsage;
     }
-    auto parsed = platform::ParseScript(text);
+    auto parsed = platform::ParseScript(*text);
     if (auto* error = std::get_if<platform::ScriptError>(&parsed)) {
       std::fprintf(stderr, "script line %d: %s\n", error->lineNumber, error->message.c_str());
       return kExitBadUsage;

@@ -61,7 +61,8 @@ struct ProgramState {
   int16_t negativeDifference = 0;
   int scaleTop = 80;
   int scaleStep = 20;
-  std::array<float, 17> nicDelta{};
+  int16_t nicContourShift = 90;      // dB the NIC contour was lowered from 90: 90 - NIC
+  std::array<float, 17> nicDelta{};  // 1 to 16: difference minus lowered contour
 };
 
 }  // namespace core

@@ -1,20 +1,55 @@
 #pragma once
-// The NC, PNC and NR rating curves: drawing the reference family on the plot page and
-// rating a curve against it.
+// The NC, PNC and NR rating curves: rating a curve against a family, and drawing the
+// family (or the NIC contour) behind the measured curve on the plot page.
 
+#include <array>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "core/curve_model.h"
-#include "core/program_state.h"
+#include "ui/screen.h"
 
 namespace criteria {
 
-// Draws the reference curves of `mode` (1 PNC, 2 NC, 3 NR, 4 the NIC contour) into the
-// plot rectangle and sets scaleTop, scaleStep and the dB window. Returns false when it
-// drew nothing and set nothing, so that the caller chooses the Normal scale.
-bool DrawCriteria(core::ProgramState& state, int mode, float maxLevel);
+// One reference curve: its levels in whole dB for the family's octave bands, and its
+// name, which is also the rating text.
+struct ReferenceCurve {
+  std::array<float, 9> levels;  // NC curves use the first 8
+  std::string_view name;
+};
 
-// The rating of `levels` in the family of `mode` (1 PNC, 2 NC, 3 NR), such as "NC-35".
+struct CriteriaFamily {
+  int firstBand;  // band index of column 0; column j is band firstBand + 3j
+  int columns;
+  std::span<const ReferenceCurve> curves;  // lowest first
+  std::string_view noMatch;                // the rating when no curve fits
+};
+
+// mode 1 PNC, 2 NC, 3 NR; nullopt for any other mode.
+std::optional<CriteriaFamily> FamilyOf(int mode);
+
+// The rating of `levels` in the family of `mode`, such as "NC-35", or "PNC---",
+// "NC----", "NR---" when no curve fits; empty for a mode without a family. Only the
+// octave-centre bands count, each level as held (an empty band counts as 0 dB).
 std::string RateCriteria(int mode, const core::BandLevels& levels);
+
+struct CriteriaScale {
+  int scaleTop = 80;
+  int scaleStep = 20;
+};
+
+// The dB value at the top of the scale for `mode` (1 to 4) and the first curve's
+// `maxLevel`; nullopt for mode 0.
+std::optional<CriteriaScale> CriteriaScaleOf(int mode, float maxLevel);
+
+// Draws the reference family of `mode` 1 to 3, or for mode 4 the NIC contour lowered
+// by `nicContourShift` dB with its mark at the NIC value, with the titles and curve
+// names. The caller has set the clipping region to the plot rectangle; this sets the
+// logical window to the dB window of the scale it returns. Mode 0 draws nothing and
+// returns nullopt.
+std::optional<CriteriaScale> DrawCriteria(ui::Screen& screen, int mode, float maxLevel,
+                                          int nicContourShift);
 
 }  // namespace criteria

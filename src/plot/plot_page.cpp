@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/shared_screens.h"
 #include "criteria/nic.h"
 #include "criteria/noise_criteria.h"
 #include "plot/curve_drawing.h"
@@ -93,8 +94,10 @@ void DrawAxes(core::ProgramState& state, int mode, float maxLevel, int16_t octav
   screen.drawBox({0, 0}, {kBandPositions, top}, 1);
   DrawGrid(screen, divisions, octaveData != 0);
 
-  bool criteriaDrawn = mode != core::kModeNormal && criteria::DrawCriteria(state, mode, maxLevel);
-  if (!criteriaDrawn) {
+  if (auto scale = criteria::DrawCriteria(screen, mode, maxLevel, state.nicContourShift)) {
+    state.scaleTop = scale->scaleTop;
+    state.scaleStep = scale->scaleStep;
+  } else {
     state.scaleTop = NormalScaleTop(maxLevel, state.negativeDifference != 0);
     state.scaleStep = 20;
     double bottom = state.scaleTop - kDbPerDivision * divisions;
@@ -131,7 +134,17 @@ void DrawPlotPage(core::ProgramState& state, core::GraphInfo& info, core::CurveS
 
 void RedrawGraph(core::ProgramState& state) {
   if (state.graphInfo.graphMode == core::kModeNic) {
-    criteria::ComputeNic(state);
+    criteria::NicResult nic =
+        criteria::ComputeNic(state.firstCurve, state.secondCurve, state.graphInfo.notesSet);
+    if (nic.octaveWarning) core::ShowOkMessage(state, criteria::kOctaveWarning);
+    state.resultCurve = nic.resultCurve;
+    state.nicContourShift = static_cast<int16_t>(nic.nicContourShift);
+    state.nicDelta = nic.nicDelta;
+    if (nic.noteLines) {
+      state.graphInfo.notes[0] = (*nic.noteLines)[0];
+      state.graphInfo.notes[1] = (*nic.noteLines)[1];
+      state.graphInfo.notesSet = core::kTrue;
+    }
     DrawPlotPage(state, state.graphInfo, state.resultCurve, state.secondCurve);
   } else {
     DrawPlotPage(state, state.graphInfo, state.firstCurve, state.secondCurve);

@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <string>
 
 #include "shell/commands.h"
 #include "shell/menus.h"
@@ -16,7 +18,11 @@ void StartUp(core::ProgramState& state) {
   kit.InitWindowKit(4);
   kit.DefineBorder(10, {7, 187, 205, 200, 188, 205, 186, 186, 181, 198});
   state.parameters.dataDirectory.clear();
-  ReadParameters(state);
+  if (std::string why = ReadParameters(state); !why.empty()) {
+    // No window is open yet; the program goes on with empty parameters.
+    std::fprintf(stderr, "rk77: %s not read (%s); the parameters stay empty\n",
+                 std::string(kParametersFile).c_str(), why.c_str());
+  }
 
   kit.MouseReset();
   kit.MouseShow();

@@ -131,9 +131,12 @@ TEST_F(AxesFixture, ScaleLabelsAndBandScale) {
       {core::kModeNormal, 72.4f, false, {" 80", " 60", " 40", " 20", "  0"}, 22},
       {core::kModeNormal, 96.0f, false, {"110", " 90", " 70", " 50", " 30"}, 22},
       {core::kModeNormal, 40.0f, true, {" 40", " 20", "  0", "-20", "-40"}, 22},
-      // The criteria families are not built in: NIC falls back to the Normal scale
-      // with four labels.
-      {core::kModeNic, 40.0f, false, {" 80", " 60", " 40", " 20", "   "}, 17},
+      {core::kModeNic, 40.0f, false, {" 60", " 40", " 20", "  0", "   "}, 17},
+      {core::kModeNic, 61.0f, false, {" 70", " 50", " 30", " 10", "   "}, 17},
+      {core::kModePnc, 96.0f, false, {" 80", " 60", " 40", " 20", "  0"}, 22},
+      {core::kModeNc, 20.0f, false, {" 90", " 70", " 50", " 30", " 10"}, 22},
+      {core::kModeNr, 80.0f, false, {" 80", " 60", " 40", " 20", "  0"}, 22},
+      {core::kModeNr, 80.1f, false, {"120", "100", " 80", " 60", " 40"}, 22},
   };
   for (const Case& c : cases) {
     page.state.negativeDifference = c.negativeDifference ? core::kTrue : core::kFalse;
@@ -205,7 +208,7 @@ TEST(DrawPlotPage, NicModeDrawsTheResultAloneOnTheShorterPlot) {
   RedrawGraph(state);
   EXPECT_EQ(state.resultCurve.header.fileName, state.firstCurve.header.fileName);
   EXPECT_EQ(RowText(page.screen, 17).substr(20, 4), "31.5");
-  EXPECT_EQ(RowText(page.screen, 16).substr(14, 3), " 20");
+  EXPECT_EQ(RowText(page.screen, 16).substr(14, 3), "  0");
   EXPECT_EQ(RowText(page.screen, 21).substr(14, 3), "   ");
   for (int x = kPlotLeft; x <= kPlotRight; ++x) ASSERT_EQ(page.screen.pixel(x, 140), 0) << x;
 }
@@ -216,8 +219,13 @@ TEST(DrawPlotPage, CriteriaModesStoreTheRatingInTheFirstCurve) {
   state.firstCurve = RoomCurve();
   state.graphInfo.graphMode = core::kModeNc;
   RedrawGraph(state);
-  // No family is built in yet, so the rating is blank and the rating line goes.
-  EXPECT_EQ(state.firstCurve.header.dataTag.view(), "      ");
+  EXPECT_EQ(state.firstCurve.header.dataTag.view(), "NC-65 ");
+  EXPECT_EQ(RowText(page.screen, 20).substr(19, 19), "This Data is NC-65 ");
+  // Normal blanks the tag elsewhere; a redraw in Normal mode leaves it and the line
+  // follows the tag.
+  state.firstCurve.header.dataTag = "";
+  state.graphInfo.graphMode = core::kModeNormal;
+  RedrawGraph(state);
   EXPECT_EQ(RowText(page.screen, 20).substr(19, 19), std::string(19, ' '));
 }
 

@@ -1,6 +1,13 @@
 #include "shell/parameters.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "support/program_rig.h"
 
 namespace shell {
 namespace {
@@ -55,6 +62,57 @@ TEST(ParametersFile, DataDirectoryAsTyped) {
       {"C:\\DATA\\  ", "C:\\DATA\\"},      {"  X  ", "  X\\"},
   };
   for (const Case& c : cases) EXPECT_EQ(NormalisedDataDirectory(c.typed), c.stored) << c.typed;
+}
+
+// A folder of its own as the current folder, for the file in the current folder.
+class ParametersInFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = std::filesystem::current_path();
+    dir_ = std::filesystem::temp_directory_path() / ("rk77-prm-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    std::filesystem::current_path(dir_);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(home_);
+    std::filesystem::remove_all(dir_);
+  }
+  std::filesystem::path home_, dir_;
+};
+
+TEST_F(ParametersInFolder, ReadsTheFileWhateverTheCaseOfItsName) {
+  std::ofstream("RK77.PRM", std::ios::binary) << "DATA\\\r\nAcme\r\n";
+  core::testing::TestProgram p;
+  EXPECT_EQ(ReadParameters(p.state), "");
+  EXPECT_EQ(p.state.parameters.dataDirectory, "DATA\\");
+  EXPECT_EQ(p.state.parameters.companyName1, "Acme");
+}
+
+// A parameters file that is a folder, a pipe nobody writes or a device without end
+// must neither end nor block start-up: the parameters stay empty and the reason is given.
+TEST_F(ParametersInFolder, WhatIsNotARegularFileIsNotRead) {
+  struct Case {
+    const char* name;
+    void (*make)();
+    const char* why;
+  };
+  const Case cases[] = {
+      {"folder", [] { std::filesystem::create_directory("rk77.prm"); }, "it is a folder"},
+      {"fifo", [] { ASSERT_EQ(::mkfifo("rk77.prm", 0600), 0); }, "it is not a regular file"},
+      {"link to /dev/zero", [] { std::filesystem::create_symlink("/dev/zero", "rk77.prm"); },
+       "it is not a regular file"},
+      {"huge", [] { std::ofstream("rk77.prm") << std::string(1 << 20, 'x'); },
+       "it is larger than 65536 bytes"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all("rk77.prm");
+    c.make();
+    core::testing::TestProgram p;
+    p.state.parameters.companyName1 = "kept";
+    EXPECT_EQ(ReadParameters(p.state), c.why) << c.name;
+    EXPECT_EQ(p.state.parameters.companyName1, "kept") << c.name;
+  }
 }
 
 }  // namespace

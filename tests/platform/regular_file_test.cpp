@@ -1,0 +1,61 @@
+#include "platform/regular_file.h"
+
+#include <sys/stat.h>
+
+#include "platform/platform_test_support.h"
+
+namespace platform {
+namespace {
+
+using RegularFile = testing::TempFolder;
+
+void Write(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+TEST_F(RegularFile, ReadsARegularFileOrALinkToOne) {
+  Write(path("a.txt"), std::string("one\r\ntwo\0three", 14));
+  std::filesystem::create_symlink(path("a.txt"), path("link"));
+  for (const char* name : {"a.txt", "link"}) {
+    std::string why = "untouched";
+    auto text = ReadRegularFile(path(name), 100, &why);
+    ASSERT_TRUE(text) << name << ": " << why;
+    EXPECT_EQ(*text, std::string("one\r\ntwo\0three", 14)) << name;
+  }
+}
+
+// Each of these would hang, crash or exhaust memory if it were opened and read to
+// its end; each is refused at once with its reason.
+TEST_F(RegularFile, RefusesWhatIsNotASmallRegularFile) {
+  std::filesystem::create_directory(path("folder"));
+  ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", path("zero"));
+  Write(path("big"), std::string(101, 'x'));
+  struct Case {
+    std::string path;
+    std::string why;
+  };
+  const Case cases[] = {
+      {path("folder"), "it is a folder"},           {path("fifo"), "it is not a regular file"},
+      {path("zero"), "it is not a regular file"},   {"/dev/zero", "it is not a regular file"},
+      {path("big"), "it is larger than 100 bytes"}, {path("missing"), "No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    std::string why;
+    EXPECT_FALSE(ReadRegularFile(c.path, 100, &why)) << c.path;
+    EXPECT_EQ(why, c.why) << c.path;
+  }
+}
+
+TEST_F(RegularFile, AFileOfExactlyTheBoundIsRead) {
+  Write(path("full"), std::string(100, 'x'));
+  EXPECT_EQ(ReadRegularFile(path("full"), 100, nullptr).value_or("").size(), 100u);
+}
+
+TEST(SizeText, WholeMebibytesOrBytes) {
+  EXPECT_EQ(SizeText(16u << 20), "16 MiB");
+  EXPECT_EQ(SizeText(65536), "65536 bytes");
+}
+
+}  // namespace
+}  // namespace platform
