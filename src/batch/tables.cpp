@@ -8,6 +8,7 @@
 #include "criteria/noise_criteria.h"
 #include "plot/title_block.h"
 #include "ui/cp437.h"
+#include "ui/text.h"
 
 namespace batch {
 
@@ -17,13 +18,6 @@ const std::array<std::string_view, core::kBandCount + 1> bandHertz = {
     "3150", "4000", "5000", "6300", "8000", "10000", "12500", "16000", "20000"};
 
 namespace {
-
-std::string Trim(std::string text) {
-  size_t start = text.find_first_not_of(' ');
-  if (start == std::string::npos) return {};
-  size_t end = text.find_last_not_of(' ');
-  return text.substr(start, end - start + 1);
-}
 
 std::string WithDecimalComma(std::string text, bool decimalComma) {
   if (decimalComma)
@@ -64,7 +58,7 @@ std::string LevelText(float level, bool decimalComma) {
     std::snprintf(wide, sizeof wide, "%.1f", static_cast<double>(level));
     text = wide;
   }
-  return WithDecimalComma(Trim(text), decimalComma);
+  return WithDecimalComma(std::string(ui::Trim(text)), decimalComma);
 }
 
 std::string RecordText(std::string_view text) {
@@ -83,11 +77,11 @@ std::string RecordText(std::string_view text) {
 }
 
 std::pair<std::string, std::string> DateAndTime(std::string_view captured) {
-  std::string text = Trim(RecordText(captured));
+  std::string text(ui::Trim(RecordText(captured)));
   if (text.empty()) return {};
   size_t blank = text.find(' ');
   if (blank == std::string::npos) return {text, ""};
-  return {text.substr(0, blank), Trim(text.substr(blank + 1))};
+  return {text.substr(0, blank), std::string(ui::Trim(text.substr(blank + 1)))};
 }
 
 std::string InfoHeader() {
@@ -101,8 +95,8 @@ std::string InfoLine(const Curve& curve) {
                      CurveKind(curve) + "\t" + (curve.active ? "yes" : "no");
   if (curve.active) {
     line += "\t" + Printable(GraphId(curve));
-    line += "\t" + Trim(RecordText(header.captured.view()));
-    line += "\t" + Trim(core::FormatNumber("###.#", header.splLevel));
+    line += "\t" + std::string(ui::Trim(RecordText(header.captured.view())));
+    line += "\t" + std::string(ui::Trim(core::FormatNumber("###.#", header.splLevel)));
     line += "\t" + RecordText(header.splWeighting.view());
     line += "\t" + RecordText(header.splResponse.view());
     line += "\t" + RecordText(header.filterWeighting.view());
@@ -116,7 +110,9 @@ std::string InfoLine(const Curve& curve) {
 
 Ratings RateCurve(const Curve& curve) {
   const core::BandLevels& levels = curve.page.first.levels;
-  auto rating = [&](int16_t mode) { return Trim(criteria::RateCriteria(mode, levels)); };
+  auto rating = [&](int16_t mode) {
+    return std::string(ui::Trim(criteria::RateCriteria(mode, levels)));
+  };
   return {rating(core::kModeNc), rating(core::kModePnc), rating(core::kModeNr)};
 }
 

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "platform/dos_files.h"
+#include "ui/text.h"
 #include "ui/toolkit.h"
 
 namespace core {
@@ -23,17 +24,6 @@ constexpr std::string_view kHelpLines[] = {
     "~  available and may not be selected.",
     "~~~             Press CR or Click Mouse to continue.",
 };
-
-std::string TrimLeft(std::string_view text) {
-  size_t start = text.find_first_not_of(' ');
-  return start == std::string_view::npos ? std::string() : std::string(text.substr(start));
-}
-
-std::string Trim(std::string_view text) {
-  std::string left = TrimLeft(text);
-  size_t end = left.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : left.substr(0, end + 1);
-}
 
 std::span<const std::string> Entries(const ProgramState& state, int count) {
   size_t n = static_cast<size_t>(std::clamp(count, 0, kNameListSize));
@@ -107,8 +97,7 @@ std::string PickFromGrid(ProgramState& state, int count, int width, std::string_
     return "";
   }
   index = result.index;
-  std::string_view entry = entries[static_cast<size_t>(index)];
-  return TrimLeft(entry.substr(0, entry.find('\0')));
+  return std::string(ui::TrimLeft(ui::UpToZero(entries[static_cast<size_t>(index)])));
 }
 
 std::string PickFromList(ProgramState& state, int count, int width, std::string_view title,
@@ -127,7 +116,7 @@ std::string PickFromList(ProgramState& state, int count, int width, std::string_
     return "";
   }
   index = result.index;
-  return Trim(entries[static_cast<size_t>(index)]);
+  return std::string(ui::Trim(entries[static_cast<size_t>(index)]));
 }
 
 }  // namespace core

@@ -5,23 +5,14 @@
 
 #include "core/shared_screens.h"
 #include "platform/dos_files.h"
+#include "ui/text.h"
 #include "ui/toolkit.h"
 
 namespace shell {
 namespace {
 
-std::string TrimRight(std::string_view text) {
-  size_t end = text.size();
-  while (end > 0 && text[end - 1] == ' ') --end;
-  return std::string(text.substr(0, end));
-}
-
-// The text left-aligned in a field of exactly `width` characters.
-std::string FieldText(std::string_view text, size_t width) {
-  std::string field(text.substr(0, std::min(text.size(), width)));
-  field.resize(width, ' ');
-  return field;
-}
+using ui::FitToWidth;
+using ui::TrimRight;
 
 std::filesystem::path ParametersPath() {
   return core::ParametersFilePath([](const char* name) { return std::getenv(name); });
@@ -45,7 +36,7 @@ bool WriteParameters(const core::ProgramState& state, std::string* error) {
 }
 
 std::string NormalisedDataDirectory(std::string_view typed) {
-  std::string directory = TrimRight(typed);
+  std::string directory(TrimRight(typed));
   if (directory.empty()) directory = ".\\";
   if (directory.back() != '\\') directory += '\\';
   return directory;
@@ -62,20 +53,20 @@ void ChangeParameters(core::ProgramState& state) {
   kit.WriteWindow(kWork, "~~RK77-PC Version 2.6 (48Gr 8/94 - XR 2.0)");
   kit.WriteWindow(kWork, "~~Current Path Spec to IBM Data Directory = " + p.dataDirectory);
   kit.WriteWindow(kWork, "~Enter New Path for IBM Data Directory - ");
-  std::string field = FieldText(p.dataDirectory, 24);
+  std::string field = FitToWidth(p.dataDirectory, 24);
   kit.WINPUT(kWork, field, 0, kOptions);
   p.dataDirectory = NormalisedDataDirectory(field);
   kit.WriteWindow(kWork, "~New path for IBM Data Directory = " + p.dataDirectory);
 
   kit.WriteWindow(kWork, "~~Current Company Name 1 = " + p.companyName1);
   kit.WriteWindow(kWork, "~Enter New Company Name 1 - ");
-  field = FieldText(p.companyName1, 14);
+  field = FitToWidth(p.companyName1, 14);
   kit.WINPUT(kWork, field, 0, kOptions);
   p.companyName1 = TrimRight(field);
 
   kit.WriteWindow(kWork, "~~Current Company Name 2 = " + p.companyName2);
   kit.WriteWindow(kWork, "~Enter New Company Name 2 - ");
-  field = FieldText(p.companyName2, 14);
+  field = FitToWidth(p.companyName2, 14);
   kit.WINPUT(kWork, field, 0, kOptions);
   p.companyName2 = TrimRight(field);
 
