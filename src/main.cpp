@@ -19,6 +19,7 @@
 #include "platform/sdl_backend.h"
 #include "platform/trace.h"
 #include "shell/commands.h"
+#include "shell/parameters.h"
 #include "ui/console.h"
 #include "ui/font.h"
 #include "ui/screen.h"
@@ -132,6 +133,10 @@ int main(int argc, char** argv) {
   const platform::Options& options = std::get<platform::Options>(parsed);
   if (options.help) {
     std::fputs(platform::UsageText(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("%s\n", std::string(shell::kVersionLine).c_str());
     return 0;
   }
   try {

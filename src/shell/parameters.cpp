@@ -80,7 +80,7 @@ void ChangeParameters(core::ProgramState& state) {
 
   kit.OpenWindow(1, 2, 80, 25, 10, ui::kColourNormal, "", 1);
   kit.ClearWindow(1);
-  kit.WriteWindow(1, "~~RK77-PC Version 2.6 (48Gr 8/94 - XR 2.0)");
+  kit.WriteWindow(1, "~~" + std::string(kVersionLine));
   kit.WriteWindow(1, "~~Current Path Spec to IBM Data Directory = " + p.dataDirectory);
   kit.WriteWindow(1, "~Enter New Path for IBM Data Directory - ");
   std::string field = FieldText(p.dataDirectory, 24);

@@ -11,6 +11,9 @@ namespace shell {
 
 inline constexpr std::string_view kParametersFile = "rk77.prm";
 
+// The program's version line, as Change Default Parameters and --version show it.
+inline constexpr std::string_view kVersionLine = "RK77-PC Version 2.6 (48Gr 8/94 - XR 2.0)";
+
 // The parameters a file's text holds: up to four lines ended by CR LF, LF or CR; missing
 // lines stay empty. Control characters are dropped and lines are cut at 255 characters,
 // so that a damaged file still starts the program with what could be read.
