@@ -11,6 +11,7 @@ namespace shell {
 namespace {
 
 constexpr size_t kMaxLineLength = 255;
+constexpr size_t kPathFieldWidth = 78;  // the inner width of the work window
 // Four lines of a path and three short names; anything much larger is not a
 // parameters file.
 constexpr size_t kMaxParametersFileSize = 64 * 1024;
@@ -82,10 +83,14 @@ void ChangeParameters(core::ProgramState& state) {
   kit.ClearWindow(1);
   kit.WriteWindow(1, "~~" + std::string(kVersionLine));
   kit.WriteWindow(1, "~~Current Path Spec to IBM Data Directory = " + p.dataDirectory);
-  kit.WriteWindow(1, "~Enter New Path for IBM Data Directory - ");
-  std::string field = FieldText(p.dataDirectory, 24);
+  // A path gets a line of its own, the work window's whole width, so that a Linux
+  // path fits; a stored path longer still is kept whole unless it is edited.
+  kit.WriteWindow(1, "~Enter New Path for IBM Data Directory - ~");
+  std::string field = FieldText(p.dataDirectory, kPathFieldWidth);
+  const std::string offered = field;
   kit.WINPUT(1, field, 0, kOptions, 0, "");
-  p.dataDirectory = NormalisedDataDirectory(field);
+  bool cut = p.dataDirectory.size() > kPathFieldWidth;
+  p.dataDirectory = NormalisedDataDirectory(cut && field == offered ? p.dataDirectory : field);
   kit.WriteWindow(1, "~New path for IBM Data Directory = " + p.dataDirectory);
 
   kit.WriteWindow(1, "~~Current Company Name 1 = " + p.companyName1);
