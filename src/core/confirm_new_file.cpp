@@ -3,13 +3,14 @@
 #include <algorithm>
 
 #include "platform/dos_files.h"
+#include "ui/text.h"
 #include "ui/toolkit.h"
 
 namespace core {
 namespace {
 
-constexpr int kWorkWindow = 1;
-constexpr int kOptions = 4993;  // keep the text, editing keys, a click off the field ends
+constexpr ui::Window kWorkWindow = ui::Window::Work;
+constexpr ui::InputOptions kOptions = ui::kFieldOptions;
 
 char Upper(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
@@ -23,9 +24,7 @@ std::string_view ExtensionOf(std::string_view name) {
 }
 
 std::string FileNameWithExtension(std::string_view typed, std::string_view extension) {
-  size_t start = typed.find_first_not_of(' ');
-  if (start == std::string_view::npos) return "";
-  std::string_view text = typed.substr(start, typed.find_last_not_of(' ') - start + 1);
+  std::string_view text = ui::Trim(typed);
   text = text.substr(0, text.find('.'));
   if (text.empty()) return "";
   std::string name(text);
@@ -46,7 +45,7 @@ bool ConfirmNewFile(ProgramState& state, std::string& name, std::string_view kin
   kit.WriteWindow(kWorkWindow, "~      'A' to Abort.");
   kit.WriteWindow(kWorkWindow, "~  Command:");
   std::string answer = "A";
-  kit.WINPUT(kWorkWindow, answer, 1, kOptions, 0, "");
+  kit.WINPUT(kWorkWindow, answer, 1, kOptions);
   char command = answer.empty() ? ' ' : Upper(answer[0]);
   if (command == 'A') return false;
   if (command != 'R') return true;  // "O", and any other answer, overwrites
@@ -55,7 +54,7 @@ bool ConfirmNewFile(ProgramState& state, std::string& name, std::string_view kin
   for (;;) {
     kit.WriteWindow(kWorkWindow, "~~Enter new IBM File Name for " + kindText + " File :");
     std::string field(12, ' ');
-    kit.WINPUT(kWorkWindow, field, 1, kOptions, 0, "");
+    kit.WINPUT(kWorkWindow, field, 1, kOptions);
     std::string newName = FileNameWithExtension(field, extension);
     if (newName.empty()) return false;
     // A name with folder parts or characters DOS does not allow would be written

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/dos_files.h"
+#include "ui/text.h"
 #include "ui/toolkit.h"
 
 namespace core {
@@ -26,17 +27,6 @@ constexpr std::string_view kHelpLines[] = {
     "~~~             Press CR or Click Mouse to continue.",
 };
 
-std::string TrimLeft(std::string_view text) {
-  size_t start = text.find_first_not_of(' ');
-  return start == std::string_view::npos ? std::string() : std::string(text.substr(start));
-}
-
-std::string Trim(std::string_view text) {
-  std::string left = TrimLeft(text);
-  size_t end = left.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : left.substr(0, end + 1);
-}
-
 std::span<const std::string> Entries(const ProgramState& state, int count) {
   size_t n = static_cast<size_t>(std::clamp(count, 0, kNameListSize));
   return std::span<const std::string>(state.nameList.data(), n);
@@ -50,22 +40,17 @@ std::string KeyText(int code) {
 
 }  // namespace
 
+void OpenWorkWindow(ProgramState& state, int bottom, std::string_view title) {
+  state.kit.OpenWindow({1, 2, 80, bottom}, 10, ui::kColourNormal, title, ui::Window::Work);
+}
+
+void EnsureWorkWindow(ProgramState& state) {
+  if (!state.kit.WindowOpen(ui::Window::Work)) OpenWorkWindow(state);
+}
+
 std::string WaitKeyOrClick(ProgramState& state) {
-  ui::Toolkit& kit = state.kit;
-  ui::Console& console = kit.console();
-  kit.MousePressInfo(0);
-  kit.MouseReleaseInfo(0);
-  int key = 0;
-  bool pressed = false;
-  for (;;) {
-    key = console.takeKey();
-    pressed = kit.MousePressInfo(0).count != 0;
-    if (key != 0 || pressed) break;
-    console.idle();
-  }
-  if (key != 0) return KeyText(key);
-  while (kit.MouseReleaseInfo(0).count == 0) console.idle();
-  return "";
+  int key = state.kit.WaitKeyOrClick();
+  return key != 0 ? KeyText(key) : std::string();
 }
 
 void ShowOkMessage(ProgramState& state, std::string_view text) {
@@ -76,11 +61,11 @@ void ShowOkMessage(ProgramState& state, std::string_view text) {
 
 void ShowMainHelp(ProgramState& state) {
   ui::Toolkit& kit = state.kit;
-  kit.OpenWindow(4, 3, 77, 24, 2, ui::kColourNormal, "RK77 Main Menu Help", 8);
-  kit.ClearWindow(8);
-  for (std::string_view line : kHelpLines) kit.WriteWindow(8, line);
+  kit.OpenWindow({4, 3, 77, 24}, 2, ui::kColourNormal, "RK77 Main Menu Help", ui::Window::Help);
+  kit.ClearWindow(ui::Window::Help);
+  for (std::string_view line : kHelpLines) kit.WriteWindow(ui::Window::Help, line);
   WaitKeyOrClick(state);
-  kit.CloseWindow(8);
+  kit.CloseWindow(ui::Window::Help);
 }
 
 std::string NoFilesMessage(std::string_view dosPattern) {
@@ -114,42 +99,40 @@ std::string ChooseFile(ProgramState& state, std::string_view title, std::string_
 std::string PickFromGrid(ProgramState& state, int count, int width, std::string_view title,
                          int& index) {
   ui::Toolkit& kit = state.kit;
-  kit.OpenWindow(5, 4, 76, 20, 10, ui::kColourNormal, title, 9);
-  kit.SetWindowColour(9, ui::kColourNormal);
+  constexpr ui::Window kPicker = ui::Window::Picker;
+  kit.OpenWindow({5, 4, 76, 20}, 10, ui::kColourNormal, title, kPicker);
+  kit.SetWindowColour(kPicker, ui::kColourNormal);
   kit.MouseReset();
   kit.MouseShow();
   std::span<const std::string> entries = Entries(state, count);
-  ui::PickResult result{};
-  while (result.status == 0) {
-    result = kit.PickGrid(9, 1, 1, width, 4, 12, ui::kColourNormal, entries, index + 1);
+  ui::PickResult result =
+      kit.PickGrid(kPicker, {1, 1}, width, 4, 12, ui::kColourNormal, entries, index);
+  kit.CloseWindow(kPicker);
+  if (result.status != ui::PickStatus::Chosen) {
+    index = ui::kNoEntry;
+    return "";
   }
-  std::string picked;
-  if (result.status == 1 && result.index >= 1 && result.index <= static_cast<int>(entries.size())) {
-    index = result.index - 1;
-    std::string_view entry = entries[static_cast<size_t>(index)];
-    picked = TrimLeft(entry.substr(0, entry.find('\0')));
-  }
-  kit.CloseWindow(9);
-  return picked;
+  index = result.index;
+  return std::string(ui::TrimLeft(ui::UpToZero(entries[static_cast<size_t>(index)])));
 }
 
 std::string PickFromList(ProgramState& state, int count, int width, std::string_view title,
                          int& index) {
   ui::Toolkit& kit = state.kit;
-  kit.OpenWindow(5, 4, width + 7, 20, 10, ui::kColourNormal, title, 9);
-  kit.SetWindowColour(9, ui::kColourNormal);
+  constexpr ui::Window kPicker = ui::Window::Picker;
+  kit.OpenWindow({5, 4, width + 7, 20}, 10, ui::kColourNormal, title, kPicker);
+  kit.SetWindowColour(kPicker, ui::kColourNormal);
   kit.MouseReset();
   kit.MouseShow();
   std::span<const std::string> entries = Entries(state, count);
-  ui::PickResult result{};
-  while (result.status == 0) result = kit.PickList(9, entries, 12, 1);
-  kit.CloseWindow(9);
-  if (result.status == 1 && result.index >= 1 && result.index <= static_cast<int>(entries.size())) {
-    index = result.index - 1;
-    return Trim(entries[static_cast<size_t>(index)]);
+  ui::PickResult result = kit.PickList(kPicker, entries, 12, 0);
+  kit.CloseWindow(kPicker);
+  if (result.status != ui::PickStatus::Chosen) {
+    index = ui::kNoEntry;
+    return "";
   }
-  index = -1;
-  return "";
+  index = result.index;
+  return std::string(ui::Trim(entries[static_cast<size_t>(index)]));
 }
 
 }  // namespace core

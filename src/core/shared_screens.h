@@ -8,6 +8,13 @@
 
 namespace core {
 
+// Work window 1: columns 1 to 80, rows 2 to `bottom` (24, or 25 for a full page),
+// border style 10, colour 7.
+void OpenWorkWindow(ProgramState& state, int bottom = 24, std::string_view title = "");
+// Opens the work window (to row 24) unless it is open, so that a report written into
+// it is seen even when the graph page or a prompt has closed it.
+void EnsureWorkWindow(ProgramState& state);
+
 // Waits for a key or a click of the left button (counted only when made during the
 // wait, and only once it is released). Returns the key: one character, or a zero byte
 // and the scan code for a key without a character; empty after a click.
@@ -27,13 +34,14 @@ std::string ChooseFile(ProgramState& state, std::string_view title, std::string_
 // and the folder searched, as a whole path on disk, noting a folder that does not exist.
 std::string NoFilesMessage(std::string_view dosPattern);
 
-// Shows nameList entries 0 .. count-1 as a grid; returns the picked entry without
-// leading blanks (and up to its first zero byte) and sets `index` (from 0), or empty.
+// Shows nameList entries 0 .. count-1 as a grid with entry `index` (from 0) highlighted;
+// returns the picked entry without leading blanks (and up to its first zero byte) and
+// sets `index` to it, or returns empty text and sets `index` to ui::kNoEntry.
 std::string PickFromGrid(ProgramState& state, int count, int width, std::string_view title,
                          int& index);
 
 // Shows nameList entries 0 .. count-1 as a vertical list; returns the chosen entry
-// trimmed and its index from 0, or empty text and index -1.
+// trimmed and its index from 0, or empty text and ui::kNoEntry.
 std::string PickFromList(ProgramState& state, int count, int width, std::string_view title,
                          int& index);
 

@@ -10,8 +10,8 @@
 namespace curves {
 namespace {
 
-constexpr int kFormWindow = 1;
-constexpr int kFieldOptions = 402;
+constexpr ui::Window kFormWindow = ui::Window::Form;
+constexpr ui::InputOptions kFieldOptions = ui::kFormFieldOptions;
 
 struct BandField {
   int band;
@@ -51,7 +51,7 @@ template <size_t N>
 int RunEntryForm(core::ProgramState& state, core::CurveSlot& slot, std::string_view title,
                  const std::array<BandField, N>& fields, bool octaveForm) {
   ui::Toolkit& kit = state.kit;
-  kit.OpenWindow(13, 3, 73, 22, 130, ui::kColourNormal, title, kFormWindow);
+  kit.OpenWindow({13, 3, 73, 22}, 130, ui::kColourNormal, title, kFormWindow);
   kit.WriteCentred(kFormWindow, 17, ui::kColourNormal, "Enter Level, then TAB to next Frequency");
   kit.MouseShow();
 
@@ -59,26 +59,22 @@ int RunEntryForm(core::ProgramState& state, core::CurveSlot& slot, std::string_v
   const int offsetField = static_cast<int>(N) + 1;
   const int acceptButton = offsetField + 1;
   const int ignoreButton = offsetField + 2;
-  kit.BeginForm(kFormWindow, ignoreButton, 1);
+  kit.BeginForm(kFormWindow, 1);
   for (size_t i = 0; i < N; ++i) {
     const BandField& f = fields[i];
     kit.AddFormField(static_cast<int>(i) + 1, f.column, f.row, ui::kColourNormal, f.label,
-                     texts[f.band], kFieldOptions, "");
+                     texts[f.band], kFieldOptions);
   }
-  kit.DrawBox(kFormWindow, 32, 2, 56, 4, 1, ui::kColourNormal);
+  kit.DrawBox(kFormWindow, {32, 2, 56, 4}, 1, ui::kColourNormal);
   kit.WriteAt(kFormWindow, 38, 1, ui::kColourNormal, "Filter Offset");
   kit.AddFormField(offsetField, 33, 3, ui::kColourNormal, "+/- All filters:", "0000.0",
-                   kFieldOptions, "");
+                   kFieldOptions);
   kit.AddFormButton(acceptButton, 33, 7, ui::kColourNormal, "Accept data and Exit");
   kit.AddFormButton(ignoreButton, 33, 12, ui::kColourNormal, "Ignore input and Exit");
 
-  ui::FormResult result;
-  do {
-    result = kit.RunForm();
-  } while (result.status != 1 && !(result.status == ui::kInputEndKey && result.key == 27));
+  ui::FormResult result = kit.RunForm();
   int accepted = 0;
-  // A text field reported as activated ends the form like "Ignore input and Exit".
-  if (result.status == 1 && result.field == acceptButton) {
+  if (result.status == ui::FormStatus::Activated && result.field == acceptButton) {
     for (size_t i = 0; i < N; ++i) texts[fields[i].band] = kit.FormText(static_cast<int>(i) + 1);
     slot.levels = AcceptedLevels(texts, kit.FormText(offsetField));
     accepted = 1;
@@ -92,20 +88,16 @@ int RunEntryForm(core::ProgramState& state, core::CurveSlot& slot, std::string_v
 int AskThreeButtons(ui::Toolkit& kit, int left, int right, int captionColumn,
                     std::string_view caption, const std::array<std::string_view, 3>& labels,
                     const std::array<int, 3>& columns) {
-  int handle = kit.OpenWindow(left, 6, right, 15, 2, ui::kColourNormal, "", 0);
+  constexpr ui::Window handle = ui::Window::Dialog;
+  kit.OpenWindow({left, 6, right, 15}, 2, ui::kColourNormal, "", handle);
   kit.WriteAt(handle, captionColumn, 1, ui::kColourNormal, caption);
   kit.MouseShow();
-  kit.BeginForm(handle, 3, 1);
+  kit.BeginForm(handle, 1);
   for (int i = 0; i < 3; ++i) kit.AddFormButton(i + 1, columns[i], 3, ui::kColourNormal, labels[i]);
+  ui::FormResult result = kit.RunForm();
   int choice = 0;
-  for (;;) {
-    ui::FormResult result = kit.RunForm();
-    if (result.status == 1) {
-      choice = result.field == 1 || result.field == 2 ? result.field : 0;
-      break;
-    }
-    if (result.status == ui::kInputEndKey && result.key == 27) break;
-  }
+  if (result.status == ui::FormStatus::Activated && (result.field == 1 || result.field == 2))
+    choice = result.field;
   kit.CloseWindow(handle);
   return choice;
 }

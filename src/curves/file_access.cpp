@@ -19,19 +19,13 @@ std::optional<std::vector<uint8_t>> ReadDataFile(core::ProgramState& state, std:
   return std::nullopt;
 }
 
-void EnsureWorkWindow(core::ProgramState& state) {
-  if (!state.kit.WindowOpen(1)) state.kit.OpenWindow(1, 2, 80, 24, 10, ui::kColourNormal, "", 1);
-}
-
 void ShowDecayError(core::ProgramState& state, uint8_t statusByte) {
-  // Options 4993: keep the text, edit keys, end on move keys and on clicks.
-  constexpr int kOptions = 4993;
   ui::Toolkit& kit = state.kit;
-  EnsureWorkWindow(state);
-  kit.WriteWindow(1, DecayErrorText(statusByte));
-  kit.WriteWindow(1, "~~ReadFile..Enter <cr> to continue ");
+  core::EnsureWorkWindow(state);
+  kit.WriteWindow(ui::Window::Work, DecayErrorText(statusByte));
+  kit.WriteWindow(ui::Window::Work, "~~ReadFile..Enter <cr> to continue ");
   std::string answer = "  ";
-  kit.WINPUT(1, answer, 0, kOptions, 0, "");
+  kit.WINPUT(ui::Window::Work, answer, 0, ui::kFieldOptions);
 }
 
 }  // namespace curves

@@ -17,10 +17,6 @@ namespace curves {
 std::optional<std::vector<uint8_t>> ReadDataFile(core::ProgramState& state, std::string_view name,
                                                  uint64_t offset, size_t length);
 
-// Makes sure the work window (handle 1) is open, so that a report written into it is
-// seen even when the graph page or the frame prompt has closed it.
-void EnsureWorkWindow(core::ProgramState& state);
-
 // The report of an invalid filter-decay code in the work window, and the wait for Enter.
 void ShowDecayError(core::ProgramState& state, uint8_t statusByte);
 

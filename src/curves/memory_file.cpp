@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/byte_io.h"
 #include "core/format_number.h"
 #include "core/shared_screens.h"
 #include "curves/file_access.h"
@@ -14,7 +15,7 @@
 namespace curves {
 namespace {
 
-constexpr int kWorkWindow = 1;
+constexpr ui::Window kWorkWindow = ui::Window::Work;
 constexpr int kListWidth = 60;
 
 // The bank list: one line per memory, its note or "not active".
@@ -63,19 +64,19 @@ void ReadMemory(core::ProgramState& state, core::CurveSlot& slot) {
       std::optional<std::vector<uint8_t>> record =
           ReadDataFile(state, name, offset, kMemoryRecordSize);
       if (!record) return;
-      std::copy(record->begin(), record->end(), bytes.begin());
+      bytes = core::FixedBytes<kMemoryRecordSize>(*record);
     }
   } else {
     h.memoryNumber = 0;
     std::optional<std::vector<uint8_t>> file = ReadDataFile(state, name, 0, kMemoryFileSize);
     if (!file) return;
-    std::copy(file->begin() + 1, file->end(), bytes.begin());
+    bytes = core::FixedBytes<kMemoryRecordSize>(std::span<const uint8_t>(*file).subspan(1));
   }
 
   MemoryRecord record = ReadMemoryRecord(bytes);
   ui::Toolkit& kit = state.kit;
   if (!record.measurement.isActive()) {
-    EnsureWorkWindow(state);
+    core::EnsureWorkWindow(state);
     kit.ClearWindow(kWorkWindow);
     kit.WriteWindow(kWorkWindow, "Sorry - Memory NOT Active");
     kit.WriteWindow(kWorkWindow, "~~File - " + h.fileName.str() + "   Memory - " +

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/byte_io.h"
 #include "core/format_number.h"
 #include "core/shared_screens.h"
 #include "curves/file_access.h"
@@ -15,9 +16,9 @@
 namespace curves {
 namespace {
 
-constexpr int kWorkWindow = 1;
+constexpr ui::Window kWorkWindow = ui::Window::Work;
 // Keep the text, edit keys, end on move keys and on clicks.
-constexpr int kFrameInputOptions = 4993;
+constexpr ui::InputOptions kFrameInputOptions = ui::kFieldOptions;
 constexpr size_t kFrameFieldWidth = 5;
 
 // The frame count of the record file, or nullopt when it cannot be read (already
@@ -76,7 +77,7 @@ void AskFirstRecordFrame(core::ProgramState& state) {
     kit.WriteWindow(kWorkWindow,
                     "~ Enter Frame Number to View (1 to " + core::NumberText(frames) + ") :");
     std::string field = FieldText(1);
-    kit.WINPUT(kWorkWindow, field, 0, kFrameInputOptions, 0, "");
+    kit.WINPUT(kWorkWindow, field, 0, kFrameInputOptions);
     int frame = ParseFrameNumber(field);
     if (frame >= 1 && frame <= frames) {
       state.selectedIndex = static_cast<int16_t>(frame);
@@ -101,12 +102,12 @@ void ReadRecordFrame(core::ProgramState& state, core::CurveSlot& slot) {
       state.selectedIndex = 0;
       return;
     }
-    std::copy(record->begin(), record->end(), bytes.begin());
+    bytes = core::FixedBytes<kFrameRecordSize>(*record);
   }
   FrameRecord frame = ReadFrameRecord(bytes);
   ui::Toolkit& kit = state.kit;
   if (!frame.isActive()) {
-    EnsureWorkWindow(state);
+    core::EnsureWorkWindow(state);
     kit.ClearWindow(kWorkWindow);
     kit.WriteWindow(kWorkWindow, "Sorry - Error Processing Record File");
     kit.WriteWindow(kWorkWindow, "~~Please select another File/Memory.");
@@ -149,7 +150,7 @@ void StepRecordFrame(core::ProgramState& state) {
   }
 
   ui::Toolkit& kit = state.kit;
-  kit.OpenWindow(6, 17, 74, 22, 10, ui::kColourNormal, "", kWorkWindow);
+  kit.OpenWindow({6, 17, 74, 22}, 10, ui::kColourNormal, "", kWorkWindow);
   kit.WriteWindow(kWorkWindow, "Record File Selected - " + state.selectedFileName);
   do {
     kit.WriteWindow(kWorkWindow, "~ Total Number of Frames in File = " + core::NumberText(frames));
@@ -160,16 +161,12 @@ void StepRecordFrame(core::ProgramState& state) {
     kit.SetWindowCursor(kWorkWindow, place.column, place.row);
 
     std::string field = FieldText(frame);
-    ui::InputResult input =
-        kit.WINPUT(kWorkWindow, field, 0, kFrameInputOptions, ui::kEndOnEsc, "");
-    if (input.status == ui::kInputEndKey && input.key == ui::kKeyDown) {
-      frame = std::max(frame - 2, 1);
-    }
-    if (input.status == ui::kInputEnter || input.status == ui::kInputClickInWindow) {
-      frame = ParseFrameNumber(field);
-    }
-    if ((input.status == ui::kInputEndKey && input.key == ui::kKeyEsc) ||
-        input.status == ui::kInputClickFrame || input.status == ui::kInputClickOutsideWindow) {
+    ui::InputResult input = kit.WINPUT(kWorkWindow, field, 0, kFrameInputOptions, ui::EndOn::Esc);
+    using enum ui::InputStatus;
+    if (input.status == EndKey && input.key == ui::kKeyDown) frame = std::max(frame - 2, 1);
+    if (input.status == Enter || input.status == ClickInWindow) frame = ParseFrameNumber(field);
+    if ((input.status == EndKey && input.key == ui::kKeyEsc) || input.status == ClickFrame ||
+        input.status == ClickOutside) {
       frame = 0;
     }
   } while (frame < 0 || frame > frames);

@@ -7,21 +7,19 @@
 #include "core/shared_screens.h"
 #include "platform/dos_files.h"
 #include "plot/title_block.h"
+#include "ui/text.h"
 #include "ui/toolkit.h"
 
 namespace graphfile {
 namespace {
 
-constexpr int kWorkWindow = 1;
-constexpr int kOptions = 4993;  // keep the text, editing keys, a click off the field ends
+constexpr ui::Window kWorkWindow = ui::Window::Work;
+constexpr ui::InputOptions kOptions = ui::kFieldOptions;
 constexpr size_t kNameFieldWidth = 8;
 
 // The graph id as the name field offers it: 8 characters, unfilled bytes as blanks.
 std::string OfferedName(const core::GraphInfo& info) {
-  std::string field = info.graphId.str();
-  std::replace(field.begin(), field.end(), '\0', ' ');
-  field.resize(kNameFieldWidth, ' ');
-  return field;
+  return ui::FitToWidth(info.graphId.shown(), kNameFieldWidth);
 }
 
 }  // namespace
@@ -49,10 +47,10 @@ void SavePlot(core::ProgramState& state) {
   if (state.graphInfo.titleLinesSet != core::kTrue) {
     plot::RefreshAnnotations(state.firstCurve.header, state.graphInfo, state.parameters);
   }
-  kit.OpenWindow(1, 2, 80, 24, 10, ui::kColourNormal, "", kWorkWindow);
+  core::OpenWorkWindow(state);
   kit.WriteWindow(kWorkWindow, "~~Enter IBM File Name for Graph File :");
   std::string field = OfferedName(state.graphInfo);
-  kit.WINPUT(kWorkWindow, field, 0, kOptions, 0, "");
+  kit.WINPUT(kWorkWindow, field, 0, kOptions);
 
   std::string name = core::FileNameWithExtension(field, ".GRF");
   if (!name.empty() && !platform::IsPlainDosName(name)) {

@@ -9,10 +9,9 @@
 namespace analyzer {
 namespace {
 
-constexpr int kWorkWindow = 1;
+constexpr ui::Window kWorkWindow = ui::Window::Work;
 constexpr int kEntryWidth = 14;
-// Keep the text, edit keys, end on move keys and on clicks.
-constexpr int kFieldOptions = 4993;
+constexpr ui::InputOptions kFieldOptions = ui::kFieldOptions;
 
 // The work window, the line editor, the grid picker and the message box.
 class WindowLinkUser : public LinkUser {
@@ -30,11 +29,11 @@ class WindowLinkUser : public LinkUser {
   void Clear() override { kit_.ClearWindow(kWorkWindow); }
 
   std::optional<std::string> Edit(std::string field, bool escEnds) override {
-    ui::InputResult result =
-        kit_.WINPUT(kWorkWindow, field, 0, kFieldOptions, escEnds ? ui::kEndOnEsc : 0, "");
-    bool left = (result.status == ui::kInputEndKey && result.key == ui::kKeyEsc) ||
-                result.status == ui::kInputClickFrame ||
-                result.status == ui::kInputClickOutsideWindow;
+    ui::InputResult result = kit_.WINPUT(kWorkWindow, field, 0, kFieldOptions,
+                                         escEnds ? ui::EndKeys(ui::EndOn::Esc) : ui::EndKeys());
+    bool left = (result.status == ui::InputStatus::EndKey && result.key == ui::kKeyEsc) ||
+                result.status == ui::InputStatus::ClickFrame ||
+                result.status == ui::InputStatus::ClickOutside;
     if (escEnds && left) return std::nullopt;
     return field;
   }
@@ -42,7 +41,7 @@ class WindowLinkUser : public LinkUser {
   int Pick(int count, std::string& picked) override {
     int index = 0;
     picked = core::PickFromGrid(state_, count, kEntryWidth, "RK77 File Directory", index);
-    return picked.empty() ? -1 : index;
+    return picked.empty() ? ui::kNoEntry : index;
   }
 
   void Message(std::string_view text) override { core::ShowOkMessage(state_, text); }
@@ -61,7 +60,7 @@ class WindowLinkUser : public LinkUser {
 
 void TransferCommand(core::ProgramState& state) {
   ui::Toolkit& kit = state.kit;
-  kit.OpenWindow(1, 2, 80, 25, 10, ui::kColourNormal, "", kWorkWindow);
+  core::OpenWorkWindow(state, 25);
   kit.ClearWindow(kWorkWindow);
 
   bool com2 = state.commandLine.find("COM2") != std::string::npos;

@@ -7,17 +7,15 @@
 
 #include "plot/title_block.h"
 #include "ui/keys.h"
+#include "ui/text.h"
 #include "ui/toolkit.h"
 
 namespace plot {
 namespace {
 
-constexpr int kFormWindow = 6;
-constexpr int kHelpWindow = 8;
+constexpr ui::Window kFormWindow = ui::Window::Comments;
+constexpr ui::Window kHelpWindow = ui::Window::CommentsHelp;
 constexpr int kFieldCount = 14;
-constexpr int kOptionsAny = 4993;       // keep text, editing keys, a click off the field ends
-constexpr int kOptionsCapitals = 5025;  // the same, letters turned into capitals
-constexpr int kEndKeys = 0x4001;        // Esc ends the input
 constexpr std::string_view kGraphIdCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-!@#$%&()";
 
 struct Caption {
@@ -42,45 +40,42 @@ constexpr std::array<Caption, 12> kCommentLabels{{
 }};
 
 struct Field {
-  int column, row, width, options;
+  int column, row, width;
+  ui::InputOptions options;
   std::string_view allowed;  // empty: any character
 };
 
+constexpr ui::InputOptions kAny = ui::kFieldOptions;
+constexpr ui::InputOptions kCapitals = ui::kCapitalsFieldOptions;
+
 constexpr std::array<Field, kFieldCount> kCommentFields{{
-    {18, 0, 14, kOptionsAny, ""},                      // companyTitle1
-    {18, 1, 14, kOptionsAny, ""},                      // companyTitle2
-    {12, 3, 8, kOptionsCapitals, kGraphIdCharacters},  // graphId
-    {8, 5, 14, kOptionsAny, ""},                       // graphDate
-    {22, 7, 14, kOptionsAny, ""},                      // jobTitle 1 .. 7
-    {22, 8, 14, kOptionsAny, ""},
-    {22, 9, 14, kOptionsAny, ""},
-    {22, 10, 14, kOptionsAny, ""},
-    {22, 11, 14, kOptionsAny, ""},
-    {22, 12, 14, kOptionsAny, ""},
-    {22, 13, 14, kOptionsAny, ""},
-    {0, 15, 75, kOptionsAny, ""},  // notes 1 .. 3
-    {0, 16, 75, kOptionsAny, ""},
-    {0, 17, 75, kOptionsAny, ""},
+    {18, 0, 14, kAny, ""},                      // companyTitle1
+    {18, 1, 14, kAny, ""},                      // companyTitle2
+    {12, 3, 8, kCapitals, kGraphIdCharacters},  // graphId
+    {8, 5, 14, kAny, ""},                       // graphDate
+    {22, 7, 14, kAny, ""},                      // jobTitle 1 .. 7
+    {22, 8, 14, kAny, ""},
+    {22, 9, 14, kAny, ""},
+    {22, 10, 14, kAny, ""},
+    {22, 11, 14, kAny, ""},
+    {22, 12, 14, kAny, ""},
+    {22, 13, 14, kAny, ""},
+    {0, 15, 75, kAny, ""},  // notes 1 .. 3
+    {0, 16, 75, kAny, ""},
+    {0, 17, 75, kAny, ""},
 }};
 
 using Texts = std::array<std::string, kFieldCount>;
 
-template <size_t N>
-std::string Editable(const core::FixedText<N>& field) {
-  std::string text = field.str();
-  std::replace(text.begin(), text.end(), '\0', ' ');
-  return text;
-}
-
 // The working texts in form order.
 Texts TakeTexts(const core::GraphInfo& info) {
   Texts v;
-  v[0] = Editable(info.companyTitle1);
-  v[1] = Editable(info.companyTitle2);
-  v[2] = Editable(info.graphId);
-  v[3] = Editable(info.graphDate);
-  for (int k = 0; k < 7; ++k) v[4 + k] = Editable(info.jobTitle[k]);
-  for (int k = 0; k < 3; ++k) v[11 + k] = Editable(info.notes[k]);
+  v[0] = info.companyTitle1.shown();
+  v[1] = info.companyTitle2.shown();
+  v[2] = info.graphId.shown();
+  v[3] = info.graphDate.shown();
+  for (int k = 0; k < 7; ++k) v[4 + k] = info.jobTitle[k].shown();
+  for (int k = 0; k < 3; ++k) v[11 + k] = info.notes[k].shown();
   return v;
 }
 
@@ -93,43 +88,37 @@ void SaveTexts(const Texts& v, core::GraphInfo& info) {
   for (int k = 0; k < 3; ++k) info.notes[k] = v[11 + k];
 }
 
-std::string FitToWidth(const std::string& text, int width) {
-  std::string fitted = text.substr(0, static_cast<size_t>(width));
-  fitted.resize(static_cast<size_t>(width), ' ');
-  return fitted;
-}
-
+// The form window with its captions, and the fields as a toolkit form (numbered from 1
+// in form order); the captions are written apart, so a click on one is not a field.
 void OpenForm(ui::Toolkit& kit, const Texts& v) {
   kit.screen().clear();
-  kit.OpenWindow(2, 1, 79, 21, 2, ui::kColourNormal, "Graph Comments Input Screen", kFormWindow);
+  kit.OpenWindow({2, 1, 79, 21}, 2, ui::kColourNormal, "Graph Comments Input Screen", kFormWindow);
   kit.ClearWindow(kFormWindow);
   kit.WriteAt(kFormWindow, 0, 18, 0,
               "    F1 for help  To exit, Press ESC or Click Mouse outside of window");
   for (const Caption& caption : kCommentLabels) {
     kit.WriteAt(kFormWindow, caption.column, caption.row, 0, std::string(caption.text) + ":");
   }
+  kit.BeginForm(kFormWindow, 1);
   for (int i = 0; i < kFieldCount; ++i) {
     const Field& field = kCommentFields[i];
-    kit.WriteAt(kFormWindow, field.column, field.row, 0, v[i]);
+    kit.AddFormField(i + 1, field.column, field.row, ui::kColourNormal, "",
+                     ui::FitToWidth(v[i], static_cast<size_t>(field.width)), field.options,
+                     field.allowed);
   }
   kit.MouseShow();
 }
 
-// Any key; the mouse is not read.
-void WaitForKey(ui::Console& console) {
-  while (console.takeKey() == 0) console.idle();
-}
-
-// One page of help in window 8, kept until a key.
+// One page of help, kept until a key (the mouse is not read).
 void ShowHelpPage(ui::Toolkit& kit, std::initializer_list<std::string_view> lines) {
   for (std::string_view line : lines) kit.WriteWindow(kHelpWindow, line);
-  WaitForKey(kit.console());
+  kit.WaitKey();
 }
 
 void ShowHelp(ui::Toolkit& kit) {
   kit.MouseHide();
   kit.HideCursor(kFormWindow);
-  kit.OpenWindow(15, 3, 65, 17, 1, ui::kColourNormal, "", kHelpWindow);
+  kit.OpenWindow({15, 3, 65, 17}, 1, ui::kColourNormal, "", kHelpWindow);
   ShowHelpPage(kit, {
                         "~      General Help for WINPUT processing",
                         "~~  Up/Down Arrows move to different fields",
@@ -153,19 +142,6 @@ void ShowHelp(ui::Toolkit& kit) {
   kit.MouseShow();
 }
 
-// The field that holds the window place (column, row), or -1.
-int FieldAt(int column, int row) {
-  for (int i = 0; i < kFieldCount; ++i) {
-    const Field& field = kCommentFields[i];
-    if (row == field.row && column >= field.column && column < field.column + field.width) return i;
-  }
-  return -1;
-}
-
-int Wrap(int field) {
-  return (field + kFieldCount) % kFieldCount;
-}
-
 }  // namespace
 
 void EditComments(core::ProgramState& state, core::GraphInfo& info,
@@ -176,62 +152,28 @@ void EditComments(core::ProgramState& state, core::GraphInfo& info,
   info.titleLinesSet = core::kTrue;
   info.notesSet = core::kTrue;
 
-  constexpr int kFieldStart = 0;  // the toolkit counts cursor positions from 0
+  // Esc and a click outside the window leave with the edits; F1 shows the help and
+  // goes on; any other ending key (PgUp, PgDn, F2..F10) starts the form again from
+  // the annotations, so unsaved edits are lost.
+  const ui::FormEnds ends = ui::FormEnd::OtherKeys | ui::FormEnd::ClickOutside;
   for (;;) {
-    Texts v = TakeTexts(info);
-    OpenForm(kit, v);
-    int current = 0;
-    int cursor = kFieldStart;
-    bool restart = false;
-    while (!restart) {
-      const Field& field = kCommentFields[current];
-      std::string text = FitToWidth(v[current], field.width);
-      kit.SetWindowCursor(kFormWindow, field.column, field.row);
+    OpenForm(kit, TakeTexts(info));
+    ui::FormResult result;
+    for (;;) {
       kit.ShowCursor(kFormWindow);
-      ui::InputResult result =
-          kit.WINPUT(kFormWindow, text, cursor, field.options, kEndKeys, field.allowed);
-      v[current] = text;
-      cursor = kFieldStart;
-
-      bool leave = false;
-      if (result.status == ui::kInputEnter) {
-        current = Wrap(current + 1);
-      } else if (result.status == ui::kInputEndKey) {
-        switch (result.key) {
-          case ui::kKeyEsc:
-            leave = true;
-            break;
-          case ui::kKeyDown:
-            current = Wrap(current + 1);
-            break;
-          case ui::kKeyUp:
-            current = Wrap(current - 1);
-            break;
-          case ui::kKeyF1:
-            ShowHelp(kit);
-            break;
-          default:
-            // Any other ending key starts the form again; unsaved edits are lost.
-            kit.CloseWindow(kFormWindow);
-            restart = true;
-            break;
-        }
-      } else if (result.status == ui::kInputClickOutsideWindow) {
-        leave = true;
-      } else if (result.status == ui::kInputClickInWindow) {
-        int row = result.key / 256, column = result.key % 256;
-        int hit = FieldAt(column, row);
-        if (hit >= 0) {
-          current = hit;
-          cursor = column - kCommentFields[hit].column;  // the clicked character
-        }
-      }
-      if (leave) {
-        kit.HideCursor(kFormWindow);
-        SaveTexts(v, info);
-        return;
-      }
+      result = kit.RunForm(ends);
+      if (result.status != ui::FormStatus::EndKey || result.key != ui::kKeyF1) break;
+      ShowHelp(kit);
     }
+    if (result.status == ui::FormStatus::EndKey) {
+      kit.CloseWindow(kFormWindow);
+      continue;
+    }
+    kit.HideCursor(kFormWindow);
+    Texts v;
+    for (int i = 0; i < kFieldCount; ++i) v[i] = kit.FormText(i + 1);
+    SaveTexts(v, info);
+    return;
   }
 }
 

@@ -6,13 +6,14 @@
 #include "core/shared_screens.h"
 #include "plot/labels.h"
 #include "ui/keys.h"
+#include "ui/text.h"
 #include "ui/toolkit.h"
 
 namespace plot {
 namespace {
 
-constexpr int kInputWindow = 1;
-constexpr int kInputOptions = 4993;  // keep the text, editing keys, a click off the field ends
+constexpr ui::Window kInputWindow = ui::Window::Label;
+constexpr ui::InputOptions kInputOptions = ui::kFieldOptions;
 constexpr int kListWidth = 60;
 constexpr int kLeftButtonOnly = 1;
 
@@ -25,15 +26,15 @@ void AddLabel(core::ProgramState& state) {
     core::ShowOkMessage(state, "Maximum Number of Labels Exceeded.  ");
     return;
   }
-  kit.OpenWindow(4, 4, 66, 9, 10, ui::kColourNormal, "Label Input", kInputWindow);
+  kit.OpenWindow({4, 4, 66, 9}, 10, ui::kColourNormal, "Label Input", kInputWindow);
   kit.WriteWindow(kInputWindow, "~Enter Text for Label: ~");
   std::string text(kLabelInputWidth, ' ');
-  ui::InputResult result = kit.WINPUT(kInputWindow, text, 0, kInputOptions, ui::kEndOnEsc, "");
-  bool discarded = (result.status == ui::kInputEndKey && result.key == ui::kKeyEsc) ||
-                   result.status == ui::kInputClickFrame ||
-                   result.status == ui::kInputClickOutsideWindow;
+  ui::InputResult result = kit.WINPUT(kInputWindow, text, 0, kInputOptions, ui::EndOn::Esc);
+  bool discarded = (result.status == ui::InputStatus::EndKey && result.key == ui::kKeyEsc) ||
+                   result.status == ui::InputStatus::ClickFrame ||
+                   result.status == ui::InputStatus::ClickOutside;
   kit.CloseWindow(kInputWindow);
-  std::string typed = discarded ? std::string() : TrimmedLabelInput(text);
+  std::string typed = discarded ? std::string() : std::string(ui::Trim(text));
   if (typed.empty()) return;
   count = static_cast<int16_t>(count + 1);
   PlaceLabel(state, count, typed);
@@ -46,8 +47,8 @@ void PlaceLabel(core::ProgramState& state, int n, std::string_view text) {
   const int length = static_cast<int>(t.size());
   const int left = LabelWindowLeft(length);
   constexpr int kStartRow = 3;
-  kit.OpenWindow(left, kStartRow, left + length, kStartRow, ui::kBorderNone, ui::kColourNormal, "",
-                 kInputWindow);
+  kit.OpenWindow({left, kStartRow, left + length, kStartRow}, ui::kBorderNone, ui::kColourNormal,
+                 "", kInputWindow);
   kit.WriteWindow(kInputWindow, t);
 
   // The place starts where the window is shown, so that a label fixed at once lands
@@ -90,7 +91,7 @@ bool DeleteLabel(core::ProgramState& state) {
   for (int i = 1; i <= n; ++i) {
     state.nameList[static_cast<size_t>(i - 1)] = state.labels[static_cast<size_t>(i)].labelText;
   }
-  int index = -1;
+  int index = ui::kNoEntry;
   state.selectedFileName =
       core::PickFromList(state, n, kListWidth, "Select Label To DELETE", index);
   state.selectedIndex = static_cast<int16_t>(index);

@@ -10,13 +10,14 @@
 #include "curves/memory_file.h"
 #include "curves/memory_record.h"
 #include "platform/dos_files.h"
+#include "ui/text.h"
 #include "ui/toolkit.h"
 
 namespace reports {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
-constexpr int kWorkWindow = 1;
+constexpr ui::Window kWorkWindow = ui::Window::Work;
 
 std::string Quoted(std::string_view text) {
   return "\"" + std::string(text) + "\"";
@@ -24,9 +25,7 @@ std::string Quoted(std::string_view text) {
 
 // The memory number with its sign position, left-aligned in 9 characters.
 std::string MemoryNumberField(int memoryNumber) {
-  std::string field = core::NumberText(memoryNumber);
-  if (field.size() < 9) field.resize(9, ' ');
-  return field;
+  return ui::PadRight(core::NumberText(memoryNumber), 9);
 }
 
 std::string_view OverallWeightingCode(std::string_view weighting) {
@@ -92,7 +91,7 @@ std::string LotusFileName(std::string_view memoryFileName) {
 
 void TranslateToLotus(core::ProgramState& state) {
   ui::Toolkit& kit = state.kit;
-  kit.OpenWindow(1, 2, 80, 24, 10, ui::kColourNormal, "", kWorkWindow);
+  core::OpenWorkWindow(state);
   kit.WriteWindow(kWorkWindow, "Select .MEM or .MBK File to Convert to LOTUS Format:");
   std::string name = core::ChooseFile(state, "Select File", "*.m*");
   if (name.empty()) return;

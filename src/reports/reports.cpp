@@ -2,13 +2,7 @@
 
 namespace reports {
 
-// Tables, printing and the spreadsheet export come with the reports; until then these
-// commands do nothing.
-void ShowCurveTable(core::ProgramState&, const core::CurveSlot&) {}
-void ShowNicTable(core::ProgramState&) {}
-void PrintCurveTable(core::ProgramState&, const core::CurveSlot&) {}
-void PrintNicTable(core::ProgramState&) {}
-void PrintBlankLines(core::ProgramState&, int) {}
+// Plot printing comes with the printer; until then the command does nothing.
 void PrintPlot(core::ProgramState&) {}
 
 }  // namespace reports

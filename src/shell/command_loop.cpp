@@ -11,6 +11,7 @@
 #include "plot/title_block.h"
 #include "reports/lotus_export.h"
 #include "reports/reports.h"
+#include "reports/tables.h"
 #include "shell/commands.h"
 #include "shell/parameters.h"
 #include "ui/toolkit.h"
@@ -21,10 +22,7 @@ namespace {
 using core::CurveSlot;
 using core::kFalse;
 using core::kTrue;
-
-void OpenWorkWindow(core::ProgramState& state, int bottom, std::string_view title = "") {
-  state.kit.OpenWindow(1, 2, 80, bottom, 10, ui::kColourNormal, title, 1);
-}
+using core::OpenWorkWindow;
 
 // A new first curve starts a new graph: generated annotations, Normal mode, no labels.
 void ResetGraphWords(core::ProgramState& state) {
@@ -91,7 +89,7 @@ void SelectRecordFile(core::ProgramState& state) {
 void ShowTabular(core::ProgramState& state) {
   ui::Toolkit& kit = state.kit;
   OpenWorkWindow(state, 25);
-  kit.ClearWindow(1);
+  kit.ClearWindow(ui::Window::Work);
   if (state.graphInfo.graphMode == core::kModeNic) {
     reports::ShowNicTable(state);
     kit.MouseShow();
@@ -106,19 +104,7 @@ void ShowTabular(core::ProgramState& state) {
       core::WaitKeyOrClick(state);
     }
   }
-  kit.CloseWindow(1);
-}
-
-void PrintTabular(core::ProgramState& state) {
-  if (state.graphInfo.graphMode == core::kModeNic) {
-    reports::PrintNicTable(state);
-    return;
-  }
-  reports::PrintCurveTable(state, state.firstCurve);
-  if (state.secondCurve.isActive()) {
-    reports::PrintBlankLines(state, 3);
-    reports::PrintCurveTable(state, state.secondCurve);
-  }
+  kit.CloseWindow(ui::Window::Work);
 }
 
 void EditCurveCommand(core::ProgramState& state) {
@@ -140,7 +126,7 @@ void GraphCommand(core::ProgramState& state, int16_t mode) {
   if (state.firstCurve.header.active != kTrue) {
     state.kit.ResetWindows();
     OpenWorkWindow(state, 24, " - Graph Utility -");
-    state.kit.ClearWindow(1);
+    state.kit.ClearWindow(ui::Window::Work);
     state.kit.MouseShow();
     curves::SelectDataFile(state, "*.m*");
     if (state.selectionOk) {
@@ -164,7 +150,7 @@ void WeightingCommand(core::ProgramState& state, void (*convert)(CurveSlot&)) {
 
 void AddSecondCurve(core::ProgramState& state) {
   OpenWorkWindow(state, 24);
-  state.kit.WriteWindow(1, "Select Second File:");
+  state.kit.WriteWindow(ui::Window::Work, "Select Second File:");
   bool fromRecord = state.firstCurve.header.fileName.contains("REC");
   if (fromRecord) {
     curves::StepRecordFrame(state);
@@ -208,127 +194,84 @@ void ShowGraph(core::ProgramState& state) {
   state.lastKey = core::WaitKeyOrClick(state);
 }
 
+namespace {
+
+using State = core::ProgramState;
+
+// When a command may run; otherwise it does nothing at all and gives no message.
+bool Always(const State&) {
+  return true;
+}
+bool FirstWithLabels(const State& state) {
+  return FirstActive(state) && state.graphInfo.labelCount != 0;
+}
+
+struct Command {
+  int code;  // menu x 10 + item
+  bool (*allowed)(const State&);
+  void (*run)(State&);
+};
+
+// clang-format off
+constexpr Command kCommands[] = {
+    {11, Always,          SelectMemoryFile},
+    {12, Always,          SelectRecordFile},
+    {13, FirstActive,     graphfile::SavePlot},
+    {14, Always,          [](State& s) { graphfile::GetPlot(s); if (FirstActive(s)) ShowGraph(s); }},
+    {15, FirstActive,     reports::PrintPlot},
+    {16, Always,          analyzer::TransferCommand},
+    {17, Always,          reports::TranslateToLotus},
+    {18, Always,          ChangeParameters},
+    {21, FirstActive,     [](State& s) { plot::EditComments(s, s.graphInfo, s.firstCurve.header); ShowGraph(s); }},
+    {22, FirstActive,     ShowTabular},
+    {23, FirstActive,     reports::PrintTabular},
+    {24, FirstActive,     EditCurveCommand},
+    {25, Always,          [](State& s) { CreateCurveCommand(s, false); }},
+    {26, Always,          [](State& s) { CreateCurveCommand(s, true); }},
+    {31, Always,          [](State& s) { GraphCommand(s, core::kModeNormal); }},
+    {32, Always,          [](State& s) { GraphCommand(s, core::kModeNc); }},
+    {33, Always,          [](State& s) { GraphCommand(s, core::kModePnc); }},
+    {34, Always,          [](State& s) { GraphCommand(s, core::kModeNr); }},
+    {35, BothActive,      [](State& s) { s.graphInfo.graphMode = core::kModeNic; ShowGraph(s); }},
+    {41, FirstActive,     [](State& s) { WeightingCommand(s, curves::ApplyAWeighting); }},
+    {42, FirstActive,     [](State& s) { WeightingCommand(s, curves::ApplyCWeighting); }},
+    {43, FirstActive,     [](State& s) { WeightingCommand(s, curves::RemoveWeighting); }},
+    {44, FirstActive,     AddSecondCurve},
+    {45, Always,          [](State& s) { s.secondCurve.header.active = kFalse; if (FirstActive(s)) ShowGraph(s); }},
+    {46, BothActive,      CurveMinusCurve},
+    {51, FirstActive,     plot::AddLabel},
+    {52, FirstWithLabels, [](State& s) { if (plot::DeleteLabel(s)) ShowGraph(s); }},
+    {61, Always,          core::ShowMainHelp},
+    {71, Always,          ExitToDos},
+};
+// clang-format on
+
+}  // namespace
+
 void DispatchCommand(core::ProgramState& state, int menuCode) {
-  const bool first = FirstActive(state);
-  switch (menuCode) {
-    case 11:
-      SelectMemoryFile(state);
-      break;
-    case 12:
-      SelectRecordFile(state);
-      break;
-    case 13:
-      if (first) graphfile::SavePlot(state);
-      break;
-    case 14:
-      graphfile::GetPlot(state);
-      if (FirstActive(state)) ShowGraph(state);
-      break;
-    case 15:
-      if (first) reports::PrintPlot(state);
-      break;
-    case 16:
-      analyzer::TransferCommand(state);
-      break;
-    case 17:
-      reports::TranslateToLotus(state);
-      break;
-    case 18:
-      ChangeParameters(state);
-      break;
-    case 21:
-      if (!first) break;
-      plot::EditComments(state, state.graphInfo, state.firstCurve.header);
-      ShowGraph(state);
-      break;
-    case 22:
-      if (first) ShowTabular(state);
-      break;
-    case 23:
-      if (first) PrintTabular(state);
-      break;
-    case 24:
-      if (first) EditCurveCommand(state);
-      break;
-    case 25:
-      CreateCurveCommand(state, false);
-      break;
-    case 26:
-      CreateCurveCommand(state, true);
-      break;
-    case 31:
-      GraphCommand(state, core::kModeNormal);
-      break;
-    case 32:
-      GraphCommand(state, core::kModeNc);
-      break;
-    case 33:
-      GraphCommand(state, core::kModePnc);
-      break;
-    case 34:
-      GraphCommand(state, core::kModeNr);
-      break;
-    case 35:
-      if (!BothActive(state)) break;
-      state.graphInfo.graphMode = core::kModeNic;
-      ShowGraph(state);
-      break;
-    case 41:
-      if (first) WeightingCommand(state, curves::ApplyAWeighting);
-      break;
-    case 42:
-      if (first) WeightingCommand(state, curves::ApplyCWeighting);
-      break;
-    case 43:
-      if (first) WeightingCommand(state, curves::RemoveWeighting);
-      break;
-    case 44:
-      if (first) AddSecondCurve(state);
-      break;
-    case 45:
-      state.secondCurve.header.active = kFalse;
-      if (first) ShowGraph(state);
-      break;
-    case 46:
-      if (BothActive(state)) CurveMinusCurve(state);
-      break;
-    case 51:
-      if (first) plot::AddLabel(state);
-      break;
-    case 52:
-      if (first && state.graphInfo.labelCount != 0 && plot::DeleteLabel(state)) ShowGraph(state);
-      break;
-    case 61:
-      core::ShowMainHelp(state);
-      break;
-    case 71:
-      ExitToDos(state);
-    default:
-      break;
+  // Codes not in the table do nothing.
+  for (const Command& command : kCommands) {
+    if (command.code != menuCode) continue;
+    if (command.allowed(state)) command.run(state);
+    return;
   }
 }
 
 void CommandLoop(core::ProgramState& state) {
   ui::Toolkit& kit = state.kit;
+  constexpr ui::CellRect kBarRow{1, 1, 80, 1};
   for (;;) {
     kit.MouseHide();
-    kit.SaveScreenArea(1, 1, 80, 1, state.menuBarSaveArea);
+    kit.SaveScreenArea(kBarRow, state.menuBarSaveArea);
     kit.ShowMenuBar();
     kit.MouseShow();
-    ui::MenuPoll poll;
-    for (;;) {
-      poll = kit.PollMenuBar();
-      if (poll.kind == 1) break;
-      if (poll.kind == 2) {
-        kit.screen().drawText(
-            2, 4, "Unrecognized Menu Key - " + core::NumberText(poll.key) + " " + "     ");
-        continue;
-      }
-      kit.console().idle();
-    }
-    int menuCode = poll.menu * 10 + poll.item;
+    ui::MenuChoice choice = kit.WaitMenuChoice([&](int key) {
+      kit.screen().drawText(2, 4,
+                            "Unrecognized Menu Key - " + core::NumberText(key) + " " + "     ");
+    });
+    int menuCode = choice.menu * 10 + choice.item;
     kit.HideMenuBar();
-    kit.RestoreScreenArea(1, 1, 80, 1, state.menuBarSaveArea);
+    kit.RestoreScreenArea(kBarRow, state.menuBarSaveArea);
     DispatchCommand(state, menuCode);
     kit.ResetWindows();
   }

@@ -2,21 +2,32 @@
 // The window toolkit: windows, the menu bar, the line editor WINPUT, forms, pickers,
 // message boxes and the mouse, all drawn as text cells on the screen.
 //
-// Screen cells count from 1 (column, row); places inside a window count from 0 at
-// the interior's top-left. Colour 7 is normal text, 112 reverse video; colour 0 in
-// WriteAt and WriteCentred means the window's colour. A handle is a small number
-// (1 to 16); 0 in OpenWindow lets the toolkit pick a free one.
+// Places. Screen cells count from 1 (column, row); a CellRect is four of them, edges
+// included. Places inside a window (WindowPlace) count from 0 at the interior's
+// top-left.
 //
-// Every operation that waits (WINPUT, RunForm, PickGrid, PickList, MessageBox) is a
-// polling loop that calls Console::idle() whenever it finds no input.
+// Colours. 7 is normal text, 112 reverse video; colour 0 in WriteAt and WriteCentred
+// means the window's colour.
+//
+// Windows. A window is named by a Window handle from the table below; Window::Auto in
+// OpenWindow lets the toolkit pick a free handle.
+//
+// Indexes. Every entry index the toolkit takes or gives (pickers, PickFromGrid and
+// PickFromList above it) counts from 0, and kNoEntry (-1) means "no entry". Form field
+// numbers are not indexes: they are the caller's own names for its fields.
+//
+// Waiting. Every operation that waits for the user (WINPUT, RunForm, PickGrid,
+// PickList, MessageBox, WaitKey, WaitKeyOrClick, WaitMenuChoice) owns its loop: it
+// returns only with a result, and calls Console::idle() whenever it finds no input, so
+// a backend that runs out of scripted input can end the run from there.
 
 #include <array>
-#include <map>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "ui/console.h"
 #include "ui/screen.h"
@@ -30,57 +41,159 @@ inline constexpr int kColourReverse = 112;
 // (the program defines it at start), 130 drawn as 2.
 inline constexpr int kBorderNone = 0;
 
-// WINPUT option bits (the program passes the whole codes 4993, 5025, 4481 and 402).
-inline constexpr int kInputKeepText =
-    0x0001;  // without it the first typed character clears the field
-inline constexpr int kInputCapitals = 0x0020;       // letters are turned into capitals
-inline constexpr int kInputEditKeys = 0x0080;       // Home, End, Del, Ins, Left, Right, Ctrl-End
-inline constexpr int kInputEndOnMoveKeys = 0x0100;  // Up, Down, PgUp, PgDn, F1..F10 end (status 2)
-inline constexpr int kInputEndOnTab = 0x0010;       // Tab and Shift-Tab end (status 2)
-inline constexpr int kInputClickInside =
-    0x0200;  // a click inside the window off the field ends (-3)
-inline constexpr int kInputClickOutside = 0x1000;  // a click on the frame (-2) or outside (-4) ends
+inline constexpr int kNoEntry = -1;
 
-// WINPUT end-key bits.
-inline constexpr int kEndOnEsc = 0x4000;
+// A set of bits of one flag enum E: `A | B`, `set.has(A)`, `set.without(A)`.
+template <class E>
+class Flags {
+ public:
+  constexpr Flags() = default;
+  constexpr Flags(E bit) : bits_(static_cast<unsigned>(bit)) {}
+  constexpr bool has(E bit) const { return (bits_ & static_cast<unsigned>(bit)) != 0; }
+  constexpr Flags without(E bit) const { return FromBits(bits_ & ~static_cast<unsigned>(bit)); }
+  constexpr Flags operator|(Flags other) const { return FromBits(bits_ | other.bits_); }
+  constexpr unsigned bits() const { return bits_; }
+  friend constexpr bool operator==(Flags, Flags) = default;
 
-// WINPUT statuses.
-inline constexpr int kInputEnter = 1;
-inline constexpr int kInputEndKey = 2;
-inline constexpr int kInputClickFrame = -2;
-inline constexpr int kInputClickInWindow = -3;  // key = row x 256 + column (window places)
-inline constexpr int kInputClickOutsideWindow = -4;
+ private:
+  static constexpr Flags FromBits(unsigned bits) {
+    Flags f;
+    f.bits_ = bits;
+    return f;
+  }
+  unsigned bits_ = 0;
+};
+
+// --- Window handles ---
+// The program's windows, one handle each. Two windows that can be open at once never
+// share a handle; opening a handle that is open forgets the old window first.
+enum class Window : int {
+  Auto = 0,          // OpenWindow picks a free handle and returns it
+  Work = 1,          // the work window under the menu bar: prompts, progress, tables
+  Label = 2,         // a label being placed on the graph
+  Dialog = 3,        // a small question box (which curve, which target)
+  Form = 4,          // the curve entry forms
+  Comments = 6,      // the Graph Comments Input Screen
+  CommentsHelp = 7,  // the help pages over the comments screen
+  Help = 8,          // the menu bar help
+  Picker = 9,        // the file, memory and list pickers
+};
+inline constexpr int kMaxWindows = 16;  // handles run from 1 to 16
+
+// --- The line editor WINPUT ---
+// Option bits of a field.
+enum class InputOption : unsigned {
+  KeepText = 0x0001,       // without it the first typed character clears the field
+  EndOnTab = 0x0010,       // Tab and Shift-Tab end the input (InputStatus::EndKey)
+  Capitals = 0x0020,       // letters are turned into capitals
+  EditKeys = 0x0080,       // Home, End, Del, Ins, Left, Right, Ctrl-End edit
+  EndOnMoveKeys = 0x0100,  // Up, Down, PgUp, PgDn and F1..F10 end the input
+  ClickInside = 0x0200,    // a click inside the window off the field ends the input
+  ClickOutside = 0x1000,   // a click on the frame or outside the window ends the input
+};
+using InputOptions = Flags<InputOption>;
+constexpr InputOptions operator|(InputOption a, InputOption b) {
+  return InputOptions(a) | b;
+}
+
+// Keys that end the input besides Enter and the keys the options name.
+enum class EndOn : unsigned {
+  Esc = 0x4000,
+};
+using EndKeys = Flags<EndOn>;
+
+// The option sets the program uses, with their values as whole codes: 4993, 5025,
+// 4481 and 402 (the sums of the bits above; 402 also carries 0x0002, which has no
+// meaning here). An end-key code of 0x4001 means Esc alone: its low bit has none either.
+inline constexpr InputOptions kFieldOptions =  // 4993: the usual field
+    InputOption::KeepText | InputOption::EditKeys | InputOption::EndOnMoveKeys |
+    InputOption::ClickInside | InputOption::ClickOutside;
+inline constexpr InputOptions kCapitalsFieldOptions =  // 5025: the same in capitals
+    kFieldOptions | InputOption::Capitals;
+inline constexpr InputOptions kPathFieldOptions =  // 4481: a click inside does not end
+    InputOption::KeepText | InputOption::EditKeys | InputOption::EndOnMoveKeys |
+    InputOption::ClickOutside;
+inline constexpr InputOptions kFormFieldOptions =  // 402: typing replaces, Tab moves on
+    InputOption::EndOnTab | InputOption::EditKeys | InputOption::EndOnMoveKeys;
+static_assert(kFieldOptions.bits() == 4993 && kCapitalsFieldOptions.bits() == 5025 &&
+              kPathFieldOptions.bits() == 4481 && (kFormFieldOptions.bits() | 0x0002) == 402);
+
+enum class InputStatus {
+  Enter,          // Enter was pressed
+  EndKey,         // an ending key (InputResult::key says which)
+  ClickFrame,     // a click on the window's frame
+  ClickInWindow,  // a click inside the window off the field (InputResult::place)
+  ClickOutside,   // a click outside the window
+};
+
+struct WindowPlace {
+  int column = 0, row = 0;
+  friend bool operator==(const WindowPlace&, const WindowPlace&) = default;
+};
 
 struct InputResult {
-  int status = 0;
-  int key = 0;     // the ending key (status 2) or the click's place (status -3)
-  int cursor = 0;  // cursor position in the field when the input ended
+  InputStatus status = InputStatus::Enter;
+  int key = 0;        // the ending key (InputStatus::EndKey)
+  WindowPlace place;  // where the click was (InputStatus::ClickInWindow)
+  int cursor = 0;     // cursor position in the field when the input ended
+};
+
+// --- Menu bar ---
+enum class MenuEvent {
+  None,      // nothing happened
+  Chosen,    // an item was chosen (menu, item)
+  OtherKey,  // a key the bar does not use (key)
 };
 
 struct MenuPoll {
-  int menu = 0, item = 0;
-  int kind = 0;  // 0 nothing, 1 an item was chosen, 2 a key the bar does not use
-  int key = 0;
+  MenuEvent event = MenuEvent::None;
+  int menu = 0, item = 0;  // both from 1
+  int key = 0;             // character code, or scan code x 256
 };
 
+struct MenuChoice {
+  int menu = 0, item = 0;  // both from 1
+};
+
+// --- Forms ---
+enum class FormStatus {
+  Activated,     // a button was chosen (FormResult::field)
+  Esc,           // left with Esc
+  EndKey,        // another ending key, when the run allows it (FormResult::key)
+  ClickOutside,  // a click outside the window, when the run allows it
+};
+
+// What besides a button and Esc ends RunForm.
+enum class FormEnd : unsigned {
+  OtherKeys = 0x01,     // PgUp, PgDn and F1..F10 (Up and Down always move between fields)
+  ClickOutside = 0x02,  // a click outside the window
+};
+using FormEnds = Flags<FormEnd>;
+constexpr FormEnds operator|(FormEnd a, FormEnd b) {
+  return FormEnds(a) | b;
+}
+
 struct FormResult {
-  int field = 0;   // the field or button that ended the run
-  int status = 0;  // 1 activated (a button chosen); 2 ending key (key says which)
-  int key = 0;
+  FormStatus status = FormStatus::Esc;
+  int field = 0;  // the number of the field or button the run ended on
+  int key = 0;    // the ending key (FormStatus::EndKey)
+};
+
+// --- Pickers ---
+enum class PickStatus {
+  Chosen,        // index is the chosen entry
+  Esc,           // left with Esc
+  ClickOutside,  // left with a click outside the window
 };
 
 struct PickResult {
-  int status = 0;  // 1 chosen; 2 left with Esc; -4 left with a click outside
-  int index = 0;   // 1-based entry
+  PickStatus status = PickStatus::Esc;
+  int index = kNoEntry;  // from 0: the chosen entry, or the highlighted one when left
 };
 
 struct MouseResetInfo {
   int status = -1;  // -1: a mouse is present
   int buttons = 3;
-};
-
-struct WindowPlace {
-  int column = 0, row = 0;
 };
 
 class Toolkit {
@@ -100,34 +213,33 @@ class Toolkit {
   // --- Windows ---
   // Saves what the window covers, draws the frame with the title centred on its
   // top edge, blanks the interior and puts the cursor at place (0, 0). Returns the
-  // handle. Opening a handle that is open forgets the old window first.
-  int OpenWindow(int left, int top, int right, int bottom, int style, int colour,
-                 std::string_view title, int handle);
-  void CloseWindow(int handle);  // gives back what the window covered
-  void ClearWindow(int handle);  // blanks the interior, cursor to (0, 0)
-  bool WindowOpen(int handle) const;
-  CellRect WindowRect(int handle) const;  // the outer rectangle
-  CellRect WindowInterior(int handle) const;
-  // A frame inside a window (places of its interior).
-  void DrawBox(int handle, int left, int top, int right, int bottom, int style, int colour);
+  // handle (the one picked for Window::Auto; Window::Auto when none is free).
+  Window OpenWindow(CellRect outer, int style, int colour, std::string_view title, Window handle);
+  void CloseWindow(Window handle);  // gives back what the window covered
+  void ClearWindow(Window handle);  // blanks the interior, cursor to (0, 0)
+  bool WindowOpen(Window handle) const;
+  CellRect WindowRect(Window handle) const;  // the outer rectangle
+  CellRect WindowInterior(Window handle) const;
+  // A frame inside a window; the rectangle is in places of its interior.
+  void DrawBox(Window handle, CellRect places, int style, int colour);
 
   // Writes at the cursor; "~", CR and LF start a new line; wraps at the right edge
   // and scrolls the interior up at the bottom.
-  void WriteWindow(int handle, std::string_view text);
+  void WriteWindow(Window handle, std::string_view text);
   // Writes at a place without moving the cursor; cut at the interior's edge.
-  void WriteAt(int handle, int column, int row, int colour, std::string_view text);
-  void WriteCentred(int handle, int row, int colour, std::string_view text);
-  void SetWindowCursor(int handle, int column, int row);
-  WindowPlace GetWindowCursor(int handle) const;
-  void SetWindowColour(int handle, int colour);
-  void ShowCursor(int handle);  // the text cursor is shown at the window's cursor
-  void HideCursor(int handle);
+  void WriteAt(Window handle, int column, int row, int colour, std::string_view text);
+  void WriteCentred(Window handle, int row, int colour, std::string_view text);
+  void SetWindowCursor(Window handle, int column, int row);
+  WindowPlace GetWindowCursor(Window handle) const;
+  void SetWindowColour(Window handle, int colour);
+  void ShowCursor(Window handle);  // the text cursor is shown at the window's cursor
+  void HideCursor(Window handle);
   // Moves the window so that its top-left cell is (column, row), 0-based screen
   // cells; what it covered is given back and what it now covers is saved.
-  void MoveWindow(int handle, int column, int row);
+  void MoveWindow(Window handle, int column, int row);
 
-  void SaveScreenArea(int left, int top, int right, int bottom, ScreenArea& buffer) const;
-  void RestoreScreenArea(int left, int top, int right, int bottom, const ScreenArea& buffer);
+  void SaveScreenArea(CellRect cells, ScreenArea& buffer) const;
+  void RestoreScreenArea(CellRect cells, const ScreenArea& buffer);
 
   // --- Menu bar ---
   void DefineMenuBar(int place, int count, int colour, std::span<const int> altCodes,
@@ -137,39 +249,53 @@ class Toolkit {
                       std::span<const std::string> items);
   void ShowMenuBar();
   void HideMenuBar();  // closes an open pull-down and gives back what it covered
-  // Returns at once: kind 0 nothing happened, 1 an item was chosen, 2 a key the bar
-  // does not use (character code, or scan code x 256). Does not call idle().
+  // Returns at once with what the last input did. Does not call idle().
   MenuPoll PollMenuBar();
+  // Runs the bar until an item is chosen; each key the bar does not use is handed to
+  // otherKey (character code, or scan code x 256) and the bar goes on.
+  MenuChoice WaitMenuChoice(const std::function<void(int key)>& otherKey);
 
   // --- Line editor ---
   // Edits `text` in place at the window's cursor; the field is as wide as the text.
-  InputResult WINPUT(int handle, std::string& text, int cursor, int options, int endKeys,
-                     std::string_view allowed, int status = 1);
+  // A missing window ends at once as EndKey with Esc.
+  InputResult WINPUT(Window handle, std::string& text, int cursor, InputOptions options,
+                     EndKeys endKeys = {}, std::string_view allowed = "");
 
   // --- Forms ---
-  void BeginForm(int handle, int fieldCount, int firstField);
+  void BeginForm(Window handle, int firstField);
   // A text field: its label at (column, row) of the window, its text right after it.
   void AddFormField(int number, int column, int row, int colour, std::string_view label,
-                    std::string_view text, int options, std::string_view allowed);
+                    std::string_view text, InputOptions options, std::string_view allowed = "");
   void AddFormButton(int number, int column, int row, int colour, std::string_view label);
-  // Runs until a button is activated (status 1) or Esc (status 2, key 27). Tab,
-  // Shift-Tab, Enter in a text field, Up and Down move between fields; a click on a
-  // field moves there, on a button activates it.
-  FormResult RunForm();
+  // Runs until a button is activated or Esc, or what `ends` allows. Enter in a text
+  // field, Up and Down move between fields, Tab and Shift-Tab too when the field's
+  // options have EndOnTab; a click on a field moves there (onto the clicked
+  // character), on a button activates it. A window that shows the text cursor has it
+  // moved to the field being edited. A later RunForm goes on at the field where the
+  // last one ended.
+  FormResult RunForm(FormEnds ends = {});
   std::string FormText(int number) const;  // the text of a field as it now stands
 
   // --- Pickers over a list of texts ---
   // A grid of `perRow` entries a row, `entryWidth` cells each, `visibleRows` rows
-  // shown from place (column, row) of the window, scrolling past them. `index` is the
-  // 1-based entry highlighted first.
-  PickResult PickGrid(int handle, int column, int row, int entryWidth, int perRow, int visibleRows,
+  // shown from place (column, row) of the window, scrolling past them; `index` is
+  // highlighted first. An entry is shown up to its first zero byte. With no entries
+  // (or no window) it ends at once as Esc with kNoEntry.
+  PickResult PickGrid(Window handle, WindowPlace first, int entryWidth, int perRow, int visibleRows,
                       int colour, std::span<const std::string> entries, int index);
   // A vertical list filling the window's interior, `visibleRows` entries at a time.
-  PickResult PickList(int handle, std::span<const std::string> entries, int visibleRows, int index);
+  PickResult PickList(Window handle, std::span<const std::string> entries, int visibleRows,
+                      int index);
 
   // A centred box of `width` cells with the message and one button; waits until the
   // button is chosen (Enter, Esc, Space or a click on it) and gives back the screen.
   void MessageBox(std::string_view button, std::string_view message, int width, int colour);
+
+  // --- Waits ---
+  int WaitKey();  // any key; the mouse is not read
+  // A key, or a click of the left button made during the wait (returned once it is
+  // released): the key's code, or 0 for a click.
+  int WaitKeyOrClick();
 
   // --- Mouse ---
   MouseResetInfo MouseReset();  // counters cleared

@@ -54,14 +54,14 @@ Hit ItemAt(const std::vector<FormItem>& items, int column, int row) {
 
 }  // namespace
 
-void Toolkit::BeginForm(int handle, int, int firstField) {
+void Toolkit::BeginForm(Window handle, int firstField) {
   impl_->formHandle = handle;
-  impl_->formFirst = firstField;
+  impl_->formCurrent = firstField;
   impl_->formItems.clear();
 }
 
 void Toolkit::AddFormField(int number, int column, int row, int colour, std::string_view label,
-                           std::string_view text, int options, std::string_view allowed) {
+                           std::string_view text, InputOptions options, std::string_view allowed) {
   FormItem item;
   item.number = number;
   item.column = column;
@@ -98,16 +98,22 @@ std::string Toolkit::FormText(int number) const {
   return "";
 }
 
-FormResult Toolkit::RunForm() {
+FormResult Toolkit::RunForm(FormEnds ends) {
   Impl& m = *impl_;
   std::vector<FormItem>& items = m.formItems;
   WindowState* w = m.window(m.formHandle);
   // A form without its window or without fields has nothing to run: it ends as Esc.
-  if (!w || items.empty()) return {0, kInputEndKey, kKeyEsc};
+  if (!w || items.empty()) return {FormStatus::Esc, 0, kKeyEsc};
   int count = static_cast<int>(items.size());
   int current = 0;
   for (int i = 0; i < count; ++i)
-    if (items[static_cast<size_t>(i)].number == m.formFirst) current = i;
+    if (items[static_cast<size_t>(i)].number == m.formCurrent) current = i;
+  // The next run goes on where this one ends.
+  auto end = [&](FormStatus status, int key = 0) {
+    int number = items[static_cast<size_t>(current)].number;
+    m.formCurrent = number;
+    return FormResult{status, number, key};
+  };
   int clickCursor = -1;  // set when a click chose the field and the cursor place
 
   auto next = [&] { current = (current + 1) % count; };
@@ -121,37 +127,53 @@ FormResult Toolkit::RunForm() {
     clickCursor = hit.cursor;
     return false;
   };
-  auto activated = [&] { return FormResult{items[static_cast<size_t>(current)].number, 1, 0}; };
   const CellRect& in = w->interior;
 
   for (;;) {
     FormItem& item = items[static_cast<size_t>(current)];
     if (!item.button) {
       FieldEdit field;
-      field.handle = m.formHandle;
       field.column = in.left + item.textColumn();
       field.row = in.top + item.row;
-      // Tab, Shift-Tab and the move keys always move through a form, and a click inside
-      // the window comes back here to be placed.
-      field.options = item.options | kInputEndOnTab | kInputEndOnMoveKeys | kInputClickInside;
-      field.options &= ~kInputClickOutside;
-      field.endKeys = kEndOnEsc;
+      // The move keys always move through a form, and a click inside the window comes
+      // back here to be placed; a click outside ends the run only when it may.
+      field.options = item.options | InputOption::EndOnMoveKeys | InputOption::ClickInside;
+      if (!ends.has(FormEnd::ClickOutside))
+        field.options = field.options.without(InputOption::ClickOutside);
+      field.endKeys = EndOn::Esc;
       field.allowed = item.allowed;
-      field.clearOnFirstKey = (item.options & kInputKeepText) == 0 && clickCursor < 0;
+      field.clearOnFirstKey = !item.options.has(InputOption::KeepText) && clickCursor < 0;
       int cursor = std::max(clickCursor, 0);
       clickCursor = -1;
+      if (w->cursorShown) {
+        w->cursorColumn = item.textColumn();
+        w->cursorRow = item.row;
+      }
       InputResult r = EditField(*this, *w, field, item.text, cursor);
-      if (r.status == kInputEnter) {
-        next();
-      } else if (r.status == kInputEndKey) {
-        if (r.key == kKeyEsc) return {item.number, kInputEndKey, kKeyEsc};
-        if (r.key == kKeyTab || r.key == kKeyDown) next();
-        if (r.key == kKeyShiftTab || r.key == kKeyUp) previous();
-      } else if (r.status == kInputClickInWindow) {
-        if (click(r.key % 256, r.key / 256)) {
-          DrawButton(screen(), *w, items[static_cast<size_t>(current)], false);
-          return activated();
-        }
+      switch (r.status) {
+        case InputStatus::Enter:
+          next();
+          break;
+        case InputStatus::EndKey:
+          if (r.key == kKeyEsc) return end(FormStatus::Esc, kKeyEsc);
+          if (r.key == kKeyTab || r.key == kKeyDown) {
+            next();
+          } else if (r.key == kKeyShiftTab || r.key == kKeyUp) {
+            previous();
+          } else if (ends.has(FormEnd::OtherKeys)) {
+            return end(FormStatus::EndKey, r.key);
+          }
+          break;
+        case InputStatus::ClickInWindow:
+          if (click(r.place.column, r.place.row)) {
+            DrawButton(screen(), *w, items[static_cast<size_t>(current)], false);
+            return end(FormStatus::Activated);
+          }
+          break;
+        case InputStatus::ClickOutside:
+          return end(FormStatus::ClickOutside);
+        case InputStatus::ClickFrame:
+          break;
       }
       continue;
     }
@@ -159,7 +181,7 @@ FormResult Toolkit::RunForm() {
     DrawButton(screen(), *w, item, true);
     screen().setCursor({});
     console_.pressInfo(0);
-    int leave = 0;  // 1 activated, 2 Esc, 3 moved on
+    int leave = 0;  // 1 activated, 2 Esc, 3 moved on, 4 a click outside
     while (leave == 0) {
       int key = console_.takeKey();
       if (key == kKeyEnter || key == ' ') {
@@ -176,6 +198,10 @@ FormResult Toolkit::RunForm() {
         continue;  // other keys do nothing on a button
       } else if (ButtonInfo press = console_.pressInfo(0); press.count > 0) {
         int column = CellColumn(press.x), row = CellRow(press.y);
+        if (!Contains(w->outer, column, row) && ends.has(FormEnd::ClickOutside)) {
+          leave = 4;
+          break;
+        }
         if (!Contains(in, column, row)) continue;
         int before = current;
         if (click(column - in.left, row - in.top))
@@ -187,8 +213,9 @@ FormResult Toolkit::RunForm() {
       }
     }
     DrawButton(screen(), *w, item, false);
-    if (leave == 1) return activated();
-    if (leave == 2) return {item.number, kInputEndKey, kKeyEsc};
+    if (leave == 1) return end(FormStatus::Activated);
+    if (leave == 2) return end(FormStatus::Esc, kKeyEsc);
+    if (leave == 4) return end(FormStatus::ClickOutside);
   }
 }
 

@@ -12,8 +12,6 @@
 
 namespace ui {
 
-inline constexpr int kMaxWindows = 16;
-
 // The ten border codes in DefineBorder order.
 struct BorderCodes {
   uint8_t topLeft, topRight, top, bottomLeft, bottomRight, bottom, left, right, titleLeft,
@@ -49,7 +47,7 @@ struct FormItem {
   int colour = kColourNormal;
   std::string label;
   std::string text;
-  int options = 0;
+  InputOptions options;
   std::string allowed;
   // The place where the editable text (or the button) starts.
   int textColumn() const { return button ? column : column + static_cast<int>(label.size()); }
@@ -75,17 +73,19 @@ struct ToolkitState {
   ScreenArea underPullDown;
 
   // Form.
-  int formHandle = 0;
-  int formFirst = 1;
+  Window formHandle = Window::Auto;
+  int formCurrent = 1;  // the number of the field a run starts at
   std::vector<FormItem> formItems;
 
-  WindowState* window(int handle) {
-    if (handle < 1 || handle > kMaxWindows || !windows[handle].open) return nullptr;
-    return &windows[handle];
+  WindowState* window(Window handle) {
+    int h = static_cast<int>(handle);
+    if (h < 1 || h > kMaxWindows || !windows[h].open) return nullptr;
+    return &windows[h];
   }
-  const WindowState* window(int handle) const {
-    if (handle < 1 || handle > kMaxWindows || !windows[handle].open) return nullptr;
-    return &windows[handle];
+  const WindowState* window(Window handle) const {
+    int h = static_cast<int>(handle);
+    if (h < 1 || h > kMaxWindows || !windows[h].open) return nullptr;
+    return &windows[h];
   }
   BorderCodes border(int style) const;
 };
@@ -136,10 +136,9 @@ inline int CellRow(int y) {
 // The line editor behind WINPUT and the form fields. The field starts at the screen
 // cell (column, row) and is cut at the interior's right edge on the screen.
 struct FieldEdit {
-  int handle = 0;
   int column = 0, row = 0;  // screen cell of the field's first character
-  int options = 0;
-  int endKeys = 0;
+  InputOptions options;
+  EndKeys endKeys;
   std::string_view allowed;
   bool clearOnFirstKey = false;
 };

@@ -69,7 +69,7 @@ class FieldEditor {
   }
 
  private:
-  bool Has(int option) const { return (field_.options & option) != 0; }
+  bool Has(InputOption option) const { return field_.options.has(option); }
 
   void Draw(TextStyle style) {
     CellRect clip = window_.interior;
@@ -86,20 +86,20 @@ class FieldEditor {
   // True when the key ends the input.
   bool HandleKey(int key, InputResult& result) {
     if (key == kKeyEnter) {
-      result.status = kInputEnter;
+      result.status = InputStatus::Enter;
       return true;
     }
     if (key == kKeyEsc) {
-      if ((field_.endKeys & kEndOnEsc) == 0) return false;
-      result = {kInputEndKey, kKeyEsc, 0};
+      if (!field_.endKeys.has(EndOn::Esc)) return false;
+      result = {InputStatus::EndKey, kKeyEsc, {}, 0};
       return true;
     }
-    if ((key == kKeyTab || key == kKeyShiftTab) && Has(kInputEndOnTab)) {
-      result = {kInputEndKey, key, 0};
+    if ((key == kKeyTab || key == kKeyShiftTab) && Has(InputOption::EndOnTab)) {
+      result = {InputStatus::EndKey, key, {}, 0};
       return true;
     }
-    if (IsMoveKey(key) && Has(kInputEndOnMoveKeys)) {
-      result = {kInputEndKey, key, 0};
+    if (IsMoveKey(key) && Has(InputOption::EndOnMoveKeys)) {
+      result = {InputStatus::EndKey, key, {}, 0};
       return true;
     }
     if (width_ == 0) return false;
@@ -116,13 +116,13 @@ class FieldEditor {
       Type(key);
       return false;
     }
-    if (Has(kInputEditKeys)) EditKey(key);
+    if (Has(InputOption::EditKeys)) EditKey(key);
     return false;
   }
 
   void Type(int key) {
     char ch = static_cast<char>(key);
-    if (Has(kInputCapitals) && key < 128) ch = static_cast<char>(std::toupper(key));
+    if (Has(InputOption::Capitals) && key < 128) ch = static_cast<char>(std::toupper(key));
     if (!field_.allowed.empty() && field_.allowed.find(ch) == std::string_view::npos) return;
     if (clearOnType_) {
       text_.assign(static_cast<size_t>(width_), ' ');
@@ -182,13 +182,13 @@ class FieldEditor {
       return false;
     }
     if (Contains(in, column, row)) {
-      if (!Has(kInputClickInside)) return false;
-      result = {kInputClickInWindow, (row - in.top) * 256 + (column - in.left), 0};
+      if (!Has(InputOption::ClickInside)) return false;
+      result = {InputStatus::ClickInWindow, 0, {column - in.left, row - in.top}, 0};
       return true;
     }
-    if (!Has(kInputClickOutside)) return false;
+    if (!Has(InputOption::ClickOutside)) return false;
     result.status =
-        Contains(window_.outer, column, row) ? kInputClickFrame : kInputClickOutsideWindow;
+        Contains(window_.outer, column, row) ? InputStatus::ClickFrame : InputStatus::ClickOutside;
     return true;
   }
 
@@ -213,21 +213,40 @@ InputResult EditField(Toolkit& kit, WindowState& window, const FieldEdit& field,
 
 }  // namespace toolkit_detail
 
-InputResult Toolkit::WINPUT(int handle, std::string& text, int cursor, int options, int endKeys,
-                            std::string_view allowed, int) {
+InputResult Toolkit::WINPUT(Window handle, std::string& text, int cursor, InputOptions options,
+                            EndKeys endKeys, std::string_view allowed) {
   WindowState* w = impl_->window(handle);
   // Without its window there is no field to edit: report it as left with Esc, which
   // every caller treats as "nothing entered".
-  if (!w) return {kInputEndKey, kKeyEsc, cursor};
+  if (!w) return {InputStatus::EndKey, kKeyEsc, {}, cursor};
   FieldEdit field;
-  field.handle = handle;
   field.column = w->interior.left + std::min(w->cursorColumn, std::max(0, Width(w->interior) - 1));
   field.row = w->interior.top + w->cursorRow;
   field.options = options;
   field.endKeys = endKeys;
   field.allowed = allowed;
-  field.clearOnFirstKey = (options & kInputKeepText) == 0;
+  field.clearOnFirstKey = !options.has(InputOption::KeepText);
   return EditField(*this, *w, field, text, cursor);
+}
+
+int Toolkit::WaitKey() {
+  for (;;) {
+    if (int key = console_.takeKey(); key != 0) return key;
+    console_.idle();
+  }
+}
+
+int Toolkit::WaitKeyOrClick() {
+  // Only a press made during the wait counts.
+  console_.pressInfo(0);
+  console_.releaseInfo(0);
+  for (;;) {
+    if (int key = console_.takeKey(); key != 0) return key;
+    if (console_.pressInfo(0).count != 0) break;
+    console_.idle();
+  }
+  while (console_.releaseInfo(0).count == 0) console_.idle();
+  return 0;
 }
 
 }  // namespace ui

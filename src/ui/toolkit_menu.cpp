@@ -166,7 +166,7 @@ void Highlight(Screen& screen, ToolkitState& m, int item) {
 }
 
 MenuPoll Choose(Screen& screen, ToolkitState& m) {
-  MenuPoll poll{m.openMenu, m.highlighted, 1, 0};
+  MenuPoll poll{MenuEvent::Chosen, m.openMenu, m.highlighted, 0};
   ClosePullDown(screen, m);
   return poll;
 }
@@ -178,7 +178,7 @@ MenuPoll MenuKey(Screen& screen, ToolkitState& m, int key) {
       OpenPullDown(screen, m, altMenu);
       return {};
     }
-    return {0, 0, 2, key};
+    return {MenuEvent::OtherKey, 0, 0, key};
   }
   int menus = static_cast<int>(m.menus.size());
   int count = static_cast<int>(m.menus[static_cast<size_t>(m.openMenu - 1)].items.size());
@@ -236,13 +236,14 @@ MenuPoll Toolkit::PollMenuBar() {
   Impl& m = *impl_;
   if (m.menus.empty()) {
     int key = console_.takeKey();
-    return key != 0 ? MenuPoll{0, 0, 2, key} : MenuPoll{};
+    return key != 0 ? MenuPoll{MenuEvent::OtherKey, 0, 0, key} : MenuPoll{};
   }
   // Keys first, every one that is waiting until one of them does something; the mouse
   // counters then wait for the next poll.
   if (console_.keyWaiting()) {
     MenuPoll poll;
-    while (poll.kind == 0 && console_.keyWaiting()) poll = MenuKey(screen(), m, console_.takeKey());
+    while (poll.event == MenuEvent::None && console_.keyWaiting())
+      poll = MenuKey(screen(), m, console_.takeKey());
     return poll;
   }
 
@@ -274,6 +275,22 @@ MenuPoll Toolkit::PollMenuBar() {
     }
   }
   return {};
+}
+
+MenuChoice Toolkit::WaitMenuChoice(const std::function<void(int key)>& otherKey) {
+  for (;;) {
+    MenuPoll poll = PollMenuBar();
+    switch (poll.event) {
+      case MenuEvent::Chosen:
+        return {poll.menu, poll.item};
+      case MenuEvent::OtherKey:
+        if (otherKey) otherKey(poll.key);
+        break;
+      case MenuEvent::None:
+        console_.idle();
+        break;
+    }
+  }
 }
 
 }  // namespace ui

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/keys.h"
+#include "ui/text.h"
 #include "ui/toolkit_impl.h"
 
 namespace ui {
@@ -20,9 +21,7 @@ TextStyle Opposite(TextStyle style) {
 // An entry as shown: up to its first code 0 (directory names are padded with them),
 // blank-filled or cut to the cell width.
 std::string EntryText(const std::string& entry, int width) {
-  std::string text = entry.substr(0, entry.find('\0'));
-  text.resize(static_cast<size_t>(width), ' ');
-  return text;
+  return FitToWidth(UpToZero(entry), static_cast<size_t>(width));
 }
 
 struct Grid {
@@ -101,21 +100,21 @@ void DrawGrid(Screen& screen, const WindowState& w, const Grid& g,
 
 }  // namespace
 
-PickResult Toolkit::PickGrid(int handle, int column, int row, int entryWidth, int perRow,
+PickResult Toolkit::PickGrid(Window handle, WindowPlace first, int entryWidth, int perRow,
                              int visibleRows, int colour, std::span<const std::string> entries,
                              int index) {
   WindowState* w = impl_->window(handle);
   int count = static_cast<int>(entries.size());
-  // Nothing to pick from: leave as with Esc, so a caller's loop ends.
-  if (!w || count == 0) return {kInputEndKey, 0};
+  // Nothing to pick from: leave as with Esc.
+  if (!w || count == 0) return {PickStatus::Esc, kNoEntry};
   Grid g{};
-  g.column = std::max(column, 0);
-  g.row = std::max(row, 0);
+  g.column = std::max(first.column, 0);
+  g.row = std::max(first.row, 0);
   g.entryWidth = std::max(entryWidth, 1);
   g.perRow = std::max(perRow, 1);
   g.visibleRows = std::clamp(visibleRows, 1, std::max(1, Height(w->interior) - g.row));
   g.count = count;
-  g.selected = std::clamp(index, 1, count) - 1;
+  g.selected = std::clamp(index, 0, count - 1);
   g.KeepSelectedVisible();
   TextStyle style = StyleOf(colour == 0 ? w->colour : colour);
 
@@ -123,19 +122,19 @@ PickResult Toolkit::PickGrid(int handle, int column, int row, int entryWidth, in
   DrawGrid(screen(), *w, g, entries, style);
   for (;;) {
     if (int key = console_.takeKey(); key != 0) {
-      if (key == kKeyEnter) return {1, g.selected + 1};
-      if (key == kKeyEsc) return {2, g.selected + 1};
+      if (key == kKeyEnter) return {PickStatus::Chosen, g.selected};
+      if (key == kKeyEsc) return {PickStatus::Esc, g.selected};
       if (g.Move(key)) DrawGrid(screen(), *w, g, entries, style);
       continue;
     }
     if (ButtonInfo press = console_.pressInfo(0); press.count > 0) {
       int c = CellColumn(press.x), r = CellRow(press.y);
-      if (!Contains(w->outer, c, r)) return {kInputClickOutsideWindow, g.selected + 1};
+      if (!Contains(w->outer, c, r)) return {PickStatus::ClickOutside, g.selected};
       int i = g.EntryAt(c - w->interior.left, r - w->interior.top);
       if (i >= 0) {
         g.selected = i;
         DrawGrid(screen(), *w, g, entries, style);
-        return {1, i + 1};
+        return {PickStatus::Chosen, i};
       }
       continue;
     }
@@ -143,12 +142,12 @@ PickResult Toolkit::PickGrid(int handle, int column, int row, int entryWidth, in
   }
 }
 
-PickResult Toolkit::PickList(int handle, std::span<const std::string> entries, int visibleRows,
+PickResult Toolkit::PickList(Window handle, std::span<const std::string> entries, int visibleRows,
                              int index) {
   WindowState* w = impl_->window(handle);
-  if (!w) return {kInputEndKey, 0};
-  return PickGrid(handle, 0, 0, std::max(1, Width(w->interior)), 1, visibleRows, w->colour, entries,
-                  index);
+  if (!w) return {PickStatus::Esc, kNoEntry};
+  return PickGrid(handle, {0, 0}, std::max(1, Width(w->interior)), 1, visibleRows, w->colour,
+                  entries, index);
 }
 
 void Toolkit::MessageBox(std::string_view button, std::string_view message, int width, int colour) {

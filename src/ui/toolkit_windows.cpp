@@ -142,7 +142,7 @@ void Toolkit::ResetWindows() {
     w = WindowState{};
   }
   impl_->formItems.clear();
-  impl_->formHandle = 0;
+  impl_->formHandle = Window::Auto;
   // The cursor belonged to a window that no longer exists.
   if (cursorWasShown) screen().setCursor({});
 }
@@ -151,20 +151,21 @@ void Toolkit::DefineBorder(int style, const std::array<uint8_t, 10>& c) {
   impl_->borders[style] = {c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9]};
 }
 
-int Toolkit::OpenWindow(int left, int top, int right, int bottom, int style, int colour,
-                        std::string_view title, int handle) {
-  if (handle == 0) {
-    for (int h = 1; h <= kMaxWindows && handle == 0; ++h)
-      if (!impl_->windows[h].open) handle = h;
+Window Toolkit::OpenWindow(CellRect outer, int style, int colour, std::string_view title,
+                           Window handle) {
+  int h = static_cast<int>(handle);
+  if (h == 0) {
+    for (int free = 1; free <= kMaxWindows && h == 0; ++free)
+      if (!impl_->windows[free].open) h = free;
   }
-  if (handle < 1 || handle > kMaxWindows) return 0;
-  if (left > right) std::swap(left, right);
-  if (top > bottom) std::swap(top, bottom);
-  WindowState& w = impl_->windows[handle];
+  if (h < 1 || h > kMaxWindows) return Window::Auto;
+  if (outer.left > outer.right) std::swap(outer.left, outer.right);
+  if (outer.top > outer.bottom) std::swap(outer.top, outer.bottom);
+  WindowState& w = impl_->windows[h];
   if (w.open && w.cursorShown) screen().setCursor({});
   w = WindowState{};
   w.open = true;
-  w.outer = {left, top, right, bottom};
+  w.outer = outer;
   w.style = style;
   w.colour = colour;
   w.title = std::string(title);
@@ -174,10 +175,10 @@ int Toolkit::OpenWindow(int left, int top, int right, int bottom, int style, int
   if (style != kBorderNone)
     DrawFrame(screen(), kWholeScreen, w.outer, impl_->border(style), title, ts);
   FillClipped(screen(), kWholeScreen, w.interior, ' ', ts);
-  return handle;
+  return Window{h};
 }
 
-void Toolkit::CloseWindow(int handle) {
+void Toolkit::CloseWindow(Window handle) {
   WindowState* w = impl_->window(handle);
   if (!w) return;
   if (w->cursorShown) screen().setCursor({});
@@ -185,39 +186,40 @@ void Toolkit::CloseWindow(int handle) {
   *w = WindowState{};
 }
 
-void Toolkit::ClearWindow(int handle) {
+void Toolkit::ClearWindow(Window handle) {
   WindowState* w = impl_->window(handle);
   if (!w) return;
   FillClipped(screen(), kWholeScreen, w->interior, ' ', StyleOf(w->colour));
   SetWindowCursor(handle, 0, 0);
 }
 
-bool Toolkit::WindowOpen(int handle) const {
+bool Toolkit::WindowOpen(Window handle) const {
   return impl_->window(handle) != nullptr;
 }
 
-CellRect Toolkit::WindowRect(int handle) const {
+CellRect Toolkit::WindowRect(Window handle) const {
   const WindowState* w = impl_->window(handle);
   return w ? w->outer : CellRect{};
 }
 
-CellRect Toolkit::WindowInterior(int handle) const {
+CellRect Toolkit::WindowInterior(Window handle) const {
   const WindowState* w = impl_->window(handle);
   return w ? w->interior : CellRect{};
 }
 
-void Toolkit::DrawBox(int handle, int left, int top, int right, int bottom, int style, int colour) {
+void Toolkit::DrawBox(Window handle, CellRect places, int style, int colour) {
   WindowState* w = impl_->window(handle);
   if (!w || style == kBorderNone) return;
   if (colour == 0) colour = w->colour;
-  if (left > right) std::swap(left, right);
-  if (top > bottom) std::swap(top, bottom);
+  if (places.left > places.right) std::swap(places.left, places.right);
+  if (places.top > places.bottom) std::swap(places.top, places.bottom);
   const CellRect& in = w->interior;
-  CellRect box{in.left + left, in.top + top, in.left + right, in.top + bottom};
+  CellRect box{in.left + places.left, in.top + places.top, in.left + places.right,
+               in.top + places.bottom};
   DrawFrame(screen(), in, box, impl_->border(style), "", StyleOf(colour));
 }
 
-void Toolkit::WriteWindow(int handle, std::string_view text) {
+void Toolkit::WriteWindow(Window handle, std::string_view text) {
   WindowState* w = impl_->window(handle);
   if (!w) return;
   const CellRect& in = w->interior;
@@ -262,7 +264,7 @@ void Toolkit::WriteWindow(int handle, std::string_view text) {
   if (w->cursorShown) ShowCursor(handle);
 }
 
-void Toolkit::WriteAt(int handle, int column, int row, int colour, std::string_view text) {
+void Toolkit::WriteAt(Window handle, int column, int row, int colour, std::string_view text) {
   WindowState* w = impl_->window(handle);
   if (!w) return;
   if (colour == 0) colour = w->colour;
@@ -270,14 +272,14 @@ void Toolkit::WriteAt(int handle, int column, int row, int colour, std::string_v
   PutText(screen(), in, in.left + column, in.top + row, text, StyleOf(colour));
 }
 
-void Toolkit::WriteCentred(int handle, int row, int colour, std::string_view text) {
+void Toolkit::WriteCentred(Window handle, int row, int colour, std::string_view text) {
   WindowState* w = impl_->window(handle);
   if (!w) return;
   int column = std::max(0, (Width(w->interior) - static_cast<int>(text.size())) / 2);
   WriteAt(handle, column, row, colour, text);
 }
 
-void Toolkit::SetWindowCursor(int handle, int column, int row) {
+void Toolkit::SetWindowCursor(Window handle, int column, int row) {
   WindowState* w = impl_->window(handle);
   if (!w) return;
   w->cursorColumn = std::clamp(column, 0, std::max(0, Width(w->interior) - 1));
@@ -285,16 +287,16 @@ void Toolkit::SetWindowCursor(int handle, int column, int row) {
   if (w->cursorShown) ShowCursor(handle);
 }
 
-WindowPlace Toolkit::GetWindowCursor(int handle) const {
+WindowPlace Toolkit::GetWindowCursor(Window handle) const {
   const WindowState* w = impl_->window(handle);
   return w ? WindowPlace{w->cursorColumn, w->cursorRow} : WindowPlace{};
 }
 
-void Toolkit::SetWindowColour(int handle, int colour) {
+void Toolkit::SetWindowColour(Window handle, int colour) {
   if (WindowState* w = impl_->window(handle)) w->colour = colour;
 }
 
-void Toolkit::ShowCursor(int handle) {
+void Toolkit::ShowCursor(Window handle) {
   WindowState* w = impl_->window(handle);
   if (!w) return;
   w->cursorShown = true;
@@ -306,14 +308,14 @@ void Toolkit::ShowCursor(int handle) {
       {true, w->interior.left + column, w->interior.top + w->cursorRow, cursor.insert});
 }
 
-void Toolkit::HideCursor(int handle) {
+void Toolkit::HideCursor(Window handle) {
   WindowState* w = impl_->window(handle);
   if (!w) return;
   w->cursorShown = false;
   screen().setCursor({});
 }
 
-void Toolkit::MoveWindow(int handle, int column, int row) {
+void Toolkit::MoveWindow(Window handle, int column, int row) {
   WindowState* w = impl_->window(handle);
   if (!w) return;
   int dx = column + 1 - w->outer.left, dy = row + 1 - w->outer.top;
@@ -333,15 +335,13 @@ void Toolkit::MoveWindow(int handle, int column, int row) {
   if (w->cursorShown) ShowCursor(handle);
 }
 
-void Toolkit::SaveScreenArea(int left, int top, int right, int bottom, ScreenArea& buffer) const {
-  buffer = console_.screen().saveArea({left, top, right, bottom});
+void Toolkit::SaveScreenArea(CellRect cells, ScreenArea& buffer) const {
+  buffer = console_.screen().saveArea(cells);
 }
 
-void Toolkit::RestoreScreenArea(int left, int top, int right, int bottom,
-                                const ScreenArea& buffer) {
+void Toolkit::RestoreScreenArea(CellRect cells, const ScreenArea& buffer) {
   // The buffer goes back where it was taken; the rectangle given must be the one saved.
-  CellRect r{left, top, right, bottom};
-  CellRect clamped = Intersect(r, kWholeScreen);
+  CellRect clamped = Intersect(cells, kWholeScreen);
   if (clamped.left != buffer.rect.left || clamped.top != buffer.rect.top ||
       clamped.right != buffer.rect.right || clamped.bottom != buffer.rect.bottom) {
     PlaceArea(screen(), buffer, clamped.left, clamped.top);

@@ -26,7 +26,7 @@ class DataFolder : public ::testing::Test {
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir_);
     p_.state.parameters.dataDirectory = dir_.string() + "/";
-    p_.kit.OpenWindow(1, 2, 80, 24, 1, 7, "", 1);
+    p_.kit.OpenWindow({1, 2, 80, 24}, 1, 7, "", ui::Window::Work);
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 

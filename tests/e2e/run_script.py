@@ -96,7 +96,8 @@ def main():
         try:
             proc = subprocess.run(
                 [rk77, "--headless", "--script", script, "--shots", shots] + args,
-                cwd=run, capture_output=True, text=True, timeout=120)
+                cwd=run, capture_output=True, text=True, timeout=120,
+                env=dict(os.environ, XDG_CONFIG_HOME=os.path.join(run, "config")))
         except subprocess.TimeoutExpired:
             fail("the run did not end within 120 s", shots, ["final"])
         if proc.returncode != status:

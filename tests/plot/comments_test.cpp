@@ -154,7 +154,7 @@ TEST_F(CommentsFixture, F1ShowsTwoHelpPagesThenTheSameField) {
   EXPECT_NE(page1.find("General Help for WINPUT processing"), std::string::npos) << page1;
   EXPECT_NE(page2.find("For a quick placement of the cursor anywhere"), std::string::npos) << page2;
   EXPECT_EQ(info.companyTitle2.trimmed(), "ab 2") << "back in the second field";
-  EXPECT_FALSE(page.kit.WindowOpen(8));
+  EXPECT_FALSE(page.kit.WindowOpen(ui::Window::CommentsHelp));
 }
 
 }  // namespace

@@ -16,11 +16,11 @@ using testing::Rig;
 constexpr int kLeft = 14, kTop = 4;
 
 void BuildForm(Rig& rig) {
-  rig.kit.OpenWindow(13, 3, 73, 22, 130, kColourNormal, "Input", 1);
-  rig.kit.BeginForm(1, 5, 1);
-  rig.kit.AddFormField(1, 1, 1, kColourNormal, "25   ", "  1.0", 402, "");
-  rig.kit.AddFormField(2, 1, 2, kColourNormal, "31.5 ", "     ", 402, "");
-  rig.kit.AddFormField(3, 33, 3, kColourNormal, "+/- All filters:", "0000.0", 402, "");
+  rig.kit.OpenWindow({13, 3, 73, 22}, 130, kColourNormal, "Input", Window::Work);
+  rig.kit.BeginForm(Window::Work, 1);
+  rig.kit.AddFormField(1, 1, 1, kColourNormal, "25   ", "  1.0", kFormFieldOptions);
+  rig.kit.AddFormField(2, 1, 2, kColourNormal, "31.5 ", "     ", kFormFieldOptions);
+  rig.kit.AddFormField(3, 33, 3, kColourNormal, "+/- All filters:", "0000.0", kFormFieldOptions);
   rig.kit.AddFormButton(4, 33, 7, kColourNormal, "Accept data and Exit");
   rig.kit.AddFormButton(5, 33, 12, kColourNormal, "Ignore input and Exit");
 }
@@ -44,7 +44,7 @@ TEST(Form, TabMovesThroughFieldsAndEnterActivatesAButton) {
     console.pushKey(kKeyEnter);
   });
   FormResult r = rig.kit.RunForm();
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, FormStatus::Activated);
   EXPECT_EQ(r.field, 4);
   // The first typed character of a field replaces its old text.
   EXPECT_EQ(rig.kit.FormText(1), "55   ");
@@ -58,16 +58,30 @@ TEST(Form, MovesWrapAndKeysEndTheRun) {
   struct Case {
     const char* what;
     std::vector<int> keys;
-    int field, status, key;
+    int field;
+    FormStatus status;
+    int key;
   };
   const Case cases[] = {
-      {"Esc in a field", {kKeyEsc}, 1, 2, 27},
-      {"Up from the first field wraps to the last button", {kKeyUp, ' '}, 5, 1, 0},
-      {"Shift-Tab wraps too", {kKeyShiftTab, kKeyEnter}, 5, 1, 0},
-      {"Down and Enter move on", {kKeyDown, kKeyEnter, kKeyDown, kKeyEnter}, 4, 1, 0},
-      {"Tab past the last button wraps", {kKeyUp, kKeyTab, kKeyEsc}, 1, 2, 27},
-      {"Esc on a button", {kKeyShiftTab, kKeyEsc}, 5, 2, 27},
-      {"other keys do nothing on a button", {kKeyUp, 'x', FunctionKey(2), kKeyEnter}, 5, 1, 0},
+      {"Esc in a field", {kKeyEsc}, 1, FormStatus::Esc, 27},
+      {"Up from the first field wraps to the last button",
+       {kKeyUp, ' '},
+       5,
+       FormStatus::Activated,
+       0},
+      {"Shift-Tab wraps too", {kKeyShiftTab, kKeyEnter}, 5, FormStatus::Activated, 0},
+      {"Down and Enter move on",
+       {kKeyDown, kKeyEnter, kKeyDown, kKeyEnter},
+       4,
+       FormStatus::Activated,
+       0},
+      {"Tab past the last button wraps", {kKeyUp, kKeyTab, kKeyEsc}, 1, FormStatus::Esc, 27},
+      {"Esc on a button", {kKeyShiftTab, kKeyEsc}, 5, FormStatus::Esc, 27},
+      {"other keys do nothing on a button",
+       {kKeyUp, 'x', FunctionKey(2), kKeyEnter},
+       5,
+       FormStatus::Activated,
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -88,7 +102,7 @@ TEST(Form, ClicksActivateButtonsAndPlaceTheCursorInFields) {
   rig.backend.key('x');
   rig.backend.click(kLeft + 40, kTop + 12);  // on "Ignore input and Exit"
   FormResult r = rig.kit.RunForm();
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, FormStatus::Activated);
   EXPECT_EQ(r.field, 5);
   EXPECT_EQ(rig.kit.FormText(2), "  x  ");
   EXPECT_EQ(rig.kit.FormText(1), "  1.0");
@@ -101,7 +115,7 @@ TEST(Form, ClickOnAButtonWhileAButtonIsFocused) {
   rig.backend.click(kLeft + 35, kTop + 7);
   FormResult r = rig.kit.RunForm();
   EXPECT_EQ(r.field, 4);
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, FormStatus::Activated);
 }
 
 }  // namespace

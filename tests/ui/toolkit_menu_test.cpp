@@ -36,7 +36,7 @@ void DefineMenus(Toolkit& kit) {
 MenuPoll PollUntilSomething(Rig& rig) {
   for (;;) {
     MenuPoll poll = rig.kit.PollMenuBar();
-    if (poll.kind != 0) return poll;
+    if (poll.event != MenuEvent::None) return poll;
     try {
       rig.console.idle();
     } catch (const EndOfRun&) {
@@ -64,24 +64,34 @@ TEST(MenuBar, KeysChooseItemsOrPassThrough) {
     MenuPoll expected;
   };
   const Case cases[] = {
-      {"Alt code and Enter", {kAltF, kKeyEnter}, {1, 1, 1, 0}},
-      {"Down twice", {kAltF, kKeyDown, kKeyDown, kKeyEnter}, {1, 3, 1, 0}},
-      {"Up wraps to the last item", {kAltF, kKeyUp, kKeyEnter}, {1, 3, 1, 0}},
-      {"Down wraps to the first item", {kAltE, kKeyDown, kKeyDown, kKeyEnter}, {2, 1, 1, 0}},
-      {"Right opens the next menu", {kAltF, kKeyRight, kKeyEnter}, {2, 1, 1, 0}},
-      {"Left wraps to the last menu", {kAltF, kKeyLeft, kKeyEnter}, {3, 1, 1, 0}},
-      {"Right wraps to the first menu", {kAltG, kKeyRight, kKeyDown, kKeyEnter}, {1, 2, 1, 0}},
-      {"a letter finds the next item", {kAltF, 'p', kKeyEnter}, {1, 3, 1, 0}},
-      {"a letter again goes on", {kAltG, 'n', 'n', kKeyEnter}, {3, 4, 1, 0}},
-      {"a capital letter matches too", {kAltG, 'P', kKeyEnter}, {3, 3, 1, 0}},
-      {"an unused letter is ignored", {kAltF, 'z', kKeyEnter}, {1, 1, 1, 0}},
-      {"another Alt code switches", {kAltF, kAltE, kKeyDown, kKeyEnter}, {2, 2, 1, 0}},
-      {"Esc closes the pull-down", {kAltF, kKeyEsc, kAltE, kKeyEnter}, {2, 1, 1, 0}},
-      {"Esc at the bar is passed on", {kKeyEsc}, {0, 0, 2, 27}},
-      {"Esc after closing is passed on", {kAltF, kKeyEsc, kKeyEsc}, {0, 0, 2, 27}},
-      {"an unused key is passed on", {'x'}, {0, 0, 2, 'x'}},
-      {"Enter at the bar is passed on", {kKeyEnter}, {0, 0, 2, 13}},
-      {"an extended key is passed on", {kKeyF1}, {0, 0, 2, kKeyF1}},
+      {"Alt code and Enter", {kAltF, kKeyEnter}, {MenuEvent::Chosen, 1, 1, 0}},
+      {"Down twice", {kAltF, kKeyDown, kKeyDown, kKeyEnter}, {MenuEvent::Chosen, 1, 3, 0}},
+      {"Up wraps to the last item", {kAltF, kKeyUp, kKeyEnter}, {MenuEvent::Chosen, 1, 3, 0}},
+      {"Down wraps to the first item",
+       {kAltE, kKeyDown, kKeyDown, kKeyEnter},
+       {MenuEvent::Chosen, 2, 1, 0}},
+      {"Right opens the next menu", {kAltF, kKeyRight, kKeyEnter}, {MenuEvent::Chosen, 2, 1, 0}},
+      {"Left wraps to the last menu", {kAltF, kKeyLeft, kKeyEnter}, {MenuEvent::Chosen, 3, 1, 0}},
+      {"Right wraps to the first menu",
+       {kAltG, kKeyRight, kKeyDown, kKeyEnter},
+       {MenuEvent::Chosen, 1, 2, 0}},
+      {"a letter finds the next item", {kAltF, 'p', kKeyEnter}, {MenuEvent::Chosen, 1, 3, 0}},
+      {"a letter again goes on", {kAltG, 'n', 'n', kKeyEnter}, {MenuEvent::Chosen, 3, 4, 0}},
+      {"a capital letter matches too", {kAltG, 'P', kKeyEnter}, {MenuEvent::Chosen, 3, 3, 0}},
+      {"an unused letter is ignored", {kAltF, 'z', kKeyEnter}, {MenuEvent::Chosen, 1, 1, 0}},
+      {"another Alt code switches",
+       {kAltF, kAltE, kKeyDown, kKeyEnter},
+       {MenuEvent::Chosen, 2, 2, 0}},
+      {"Esc closes the pull-down",
+       {kAltF, kKeyEsc, kAltE, kKeyEnter},
+       {MenuEvent::Chosen, 2, 1, 0}},
+      {"Esc at the bar is passed on", {kKeyEsc}, {MenuEvent::OtherKey, 0, 0, 27}},
+      {"Esc after closing is passed on",
+       {kAltF, kKeyEsc, kKeyEsc},
+       {MenuEvent::OtherKey, 0, 0, 27}},
+      {"an unused key is passed on", {'x'}, {MenuEvent::OtherKey, 0, 0, 'x'}},
+      {"Enter at the bar is passed on", {kKeyEnter}, {MenuEvent::OtherKey, 0, 0, 13}},
+      {"an extended key is passed on", {kKeyF1}, {MenuEvent::OtherKey, 0, 0, kKeyF1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -90,7 +100,7 @@ TEST(MenuBar, KeysChooseItemsOrPassThrough) {
     rig.kit.ShowMenuBar();
     for (int key : c.keys) rig.backend.key(key);
     MenuPoll poll = PollUntilSomething(rig);
-    EXPECT_EQ(poll.kind, c.expected.kind);
+    EXPECT_EQ(poll.event, c.expected.event);
     EXPECT_EQ(poll.menu, c.expected.menu);
     EXPECT_EQ(poll.item, c.expected.item);
     EXPECT_EQ(poll.key, c.expected.key);
@@ -110,26 +120,26 @@ TEST(MenuBar, MouseOpensAndChooses) {
          b.click(10, 1);
          b.click(10, 4);
        },
-       {2, 2, 1, 0}},
+       {MenuEvent::Chosen, 2, 2, 0}},
       {"press on a title, release on an item",
        [](testing::FakeBackend& b) {
          b.press(16, 1);
          b.release(18, 5);
        },
-       {3, 3, 1, 0}},
+       {MenuEvent::Chosen, 3, 3, 0}},
       {"a click elsewhere closes the pull-down",
        [](testing::FakeBackend& b) {
          b.key(kAltF);
          b.click(60, 20);
          b.key(kKeyEsc);
        },
-       {0, 0, 2, 27}},
+       {MenuEvent::OtherKey, 0, 0, 27}},
       {"a click after Alt chooses from the open pull-down",
        [](testing::FakeBackend& b) {
          b.key(kAltF);
          b.click(3, 5);
        },
-       {1, 3, 1, 0}},
+       {MenuEvent::Chosen, 1, 3, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -138,7 +148,7 @@ TEST(MenuBar, MouseOpensAndChooses) {
     rig.kit.ShowMenuBar();
     c.script(rig.backend);
     MenuPoll poll = PollUntilSomething(rig);
-    EXPECT_EQ(poll.kind, c.expected.kind);
+    EXPECT_EQ(poll.event, c.expected.event);
     EXPECT_EQ(poll.menu, c.expected.menu);
     EXPECT_EQ(poll.item, c.expected.item);
     EXPECT_EQ(poll.key, c.expected.key);
@@ -153,7 +163,7 @@ TEST(MenuBar, PullDownIsDrawnAndGivesBackWhatItCovered) {
   DefineMenus(rig.kit);
   rig.kit.ShowMenuBar();
   rig.console.pushKey(kAltF);
-  EXPECT_EQ(rig.kit.PollMenuBar().kind, 0);
+  EXPECT_EQ(rig.kit.PollMenuBar().event, MenuEvent::None);
   EXPECT_EQ(rig.screen.code(1, 2), 201);
   EXPECT_EQ(rig.screen.code(22, 6), 188);
   EXPECT_EQ(rig.text(2, 3, 20), " Select Memory File ");
@@ -185,7 +195,7 @@ TEST(MenuBar, PollReturnsAtOnceWithoutWaiting) {
   DefineMenus(rig.kit);
   rig.kit.ShowMenuBar();
   MenuPoll poll = rig.kit.PollMenuBar();
-  EXPECT_EQ(poll.kind, 0);
+  EXPECT_EQ(poll.event, MenuEvent::None);
   EXPECT_EQ(rig.console.idleCount(), 0u);
 }
 

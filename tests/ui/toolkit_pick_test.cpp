@@ -28,10 +28,10 @@ std::vector<std::string> Names(int count) {
 struct GridRig : Rig {
   std::vector<std::string> names;
   explicit GridRig(int count) : names(Names(count)) {
-    kit.OpenWindow(5, 4, 76, 20, 10, kColourNormal, "Select", 9);
+    kit.OpenWindow({5, 4, 76, 20}, 10, kColourNormal, "Select", Window::Picker);
   }
-  PickResult pick(int index = 1) {
-    return kit.PickGrid(9, 1, 1, 14, 4, 12, kColourNormal, names, index);
+  PickResult pick(int index = 0) {
+    return kit.PickGrid(Window::Picker, {1, 1}, 14, 4, 12, kColourNormal, names, index);
   }
 };
 
@@ -43,19 +43,32 @@ TEST(PickGrid, KeysMoveTheHighlightAndEnterPicks) {
     PickResult expected;
   };
   const Case cases[] = {
-      {"Enter at once", 60, 1, {kKeyEnter}, {1, 1}},
-      {"the index given is highlighted", 60, 7, {kKeyEnter}, {1, 7}},
-      {"Right and Down", 60, 1, {kKeyRight, kKeyDown, kKeyDown, kKeyEnter}, {1, 10}},
-      {"Left and Up stop at the start", 60, 1, {kKeyLeft, kKeyUp, kKeyEnter}, {1, 1}},
-      {"Down onto a shorter last row", 10, 6, {kKeyDown, kKeyEnter}, {1, 10}},
-      {"Down on the last row stays", 10, 9, {kKeyDown, kKeyEnter}, {1, 9}},
-      {"End and Home", 60, 5, {kKeyEnd, kKeyHome, kKeyRight, kKeyEnter}, {1, 2}},
-      {"PgDn goes a page", 60, 2, {kKeyPgDn, kKeyEnter}, {1, 50}},
-      {"PgDn stops at the last", 60, 2, {kKeyPgDn, kKeyPgDn, kKeyEnter}, {1, 60}},
-      {"PgUp goes a page back", 60, 60, {kKeyPgUp, kKeyEnter}, {1, 12}},
-      {"PgUp stops on the first row", 60, 7, {kKeyPgUp, kKeyEnter}, {1, 3}},
-      {"Esc leaves", 60, 3, {'x', kKeyEsc}, {2, 3}},
-      {"an index out of range starts at the nearest end", 5, 99, {kKeyEnter}, {1, 5}},
+      {"Enter at once", 60, 0, {kKeyEnter}, {PickStatus::Chosen, 0}},
+      {"the index given is highlighted", 60, 6, {kKeyEnter}, {PickStatus::Chosen, 6}},
+      {"Right and Down",
+       60,
+       0,
+       {kKeyRight, kKeyDown, kKeyDown, kKeyEnter},
+       {PickStatus::Chosen, 9}},
+      {"Left and Up stop at the start",
+       60,
+       0,
+       {kKeyLeft, kKeyUp, kKeyEnter},
+       {PickStatus::Chosen, 0}},
+      {"Down onto a shorter last row", 10, 5, {kKeyDown, kKeyEnter}, {PickStatus::Chosen, 9}},
+      {"Down on the last row stays", 10, 8, {kKeyDown, kKeyEnter}, {PickStatus::Chosen, 8}},
+      {"End and Home", 60, 4, {kKeyEnd, kKeyHome, kKeyRight, kKeyEnter}, {PickStatus::Chosen, 1}},
+      {"PgDn goes a page", 60, 1, {kKeyPgDn, kKeyEnter}, {PickStatus::Chosen, 49}},
+      {"PgDn stops at the last", 60, 1, {kKeyPgDn, kKeyPgDn, kKeyEnter}, {PickStatus::Chosen, 59}},
+      {"PgUp goes a page back", 60, 59, {kKeyPgUp, kKeyEnter}, {PickStatus::Chosen, 11}},
+      {"PgUp stops on the first row", 60, 6, {kKeyPgUp, kKeyEnter}, {PickStatus::Chosen, 2}},
+      {"Esc leaves", 60, 2, {'x', kKeyEsc}, {PickStatus::Esc, 2}},
+      {"an index out of range starts at the nearest end",
+       5,
+       98,
+       {kKeyEnter},
+       {PickStatus::Chosen, 4}},
+      {"no entry given starts at the first", 5, kNoEntry, {kKeyEnter}, {PickStatus::Chosen, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -83,13 +96,13 @@ TEST(PickGrid, ScrollsPastTwelveRowsKeepingTheHighlightVisible) {
     EXPECT_EQ(rig.text(7, 17, 14), " FILE45.MEM   ");
     console.pushKey(kKeyEnter);
   });
-  EXPECT_EQ(rig.pick().index, 1);
+  EXPECT_EQ(rig.pick().index, 0);
 }
 
 TEST(PickGrid, StartsScrolledToAHighlightBeyondThePage) {
   GridRig rig(60);
   rig.backend.key(kKeyEnter);
-  rig.pick(50);  // row 13
+  rig.pick(49);  // row 13
   EXPECT_EQ(rig.text(7, 6, 14), " FILE05.MEM   ");
   EXPECT_TRUE(rig.reverse(21, 17));
 }
@@ -101,10 +114,10 @@ TEST(PickGrid, ClicksPickOrLeave) {
     PickResult expected;
   };
   const Case cases[] = {
-      {"on an entry", 22, 8, {1, 10}},
-      {"outside the window", 1, 1, {-4, 1}},
-      {"inside but on no entry, then Esc", 70, 8, {2, 1}},
-      {"on an empty cell, then Esc", 22, 12, {2, 1}},
+      {"on an entry", 22, 8, {PickStatus::Chosen, 9}},
+      {"outside the window", 1, 1, {PickStatus::ClickOutside, 0}},
+      {"inside but on no entry, then Esc", 70, 8, {PickStatus::Esc, 0}},
+      {"on an empty cell, then Esc", 22, 12, {PickStatus::Esc, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -119,13 +132,15 @@ TEST(PickGrid, ClicksPickOrLeave) {
 
 TEST(PickGrid, NothingToPickLeavesAtOnce) {
   GridRig rig(0);
-  EXPECT_EQ(rig.pick().status, 2);
+  EXPECT_EQ(rig.pick().status, PickStatus::Esc);
+  EXPECT_EQ(rig.pick().index, kNoEntry);
   EXPECT_EQ(rig.backend.waits(), 0);
 }
 
 TEST(PickList, ScrollsAVerticalListOverTheInterior) {
   Rig rig;
-  rig.kit.OpenWindow(5, 4, 67, 20, 10, kColourNormal, "Pick", 9);  // interior 6..66, 5..19
+  rig.kit.OpenWindow({5, 4, 67, 20}, 10, kColourNormal, "Pick",
+                     Window::Picker);  // interior 6..66, 5..19
   std::vector<std::string> entries;
   for (int i = 0; i < 20; ++i) entries.push_back(" Memory " + std::to_string(i) + " - Note");
   for (int i = 0; i < 13; ++i) rig.backend.key(kKeyDown);
@@ -138,13 +153,13 @@ TEST(PickList, ScrollsAVerticalListOverTheInterior) {
     EXPECT_EQ(rig.text(6, 17, 10), std::string(10, ' '));  // only 12 rows are used
     console.pushKey(kKeyEnter);
   });
-  PickResult r = rig.kit.PickList(9, entries, 12, 1);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.index, 14);
+  PickResult r = rig.kit.PickList(Window::Picker, entries, 12, 0);
+  EXPECT_EQ(r.status, PickStatus::Chosen);
+  EXPECT_EQ(r.index, 13);
 
   rig.backend.click(30, 7);  // third row shown: entry 2 after Home
-  r = rig.kit.PickList(9, entries, 12, 1);
-  EXPECT_EQ(r.index, 3);
+  r = rig.kit.PickList(Window::Picker, entries, 12, 0);
+  EXPECT_EQ(r.index, 2);
 }
 
 TEST(MessageBox, WaitsForItsButtonAndGivesBackTheScreen) {

@@ -25,8 +25,8 @@ TEST(Windows, CloseGivesBackWhatTheWindowCovered) {
   Rig rig;
   Scribble(rig.screen);
   Screen before = rig.screen;
-  int handle = rig.kit.OpenWindow(10, 5, 50, 15, 10, kColourReverse, "Title", 0);
-  ASSERT_GE(handle, 1);
+  Window handle = rig.kit.OpenWindow({10, 5, 50, 15}, 10, kColourReverse, "Title", Window::Auto);
+  ASSERT_NE(handle, Window::Auto);
   rig.kit.WriteWindow(handle, "some text~more");
   EXPECT_NE(rig.screen.code(10, 5), before.code(10, 5));
   rig.kit.CloseWindow(handle);
@@ -56,7 +56,7 @@ TEST(Windows, BorderStylesAndCentredTitle) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.style);
     Rig rig;
-    rig.kit.OpenWindow(1, 1, 12, 4, c.style, kColourNormal, "Abc", 1);
+    rig.kit.OpenWindow({1, 1, 12, 4}, c.style, kColourNormal, "Abc", Window::Work);
     EXPECT_EQ(rig.text(1, 1, 12), c.topEdge);
     EXPECT_EQ(rig.screen.code(1, 4), c.bottomLeft);
     EXPECT_EQ(rig.screen.code(1, 2), c.left);
@@ -67,8 +67,8 @@ TEST(Windows, BorderStylesAndCentredTitle) {
 TEST(Windows, NoBorderUsesTheWholeRectangleAndReverseColourFillsIt) {
   Rig rig;
   Scribble(rig.screen);
-  rig.kit.OpenWindow(5, 3, 8, 3, kBorderNone, kColourReverse, "", 2);
-  rig.kit.WriteWindow(2, "abcdef");
+  rig.kit.OpenWindow({5, 3, 8, 3}, kBorderNone, kColourReverse, "", Window{2});
+  rig.kit.WriteWindow(Window{2}, "abcdef");
   // Wrapped onto the only line, which scrolled: "ef" stays at its start.
   EXPECT_EQ(rig.text(5, 3, 4), "ef  ");
   EXPECT_TRUE(rig.reverse(5, 3));
@@ -78,14 +78,14 @@ TEST(Windows, NoBorderUsesTheWholeRectangleAndReverseColourFillsIt) {
 
 TEST(Windows, WriteWindowBreaksLinesWrapsAndScrolls) {
   Rig rig;
-  rig.kit.OpenWindow(1, 1, 7, 5, 1, kColourNormal, "", 1);  // interior 2..6, 2..4
-  rig.kit.WriteWindow(1, "ab~cd\rx\nhelloworld");
+  rig.kit.OpenWindow({1, 1, 7, 5}, 1, kColourNormal, "", Window::Work);  // interior 2..6, 2..4
+  rig.kit.WriteWindow(Window::Work, "ab~cd\rx\nhelloworld");
   EXPECT_EQ(rig.text(2, 2, 5), "x    ");
   EXPECT_EQ(rig.text(2, 3, 5), "hello");
   EXPECT_EQ(rig.text(2, 4, 5), "world");
   // Exactly filling a line leaves the cursor at its end; the next letter wraps.
-  EXPECT_EQ(rig.kit.GetWindowCursor(1).column, 5);
-  rig.kit.WriteWindow(1, "!");
+  EXPECT_EQ(rig.kit.GetWindowCursor(Window::Work).column, 5);
+  rig.kit.WriteWindow(Window::Work, "!");
   EXPECT_EQ(rig.text(2, 3, 5), "world");
   EXPECT_EQ(rig.text(2, 4, 5), "!    ");
   EXPECT_EQ(rig.screen.code(1, 4), 179);  // the frame never scrolls
@@ -94,24 +94,24 @@ TEST(Windows, WriteWindowBreaksLinesWrapsAndScrolls) {
 
 TEST(Windows, WriteAtAndWriteCentredKeepTheCursorAndCutAtTheEdge) {
   Rig rig;
-  rig.kit.OpenWindow(1, 1, 12, 4, 1, kColourNormal, "", 1);  // interior 2..11
-  rig.kit.SetWindowCursor(1, 3, 1);
-  rig.kit.WriteAt(1, 7, 0, 0, "abcdef");
-  rig.kit.WriteCentred(1, 1, kColourReverse, "mid");
+  rig.kit.OpenWindow({1, 1, 12, 4}, 1, kColourNormal, "", Window::Work);  // interior 2..11
+  rig.kit.SetWindowCursor(Window::Work, 3, 1);
+  rig.kit.WriteAt(Window::Work, 7, 0, 0, "abcdef");
+  rig.kit.WriteCentred(Window::Work, 1, kColourReverse, "mid");
   EXPECT_EQ(rig.text(9, 2, 4), "abc\xB3");
   EXPECT_EQ(rig.text(5, 3, 3), "mid");
   EXPECT_TRUE(rig.reverse(5, 3));
   EXPECT_FALSE(rig.reverse(9, 2));
-  EXPECT_EQ(rig.kit.GetWindowCursor(1).column, 3);
-  EXPECT_EQ(rig.kit.GetWindowCursor(1).row, 1);
+  EXPECT_EQ(rig.kit.GetWindowCursor(Window::Work).column, 3);
+  EXPECT_EQ(rig.kit.GetWindowCursor(Window::Work).row, 1);
 }
 
 TEST(Windows, EverythingIsCutAtTheScreenEdges) {
   Rig rig;
-  int h = rig.kit.OpenWindow(70, 20, 95, 30, 2, kColourNormal, "Far out", 3);
+  Window h = rig.kit.OpenWindow({70, 20, 95, 30}, 2, kColourNormal, "Far out", Window{3});
   rig.kit.WriteWindow(h, "a long line that runs past the screen edge~~~~~~~~~~~and scrolls");
   rig.kit.WriteAt(h, -5, -5, 0, "x");
-  rig.kit.DrawBox(h, 2, 1, 40, 20, 1, 0);
+  rig.kit.DrawBox(h, {2, 1, 40, 20}, 1, 0);
   rig.kit.MoveWindow(h, 75, 22);
   rig.kit.MoveWindow(h, 0, 0);
   rig.kit.CloseWindow(h);
@@ -121,8 +121,8 @@ TEST(Windows, EverythingIsCutAtTheScreenEdges) {
 
 TEST(Windows, DrawBoxFramesPlacesOfTheInterior) {
   Rig rig;
-  rig.kit.OpenWindow(1, 1, 30, 10, 2, kColourNormal, "", 1);
-  rig.kit.DrawBox(1, 2, 1, 5, 3, 1, kColourNormal);
+  rig.kit.OpenWindow({1, 1, 30, 10}, 2, kColourNormal, "", Window::Work);
+  rig.kit.DrawBox(Window::Work, {2, 1, 5, 3}, 1, kColourNormal);
   EXPECT_EQ(rig.text(4, 3, 4), "\xDA\xC4\xC4\xBF");
   EXPECT_EQ(rig.text(4, 4, 4), "\xB3  \xB3");
   EXPECT_EQ(rig.text(4, 5, 4), "\xC0\xC4\xC4\xD9");
@@ -132,66 +132,66 @@ TEST(Windows, MoveWindowCarriesItsCellsAndGivesBackThePage) {
   Rig rig;
   Scribble(rig.screen);
   Screen before = rig.screen;
-  rig.kit.OpenWindow(41, 3, 45, 3, kBorderNone, kColourNormal, "", 1);
-  rig.kit.WriteWindow(1, " Lbl ");
-  rig.kit.MoveWindow(1, 9, 5);  // top-left cell (10, 6)
+  rig.kit.OpenWindow({41, 3, 45, 3}, kBorderNone, kColourNormal, "", Window::Work);
+  rig.kit.WriteWindow(Window::Work, " Lbl ");
+  rig.kit.MoveWindow(Window::Work, 9, 5);  // top-left cell (10, 6)
   EXPECT_EQ(rig.text(10, 6, 5), " Lbl ");
   for (int i = 0; i < 5; ++i) EXPECT_EQ(rig.screen.code(41 + i, 3), before.code(41 + i, 3));
-  EXPECT_EQ(rig.kit.WindowRect(1).left, 10);
-  rig.kit.WriteWindow(1, "~");  // still writes at its new place
-  rig.kit.MoveWindow(1, 20, 20);
-  rig.kit.CloseWindow(1);
+  EXPECT_EQ(rig.kit.WindowRect(Window::Work).left, 10);
+  rig.kit.WriteWindow(Window::Work, "~");  // still writes at its new place
+  rig.kit.MoveWindow(Window::Work, 20, 20);
+  rig.kit.CloseWindow(Window::Work);
   EXPECT_EQ(rig.screen.pixels(), before.pixels());
 }
 
 TEST(Windows, CursorShownFollowsTheWindowCursor) {
   Rig rig;
-  rig.kit.OpenWindow(1, 2, 80, 24, 10, kColourNormal, "", 1);
-  rig.kit.SetWindowCursor(1, 4, 2);
-  rig.kit.ShowCursor(1);
+  rig.kit.OpenWindow({1, 2, 80, 24}, 10, kColourNormal, "", Window::Work);
+  rig.kit.SetWindowCursor(Window::Work, 4, 2);
+  rig.kit.ShowCursor(Window::Work);
   EXPECT_TRUE(rig.screen.cursor().visible);
   EXPECT_EQ(rig.screen.cursor().column, 6);
   EXPECT_EQ(rig.screen.cursor().row, 5);
-  rig.kit.WriteWindow(1, "ab");
+  rig.kit.WriteWindow(Window::Work, "ab");
   EXPECT_EQ(rig.screen.cursor().column, 8);
-  rig.kit.HideCursor(1);
+  rig.kit.HideCursor(Window::Work);
   EXPECT_FALSE(rig.screen.cursor().visible);
 }
 
 TEST(Windows, ResetForgetsWindowsWithoutTouchingTheScreen) {
   Rig rig;
-  rig.kit.OpenWindow(1, 2, 80, 24, 10, kColourNormal, "", 1);
-  rig.kit.WriteWindow(1, "kept");
+  rig.kit.OpenWindow({1, 2, 80, 24}, 10, kColourNormal, "", Window::Work);
+  rig.kit.WriteWindow(Window::Work, "kept");
   Screen before = rig.screen;
   rig.kit.ResetWindows();
-  EXPECT_FALSE(rig.kit.WindowOpen(1));
-  rig.kit.CloseWindow(1);  // a forgotten window gives nothing back
-  rig.kit.WriteWindow(1, "lost");
+  EXPECT_FALSE(rig.kit.WindowOpen(Window::Work));
+  rig.kit.CloseWindow(Window::Work);  // a forgotten window gives nothing back
+  rig.kit.WriteWindow(Window::Work, "lost");
   EXPECT_EQ(rig.screen.pixels(), before.pixels());
   EXPECT_EQ(rig.text(2, 3, 4), "kept");
 }
 
 TEST(Windows, HandlesArePickedAndReopeningForgetsTheOldWindow) {
   Rig rig;
-  EXPECT_EQ(rig.kit.OpenWindow(1, 1, 10, 5, 1, kColourNormal, "", 0), 1);
-  EXPECT_EQ(rig.kit.OpenWindow(1, 1, 10, 5, 1, kColourNormal, "", 0), 2);
-  EXPECT_EQ(rig.kit.OpenWindow(1, 1, 10, 5, 1, kColourNormal, "", 99), 0);
-  rig.kit.OpenWindow(20, 10, 30, 12, 2, kColourNormal, "", 1);
-  EXPECT_EQ(rig.kit.WindowInterior(1).left, 21);
+  EXPECT_EQ(rig.kit.OpenWindow({1, 1, 10, 5}, 1, kColourNormal, "", Window::Auto), Window::Work);
+  EXPECT_EQ(rig.kit.OpenWindow({1, 1, 10, 5}, 1, kColourNormal, "", Window::Auto), Window{2});
+  EXPECT_EQ(rig.kit.OpenWindow({1, 1, 10, 5}, 1, kColourNormal, "", Window{99}), Window::Auto);
+  rig.kit.OpenWindow({20, 10, 30, 12}, 2, kColourNormal, "", Window::Work);
+  EXPECT_EQ(rig.kit.WindowInterior(Window::Work).left, 21);
 }
 
 TEST(Windows, SaveAndRestoreScreenArea) {
   Rig rig;
   Scribble(rig.screen);
   ScreenArea saved;
-  rig.kit.SaveScreenArea(1, 1, 80, 1, saved);
+  rig.kit.SaveScreenArea({1, 1, 80, 1}, saved);
   std::string top = rig.text(1, 1, 80);
   rig.screen.fillCells({1, 1, 80, 2}, 'z');
-  rig.kit.RestoreScreenArea(1, 1, 80, 1, saved);
+  rig.kit.RestoreScreenArea({1, 1, 80, 1}, saved);
   EXPECT_EQ(rig.text(1, 1, 80), top);
   EXPECT_EQ(rig.text(1, 2, 3), "zzz");
   ScreenArea never;
-  rig.kit.RestoreScreenArea(1, 5, 80, 5, never);  // an empty buffer changes nothing
+  rig.kit.RestoreScreenArea({1, 5, 80, 5}, never);  // an empty buffer changes nothing
 }
 
 TEST(Mouse, ResetClearsTheCountersAndReportsAMouse) {
