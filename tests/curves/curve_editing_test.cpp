@@ -210,19 +210,24 @@ TEST(EntryForms, EditAppliesTheOffsetToBandsWithALevel) {
   EXPECT_EQ(slot.header.fileName.trimmed(), "ROOM.MEM") << "the rest of the header stays";
 }
 
+// Any non-zero octaveData flag means octave data, as the graph draws it.
 TEST(EntryForms, EditOfOctaveDataZeroesTheOtherBands) {
-  TestProgram p;
-  core::CurveSlot& slot = p.state.firstCurve;
-  LoadCurve(slot, "LOBBY.MEM", 50.0f, true);
-  slot.levels[29] = 61.5f;
-  p.backend.click(kAcceptColumn, kAcceptRow);
-  EXPECT_EQ(EditCurve(p.state, slot, p.state.graphInfo), 1);
-  for (int band = 1; band <= core::kBandCount; ++band) {
-    float expected = band == 29 ? 61.5f : core::IsOctaveBand(band) ? 50.0f : 0.0f;
-    EXPECT_FLOAT_EQ(slot.levels[band], expected) << "band " << band;
+  for (int16_t flag : {core::kTrue, int16_t{1}}) {
+    TestProgram p;
+    core::CurveSlot& slot = p.state.firstCurve;
+    LoadCurve(slot, "LOBBY.MEM", 50.0f, true);
+    slot.header.octaveData = flag;
+    slot.levels[29] = 61.5f;
+    p.backend.click(kAcceptColumn, kAcceptRow);
+    EXPECT_EQ(EditCurve(p.state, slot, p.state.graphInfo), 1);
+    for (int band = 1; band <= core::kBandCount; ++band) {
+      float expected = band == 29 ? 61.5f : core::IsOctaveBand(band) ? 50.0f : 0.0f;
+      EXPECT_FLOAT_EQ(slot.levels[band], expected) << "flag " << flag << ", band " << band;
+    }
+    // From band 1's 0, raised by the octave bands only.
+    EXPECT_FLOAT_EQ(slot.header.maxLevel, 62.0f) << "flag " << flag;
+    EXPECT_EQ(slot.header.octaveData, flag);
   }
-  EXPECT_FLOAT_EQ(slot.header.maxLevel, 62.0f);  // from band 1's 0, up by the octave bands
-  EXPECT_EQ(slot.header.octaveData, core::kTrue);
 }
 
 TEST(EntryForms, IgnoredEditChangesNothing) {

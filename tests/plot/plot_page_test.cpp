@@ -251,3 +251,39 @@ TEST(DrawPlotPage, CriteriaModesStoreTheRatingInTheFirstCurve) {
 
 }  // namespace
 }  // namespace plot
+
+namespace plot {
+namespace {
+
+// Every NIC redraw refits, warns while either curve holds octave data, keeps the
+// contour shift and deltas for the tables, and writes the Send and Receive notes once.
+TEST(DrawPlotPage, NicRedrawWarnsForOctaveDataAndWritesTheNotesOnce) {
+  TestPage page;
+  core::ProgramState& state = page.state;
+  state.firstCurve = RoomCurve();
+  state.secondCurve = RoomCurve();
+  for (float& level : state.secondCurve.levels) level -= 50;
+  state.secondCurve.header.octaveData = core::kTrue;
+  state.graphInfo.graphMode = core::kModeNic;
+
+  std::vector<std::string> boxes;
+  auto seeBox = [&](ui::Console&) { boxes.push_back(testing::ScreenText(page.screen)); };
+  for (int redraw = 0; redraw < 2; ++redraw) {
+    page.backend.add(seeBox);
+    page.backend.key(13);
+    RedrawGraph(state);
+    if (redraw == 0) state.graphInfo.notes[0] = "edited by the user";
+  }
+  ASSERT_EQ(boxes.size(), 2u);
+  for (const std::string& box : boxes)
+    EXPECT_NE(box.find("Warning - Data is NOT 1/3 Octave!"), std::string::npos) << box;
+  EXPECT_EQ(state.resultCurve.header.dataTag.view(), "NIC 50");
+  EXPECT_EQ(state.nicContourShift, 40);
+  EXPECT_FLOAT_EQ(state.nicDelta[7], 0.0f);  // 500 Hz lies on the contour
+  EXPECT_EQ(state.graphInfo.notesSet, core::kTrue);
+  EXPECT_EQ(state.graphInfo.notes[0].trimmed(), "edited by the user");
+  EXPECT_EQ(RowText(page.screen, 20).substr(19, 19), "This Data is NIC 50");
+}
+
+}  // namespace
+}  // namespace plot

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "shell/commands.h"
 #include "support/program_rig.h"
 #include "ui/keys.h"
@@ -116,6 +119,44 @@ TEST(CurveCommands, CurveMinusCurveAlwaysWaitsAndKeepsBothCurves) {
       EXPECT_EQ(p.state.resultCurve.header.fileName.trimmed(), "User.MEM");
       EXPECT_EQ(legendRow.substr(0, 8), "User.MEM") << "the page shows the difference";
     }
+  }
+}
+
+// Add 2nd Curve beside a record frame takes its frame from the key that left the last
+// graph: Up the next frame, Down the previous one, another key asks for the number.
+TEST(CurveCommands, SecondCurveFromARecordFileFollowsTheLastKey) {
+  using Script = std::function<void(ui::testing::FakeBackend&)>;
+  struct Case {
+    const char* name;
+    std::string lastKey;
+    Script script;
+    int frame;
+  };
+  const Case cases[] = {
+      {"Up", std::string("\0\x48", 2), [](ui::testing::FakeBackend&) {}, 6},
+      {"Down", std::string("\0\x50", 2), [](ui::testing::FakeBackend&) {}, 4},
+      {"another key", "x",
+       [](ui::testing::FakeBackend& b) {
+         b.type("9");
+         b.key(ui::kKeyEnter);
+       },
+       9},
+  };
+  for (const Case& c : cases) {
+    TestProgram p;
+    p.state.parameters.dataDirectory = RK77_SOURCE_DIR "/samples/";
+    Load(p.state.firstCurve, "TRAFFIC.REC", 60.0f);
+    p.state.firstCurve.header.memoryNumber = 5;
+    p.state.selectedFileName = "TRAFFIC.REC";
+    p.state.selectedIndex = 5;
+    p.state.lastKey = c.lastKey;
+    c.script(p.backend);
+    p.backend.key('x');  // dismisses the graph
+    DispatchCommand(p.state, 44);
+    EXPECT_TRUE(p.backend.usedUp()) << c.name;
+    EXPECT_TRUE(p.state.secondCurve.isActive()) << c.name;
+    EXPECT_EQ(p.state.secondCurve.header.memoryNumber, c.frame) << c.name;
+    EXPECT_EQ(p.state.firstCurve.header.memoryNumber, 5) << c.name;
   }
 }
 
