@@ -64,7 +64,7 @@ void SavePlot(core::ProgramState& state) {
     std::string error;
     std::string_view contents(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (!platform::WriteFileAtomically(state.parameters.dataDirectory + name, contents, &error)) {
-      core::ShowOkMessage(state, " Graph File NOT saved - " + error + ".  ");
+      core::ShowOkMessage(state, " Graph File NOT saved.~ " + error + ".~");
     }
   }
   kit.CloseWindow(kWorkWindow);
@@ -77,7 +77,7 @@ void GetPlot(core::ProgramState& state) {
   std::optional<std::vector<uint8_t>> bytes =
       platform::ReadFilePrefix(state.parameters.dataDirectory + name, kMaxGraphFileSize, &error);
   if (!bytes) {
-    core::ShowOkMessage(state, " Graph File NOT read - " + error + ".  ");
+    core::ShowOkMessage(state, " Graph File NOT read.~ " + error + ".~");
     return;
   }
   GraphFileResult result = ReadGraphFile(*bytes);

@@ -144,7 +144,7 @@ void TranslateToLotus(core::ProgramState& state) {
 
   std::string error;
   if (!platform::WriteFileAtomically(state.parameters.dataDirectory + output, text, &error)) {
-    core::ShowOkMessage(state, " LOTUS File NOT written - " + error + ".  ");
+    core::ShowOkMessage(state, " LOTUS File NOT written.~ " + error + ".~");
   }
 }
 

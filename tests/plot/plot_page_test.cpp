@@ -181,6 +181,26 @@ TEST(DrawPlotPage, WholePageAsText) {
   EXPECT_EQ(page.screen.clip().bottom, ui::kScreenHeight - 1);
 }
 
+// A damaged or extreme memory gives a scale top above 1000: its labels need column 14,
+// where the title block's lines end. Every label keeps all its digits, and the title
+// lines keep the columns left of the label.
+TEST(DrawPlotPage, FourDigitScaleLabelsKeepTheirFirstDigit) {
+  TestPage page;
+  core::ProgramState& state = page.state;
+  state.firstCurve = RoomCurve();
+  state.firstCurve.header.maxLevel = 1050.0f;  // scale top 1060
+  state.graphInfo.titleLinesSet = core::kTrue;
+  state.graphInfo.jobTitle[1] = "Line two";
+  state.graphInfo.jobTitle[6] = "ABCDEFGHIJKLMN";  // all 14 columns
+  RedrawGraph(state);
+  const char* labels[] = {"1060", "1040", "1020", "1000", " 980"};
+  for (int k = 0; k < 5; ++k) {
+    EXPECT_EQ(RowText(page.screen, 5 * k + 1).substr(13, 4), labels[k]) << "row " << 5 * k + 1;
+  }
+  EXPECT_EQ(RowText(page.screen, 11).substr(0, 13), "Line two     ");
+  EXPECT_EQ(RowText(page.screen, 16).substr(0, 13), "ABCDEFGHIJKLM");
+}
+
 TEST(DrawPlotPage, SecondCurveAboveTheScaleIsCutAtTheTopEdge) {
   TestPage page;
   core::ProgramState& state = page.state;
