@@ -60,7 +60,7 @@ void LinkSession::Pause(int bytes, double seconds) {
 void LinkSession::ReportLostPort() {
   if (lostReported_ || !port_) return;
   lostReported_ = true;
-  user_.Message(port_->failure());
+  user_.Message(port_->failure() + ".");
 }
 
 bool LinkSession::Stopped() {
