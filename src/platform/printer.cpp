@@ -154,6 +154,7 @@ bool RequestFailed(ipp_status_t status) {
 // which may ask the destination (for its paper size) before it makes the bytes.
 struct Document {
   const char* format;
+  bool fitToPrintableArea;  // ask the destination to keep the page inside its margins
   std::function<bool(http_t*, cups_dest_t*, cups_dinfo_t*, std::string* bytes, std::string* error)>
       make;
 };
@@ -185,11 +186,9 @@ PrintResult SendToCups(const std::string& destination, const std::string& jobTit
   Dest dest(cupsGetNamedDest(http.get(), name.empty() ? nullptr : name.c_str(),
                              instance.empty() ? nullptr : instance.c_str()));
   if (!dest) {
-    if (name.empty() && cupsLastError() <= IPP_STATUS_OK_CONFLICTING)
-      return Failed(" Unable to print - no default printer is set (RK77_PRINTER names one).");
-    if (name.empty() || cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
-      return fail(name.empty() ? "no default printer is set (RK77_PRINTER names one)"
-                               : "no such printer");
+    if (name.empty())
+      return Failed(" Unable to print - no default printer is set and RK77_PRINTER names none.");
+    if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND) return fail("no such printer");
     return fail(LastCupsError());
   }
   shown = OneLine(dest->name);
@@ -267,11 +266,12 @@ PrintResult PrintTextLinesTo(const std::string& destination, const std::vector<s
     return AppendToFile(destination.substr(std::strlen(kFilePrefix)), text);
   // Plain text, so that the printer's own driver lays it out; the server keeps the
   // document exactly as sent.
-  Document document{CUPS_FORMAT_TEXT, [&text](http_t*, cups_dest_t*, cups_dinfo_t*,
-                                              std::string* bytes, std::string*) {
-                      *bytes = text;
-                      return true;
-                    }};
+  Document document{
+      CUPS_FORMAT_TEXT, false,
+      [&text](http_t*, cups_dest_t*, cups_dinfo_t*, std::string* bytes, std::string*) {
+        *bytes = text;
+        return true;
+      }};
   return SendToCups(destination, jobTitle, document);
 }
 
@@ -279,8 +279,9 @@ PrintResult PrintScreenTo(const std::string& destination, const ui::Screen& scre
                           const std::string& jobTitle) {
   if (destination.starts_with(kFilePrefix))
     return WriteScreenFile(destination.substr(std::strlen(kFilePrefix)), screen);
-  Document document{CUPS_FORMAT_PDF, [&screen](http_t* http, cups_dest_t* dest, cups_dinfo_t* info,
-                                               std::string* bytes, std::string* error) {
+  Document document{CUPS_FORMAT_PDF, true,
+                    [&screen](http_t* http, cups_dest_t* dest, cups_dinfo_t* info,
+                              std::string* bytes, std::string* error) {
                       double width = 0, height = 0;
                       LandscapePage(http, dest, info, &width, &height);
                       return MakeScreenPdf(screen, width, height, true, bytes, error);
