@@ -3,6 +3,8 @@
 // Every read is checked against the end of the bytes; a failed read is a value that
 // says what failed and where, never a crash.
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -72,5 +74,14 @@ class ByteWriter {
  private:
   std::vector<uint8_t> bytes_;
 };
+
+// The first N bytes as a fixed-size record; zero bytes where fewer are given, the rest
+// dropped where more are.
+template <size_t N>
+std::array<uint8_t, N> FixedBytes(std::span<const uint8_t> bytes) {
+  std::array<uint8_t, N> record{};
+  std::copy_n(bytes.begin(), std::min(N, bytes.size()), record.begin());
+  return record;
+}
 
 }  // namespace core

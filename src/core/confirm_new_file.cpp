@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/dos_files.h"
+#include "ui/text.h"
 #include "ui/toolkit.h"
 
 namespace core {
@@ -23,9 +24,7 @@ std::string_view ExtensionOf(std::string_view name) {
 }
 
 std::string FileNameWithExtension(std::string_view typed, std::string_view extension) {
-  size_t start = typed.find_first_not_of(' ');
-  if (start == std::string_view::npos) return "";
-  std::string_view text = typed.substr(start, typed.find_last_not_of(' ') - start + 1);
+  std::string_view text = ui::Trim(typed);
   text = text.substr(0, text.find('.'));
   if (text.empty()) return "";
   std::string name(text);

@@ -1,7 +1,5 @@
 #include "core/curve_model.h"
 
-#include <cstring>
-
 #include "core/byte_io.h"
 
 namespace core {
@@ -17,13 +15,6 @@ void WriteText(ByteWriter& out, const FixedText<N>& field) {
 template <size_t N>
 void ReadText(ByteReader& in, FixedText<N>& field) {
   in.raw(std::span<uint8_t>(reinterpret_cast<uint8_t*>(field.bytes.data()), N));
-}
-
-template <size_t N>
-std::array<uint8_t, N> ToArray(const ByteWriter& out) {
-  std::array<uint8_t, N> bytes{};
-  std::memcpy(bytes.data(), out.bytes().data(), N);
-  return bytes;
 }
 
 }  // namespace
@@ -44,7 +35,7 @@ std::array<uint8_t, kMemoryHeaderSize> PackHeader(const MemoryHeader& header) {
   WriteText(out, header.filterDecay);
   WriteText(out, header.captured);
   WriteText(out, header.dataTag);
-  return ToArray<kMemoryHeaderSize>(out);
+  return FixedBytes<kMemoryHeaderSize>(out.bytes());
 }
 
 MemoryHeader UnpackHeader(std::span<const uint8_t, kMemoryHeaderSize> bytes) {
@@ -96,7 +87,7 @@ std::array<uint8_t, kGraphInfoSize> PackGraphInfo(const GraphInfo& info) {
   WriteText(out, info.graphDate);
   WriteText(out, info.ratingLine);
   for (const FixedText<75>& line : info.notes) WriteText(out, line);
-  return ToArray<kGraphInfoSize>(out);
+  return FixedBytes<kGraphInfoSize>(out.bytes());
 }
 
 GraphInfo UnpackGraphInfo(std::span<const uint8_t, kGraphInfoSize> bytes) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "ui/text.h"
+
 namespace core {
 
 template <size_t N>
@@ -31,11 +33,9 @@ struct FixedText {
   std::string_view view() const { return {bytes.data(), N}; }
   std::string str() const { return std::string(view()); }
   // Without trailing blanks (and without trailing zero bytes of an unfilled field).
-  std::string trimmed() const {
-    size_t end = N;
-    while (end > 0 && (bytes[end - 1] == ' ' || bytes[end - 1] == '\0')) --end;
-    return std::string(bytes.data(), end);
-  }
+  std::string trimmed() const { return std::string(ui::TrimRight(view(), ui::kBlankOrZero)); }
+  // All N characters as a field shows them: zero bytes as blanks.
+  std::string shown() const { return ui::BlanksForZeros(view()); }
   bool contains(std::string_view part) const { return view().find(part) != std::string_view::npos; }
 
   static constexpr size_t size() { return N; }

@@ -1,9 +1,12 @@
 #include "core/shared_screens.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <span>
+#include <system_error>
 
 #include "platform/dos_files.h"
+#include "ui/text.h"
 #include "ui/toolkit.h"
 
 namespace core {
@@ -23,17 +26,6 @@ constexpr std::string_view kHelpLines[] = {
     "~  available and may not be selected.",
     "~~~             Press CR or Click Mouse to continue.",
 };
-
-std::string TrimLeft(std::string_view text) {
-  size_t start = text.find_first_not_of(' ');
-  return start == std::string_view::npos ? std::string() : std::string(text.substr(start));
-}
-
-std::string Trim(std::string_view text) {
-  std::string left = TrimLeft(text);
-  size_t end = left.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : left.substr(0, end + 1);
-}
 
 std::span<const std::string> Entries(const ProgramState& state, int count) {
   size_t n = static_cast<size_t>(std::clamp(count, 0, kNameListSize));
@@ -76,6 +68,20 @@ void ShowMainHelp(ProgramState& state) {
   kit.CloseWindow(ui::Window::Help);
 }
 
+std::string NoFilesMessage(std::string_view dosPattern) {
+  // The folder as it is on disk, whole, so the user sees where the search looked
+  // whatever the data directory's text ("DATA\", ".\", empty).
+  std::filesystem::path folder = platform::ResolveDosPath(dosPattern).parent_path();
+  if (folder.empty()) folder = ".";
+  std::error_code error;
+  std::filesystem::path shown = std::filesystem::absolute(folder, error).lexically_normal();
+  std::string text = (error ? folder : shown).string();
+  if (text.size() > 1 && text.back() == '/') text.pop_back();
+  std::string message = " NO Files Found in " + text;
+  if (!std::filesystem::is_directory(shown, error)) message += " (there is no such folder)";
+  return message + "!";
+}
+
 std::string ChooseFile(ProgramState& state, std::string_view title, std::string_view pattern) {
   std::vector<platform::DirEntry> entries =
       platform::FindFiles(state.parameters.dataDirectory + std::string(pattern), 16);
@@ -83,7 +89,7 @@ std::string ChooseFile(ProgramState& state, std::string_view title, std::string_
   int n = static_cast<int>(std::min<size_t>(entries.size(), kNameListSize));
   for (int i = 0; i < n; ++i) state.nameList[i] = " " + entries[i].name.substr(0, 12);
   if (n == 0) {
-    ShowOkMessage(state, " NO Files Found in Current Directory!");
+    ShowOkMessage(state, NoFilesMessage(state.parameters.dataDirectory + std::string(pattern)));
     return "";
   }
   int index = 0;
@@ -107,8 +113,7 @@ std::string PickFromGrid(ProgramState& state, int count, int width, std::string_
     return "";
   }
   index = result.index;
-  std::string_view entry = entries[static_cast<size_t>(index)];
-  return TrimLeft(entry.substr(0, entry.find('\0')));
+  return std::string(ui::TrimLeft(ui::UpToZero(entries[static_cast<size_t>(index)])));
 }
 
 std::string PickFromList(ProgramState& state, int count, int width, std::string_view title,
@@ -127,7 +132,7 @@ std::string PickFromList(ProgramState& state, int count, int width, std::string_
     return "";
   }
   index = result.index;
-  return Trim(entries[static_cast<size_t>(index)]);
+  return std::string(ui::Trim(entries[static_cast<size_t>(index)]));
 }
 
 }  // namespace core

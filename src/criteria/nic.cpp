@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/format_number.h"
+#include "ui/text.h"
 
 namespace criteria {
 namespace {
@@ -18,14 +19,13 @@ constexpr size_t kNoteNameLength = 6;
 std::string NoteName(const core::FixedText<14>& fileName) {
   std::string_view name = fileName.view();
   name = name.substr(0, std::min(name.find('.'), kNoteNameLength));
-  while (!name.empty() && (name.back() == ' ' || name.back() == '\0')) name.remove_suffix(1);
-  return std::string(name);
+  return std::string(ui::TrimRight(name, ui::kBlankOrZero));
 }
 
 core::FixedText<75> NoteLine(std::string_view role, const core::MemoryHeader& header) {
   std::string line(role);
   line += NoteName(header.fileName) + " Memory " + core::NumberText(header.memoryNumber) + " - ";
-  for (char c : header.note.view()) line += c == '\0' ? ' ' : c;
+  line += header.note.shown();
   return core::FixedText<75>(line);
 }
 

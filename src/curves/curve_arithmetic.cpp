@@ -18,6 +18,9 @@ bool Shown(int band, bool octaveForm) {
 float ParseLevelText(std::string_view text) {
   size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
+  // A level too wide for "###.#" is shown with FormatNumber's leading "%"; passing
+  // over it lets such a level come back unchanged when the form is accepted as it is.
+  if (i < text.size() && text[i] == '%') ++i;
   bool negative = false;
   if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
   // The texts are a few characters wide, so the digits cannot overflow a double.

@@ -15,6 +15,7 @@ using LevelTexts = std::array<std::string, core::kBandCount + 1>;
 
 // A typed level or offset as a number of dB: leading blanks, a sign, digits with one
 // decimal point, read up to the first other character; blanks or no digits give 0.
+// A leading "%" (FormatNumber's mark of a number too wide for its mask) is passed over.
 float ParseLevelText(std::string_view text);
 
 // The form's texts for a slot: five blanks each; when the slot is active, the bands

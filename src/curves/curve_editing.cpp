@@ -113,7 +113,7 @@ int EnterOctaveCurve(core::ProgramState& state, core::CurveSlot& slot) {
 }
 
 int EditCurve(core::ProgramState& state, core::CurveSlot& slot, core::GraphInfo& info) {
-  const bool octave = slot.header.octaveData == core::kTrue;
+  const bool octave = slot.header.octaveData != 0;  // any non-zero flag, as the graph draws it
   int accepted = octave ? EnterOctaveCurve(state, slot) : EnterThirdOctaveCurve(state, slot);
   if (accepted == 1) {
     slot.header.maxLevel = HandMadeMaximum(slot.levels, octave);

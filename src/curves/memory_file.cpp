@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/byte_io.h"
 #include "core/format_number.h"
 #include "core/shared_screens.h"
 #include "curves/file_access.h"
@@ -63,13 +64,13 @@ void ReadMemory(core::ProgramState& state, core::CurveSlot& slot) {
       std::optional<std::vector<uint8_t>> record =
           ReadDataFile(state, name, offset, kMemoryRecordSize);
       if (!record) return;
-      std::copy(record->begin(), record->end(), bytes.begin());
+      bytes = core::FixedBytes<kMemoryRecordSize>(*record);
     }
   } else {
     h.memoryNumber = 0;
     std::optional<std::vector<uint8_t>> file = ReadDataFile(state, name, 0, kMemoryFileSize);
     if (!file) return;
-    std::copy(file->begin() + 1, file->end(), bytes.begin());
+    bytes = core::FixedBytes<kMemoryRecordSize>(std::span<const uint8_t>(*file).subspan(1));
   }
 
   MemoryRecord record = ReadMemoryRecord(bytes);

@@ -1,7 +1,6 @@
 #include "curves/memory_record.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "core/byte_io.h"
 #include "core/format_number.h"
@@ -32,13 +31,6 @@ void WriteMeasurement(core::ByteWriter& out, const Measurement& m) {
   out.u8(m.rangeByte);
 }
 
-template <size_t N>
-std::array<uint8_t, N> ToArray(const core::ByteWriter& out) {
-  std::array<uint8_t, N> bytes{};
-  std::memcpy(bytes.data(), out.bytes().data(), std::min(N, out.size()));
-  return bytes;
-}
-
 int BcdValue(uint8_t byte) {
   return 10 * (byte >> 4) + (byte & 0x0F);
 }
@@ -59,7 +51,7 @@ std::array<uint8_t, kMemoryRecordSize> WriteMemoryRecord(const MemoryRecord& rec
   for (uint8_t b : record.dateBcd) out.u8(b);
   out.text(record.note, 40);
   WriteMeasurement(out, record.measurement);
-  return ToArray<kMemoryRecordSize>(out);
+  return core::FixedBytes<kMemoryRecordSize>(out.bytes());
 }
 
 FrameRecord ReadFrameRecord(std::span<const uint8_t, kFrameRecordSize> bytes) {
@@ -70,7 +62,7 @@ FrameRecord ReadFrameRecord(std::span<const uint8_t, kFrameRecordSize> bytes) {
 std::array<uint8_t, kFrameRecordSize> WriteFrameRecord(const FrameRecord& frame) {
   core::ByteWriter out;
   WriteMeasurement(out, frame);
-  return ToArray<kFrameRecordSize>(out);
+  return core::FixedBytes<kFrameRecordSize>(out.bytes());
 }
 
 int16_t ReadFrameCount(std::span<const uint8_t, kFrameRecordSize> header) {
@@ -82,7 +74,7 @@ std::array<uint8_t, kFrameRecordSize> WriteRecordFileHeader(int16_t frameCount) 
   core::ByteWriter out;
   out.i16(frameCount);
   out.zeros(kFrameRecordSize - 2);
-  return ToArray<kFrameRecordSize>(out);
+  return core::FixedBytes<kFrameRecordSize>(out.bytes());
 }
 
 std::string DecayErrorText(uint8_t statusByte) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/byte_io.h"
 #include "core/format_number.h"
 #include "core/shared_screens.h"
 #include "curves/file_access.h"
@@ -101,7 +102,7 @@ void ReadRecordFrame(core::ProgramState& state, core::CurveSlot& slot) {
       state.selectedIndex = 0;
       return;
     }
-    std::copy(record->begin(), record->end(), bytes.begin());
+    bytes = core::FixedBytes<kFrameRecordSize>(*record);
   }
   FrameRecord frame = ReadFrameRecord(bytes);
   ui::Toolkit& kit = state.kit;

@@ -7,6 +7,7 @@
 #include "core/shared_screens.h"
 #include "platform/dos_files.h"
 #include "plot/title_block.h"
+#include "ui/text.h"
 #include "ui/toolkit.h"
 
 namespace graphfile {
@@ -18,10 +19,7 @@ constexpr size_t kNameFieldWidth = 8;
 
 // The graph id as the name field offers it: 8 characters, unfilled bytes as blanks.
 std::string OfferedName(const core::GraphInfo& info) {
-  std::string field = info.graphId.str();
-  std::replace(field.begin(), field.end(), '\0', ' ');
-  field.resize(kNameFieldWidth, ' ');
-  return field;
+  return ui::FitToWidth(info.graphId.shown(), kNameFieldWidth);
 }
 
 }  // namespace
@@ -66,7 +64,7 @@ void SavePlot(core::ProgramState& state) {
     std::string error;
     std::string_view contents(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (!platform::WriteFileAtomically(state.parameters.dataDirectory + name, contents, &error)) {
-      core::ShowOkMessage(state, " Graph File NOT saved - " + error + ".  ");
+      core::ShowOkMessage(state, " Graph File NOT saved.~ " + error + ".~");
     }
   }
   kit.CloseWindow(kWorkWindow);
@@ -79,7 +77,7 @@ void GetPlot(core::ProgramState& state) {
   std::optional<std::vector<uint8_t>> bytes =
       platform::ReadFilePrefix(state.parameters.dataDirectory + name, kMaxGraphFileSize, &error);
   if (!bytes) {
-    core::ShowOkMessage(state, " Graph File NOT read - " + error + ".  ");
+    core::ShowOkMessage(state, " Graph File NOT read.~ " + error + ".~");
     return;
   }
   GraphFileResult result = ReadGraphFile(*bytes);

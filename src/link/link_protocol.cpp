@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/dos_files.h"
+#include "ui/text.h"
 
 namespace analyzer {
 
@@ -15,9 +16,7 @@ std::string LineBytes(std::string_view text) {
 }
 
 std::string SpecField(std::string_view spec) {
-  std::string field(spec.substr(0, kSpecFieldWidth));
-  field.resize(kSpecFieldWidth, ' ');
-  return field;
+  return ui::FitToWidth(spec, kSpecFieldWidth);
 }
 
 std::optional<std::string> DriveOfSpec(std::string_view spec) {
@@ -69,13 +68,6 @@ std::optional<int> ParseBlockCount(std::string_view reply) {
   return static_cast<int>(rounded);
 }
 
-std::string_view TrimBlanks(std::string_view text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  size_t last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
-}
-
 std::string ExtensionOf(std::string_view analyzerName) {
   size_t dot = analyzerName.find('.');
   if (dot == std::string_view::npos) return {};
@@ -83,7 +75,7 @@ std::string ExtensionOf(std::string_view analyzerName) {
 }
 
 std::string RenamedCopy(std::string_view typed, std::string_view extension) {
-  std::string_view name = TrimBlanks(typed);
+  std::string_view name = ui::Trim(typed);
   if (name.empty()) return {};
   size_t dot = name.find('.');
   std::string base(name.substr(0, std::min<size_t>(dot, 8)));
@@ -91,7 +83,7 @@ std::string RenamedCopy(std::string_view typed, std::string_view extension) {
 }
 
 std::optional<std::string> SafeAnalyzerName(std::string_view name, std::string_view drive) {
-  std::string_view plain = TrimBlanks(name);
+  std::string_view plain = ui::Trim(name);
   if (plain.size() >= 2 && plain[1] == ':') {
     if (drive.size() != 2 ||
         std::toupper(static_cast<unsigned char>(plain[0])) !=

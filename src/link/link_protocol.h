@@ -72,9 +72,6 @@ class LineCollector {
 // with no number. nullopt when the number lies outside 0 to 32767.
 std::optional<int> ParseBlockCount(std::string_view reply);
 
-// Text without leading and trailing blanks.
-std::string_view TrimBlanks(std::string_view text);
-
 // The extension of an analyzer file name as a copy under a new name keeps it: its
 // first "." and up to three characters after it; empty when it has no ".".
 std::string ExtensionOf(std::string_view analyzerName);

@@ -6,6 +6,7 @@
 #include "link/link_protocol.h"
 #include "platform/copy_file.h"
 #include "platform/dos_files.h"
+#include "ui/text.h"
 
 namespace analyzer {
 namespace {
@@ -59,7 +60,7 @@ void LinkSession::Pause(int bytes, double seconds) {
 void LinkSession::ReportLostPort() {
   if (lostReported_ || !port_) return;
   lostReported_ = true;
-  user_.Message(port_->failure());
+  user_.Message(port_->failure() + ".");
 }
 
 bool LinkSession::Stopped() {
@@ -191,7 +192,7 @@ int LinkSession::ReadAnalyzerDirectory() {
 
 CopyResult LinkSession::TransferFile(std::string_view drive, std::string_view name) {
   user_.Write("~File Selected for Transfer - " + Printable(name));
-  std::string shownName(TrimBlanks(Printable(name)));
+  std::string shownName(ui::Trim(Printable(name)));
   std::optional<std::string> safe = SafeAnalyzerName(name, drive);
   if (!safe) {
     user_.Write("~  Refused RK77 File Name - " + shownName +
@@ -401,7 +402,7 @@ void LinkSession::Run() {
       if (index < 0 || picked.empty()) break;
       if (index == n - 1) {
         for (int j = 0; j < n - 1 && !stopped_; ++j)
-          TransferFile(state_.analyzerDrive, TrimBlanks(state_.nameList[static_cast<size_t>(j)]));
+          TransferFile(state_.analyzerDrive, ui::Trim(state_.nameList[static_cast<size_t>(j)]));
         break;
       }
       TransferFile(state_.analyzerDrive, picked);

@@ -27,7 +27,8 @@ struct Settings {
 
 struct Options {
   bool headless = false;
-  bool help = false;
+  bool help = false;     // -h or --help
+  bool version = false;  // --version
   std::string scriptPath;
   std::string shotsDir = ".";
   std::string traceDir;     // empty: no trace

@@ -83,7 +83,11 @@ class PosixSerialPort : public SerialPort {
       return bytes;
     }
     if (n == 0) {
-      Fail("it was disconnected");
+      // A raw line with nothing waiting reads 0 bytes; so does a line that was hung
+      // up, which poll tells apart.
+      pollfd p{fd_, POLLIN, 0};
+      if (poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)))
+        Fail("it was disconnected");
     } else if (errno != EAGAIN && errno != EINTR) {
       Fail(errno == EIO ? "it was disconnected" : std::strerror(errno));
     }

@@ -7,6 +7,7 @@
 
 #include "plot/title_block.h"
 #include "ui/keys.h"
+#include "ui/text.h"
 #include "ui/toolkit.h"
 
 namespace plot {
@@ -66,22 +67,15 @@ constexpr std::array<Field, kFieldCount> kCommentFields{{
 
 using Texts = std::array<std::string, kFieldCount>;
 
-template <size_t N>
-std::string Editable(const core::FixedText<N>& field) {
-  std::string text = field.str();
-  std::replace(text.begin(), text.end(), '\0', ' ');
-  return text;
-}
-
 // The working texts in form order.
 Texts TakeTexts(const core::GraphInfo& info) {
   Texts v;
-  v[0] = Editable(info.companyTitle1);
-  v[1] = Editable(info.companyTitle2);
-  v[2] = Editable(info.graphId);
-  v[3] = Editable(info.graphDate);
-  for (int k = 0; k < 7; ++k) v[4 + k] = Editable(info.jobTitle[k]);
-  for (int k = 0; k < 3; ++k) v[11 + k] = Editable(info.notes[k]);
+  v[0] = info.companyTitle1.shown();
+  v[1] = info.companyTitle2.shown();
+  v[2] = info.graphId.shown();
+  v[3] = info.graphDate.shown();
+  for (int k = 0; k < 7; ++k) v[4 + k] = info.jobTitle[k].shown();
+  for (int k = 0; k < 3; ++k) v[11 + k] = info.notes[k].shown();
   return v;
 }
 
@@ -92,12 +86,6 @@ void SaveTexts(const Texts& v, core::GraphInfo& info) {
   info.graphDate = v[3];
   for (int k = 0; k < 7; ++k) info.jobTitle[k] = v[4 + k];
   for (int k = 0; k < 3; ++k) info.notes[k] = v[11 + k];
-}
-
-std::string FitToWidth(const std::string& text, int width) {
-  std::string fitted = text.substr(0, static_cast<size_t>(width));
-  fitted.resize(static_cast<size_t>(width), ' ');
-  return fitted;
 }
 
 // The form window with its captions, and the fields as a toolkit form (numbered from 1
@@ -115,7 +103,8 @@ void OpenForm(ui::Toolkit& kit, const Texts& v) {
   for (int i = 0; i < kFieldCount; ++i) {
     const Field& field = kCommentFields[i];
     kit.AddFormField(i + 1, field.column, field.row, ui::kColourNormal, "",
-                     FitToWidth(v[i], field.width), field.options, field.allowed);
+                     ui::FitToWidth(v[i], static_cast<size_t>(field.width)), field.options,
+                     field.allowed);
   }
   kit.MouseShow();
 }

@@ -22,13 +22,6 @@ void DrawLabels(ui::Screen& screen, const core::LabelTable& labels, int count) {
   }
 }
 
-std::string TrimmedLabelInput(std::string_view typed) {
-  size_t start = typed.find_first_not_of(' ');
-  if (start == std::string_view::npos) return "";
-  size_t end = typed.find_last_not_of(' ');
-  return std::string(typed.substr(start, end - start + 1));
-}
-
 int LabelWindowLeft(int length) {
   return std::min(kRightLimit - length, kLeftmostStart);
 }

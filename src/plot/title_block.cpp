@@ -6,6 +6,7 @@
 
 #include "core/format_number.h"
 #include "ui/screen.h"
+#include "ui/text.h"
 
 namespace plot {
 namespace {
@@ -13,20 +14,6 @@ namespace {
 constexpr size_t kGraphIdNameLength = 6;
 constexpr size_t kDateLength = 14;  // date, blank, hours and minutes: no seconds
 constexpr std::string_view kRatingPrefix = "This Data is ";
-
-std::string TrimRight(std::string_view text) {
-  size_t end = text.size();
-  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\0')) --end;
-  return std::string(text.substr(0, end));
-}
-
-// A field nobody has filled holds zero bytes; on screen they are blanks.
-template <size_t N>
-std::string Shown(const core::FixedText<N>& field) {
-  std::string text = field.str();
-  std::replace(text.begin(), text.end(), '\0', ' ');
-  return text;
-}
 
 }  // namespace
 
@@ -36,7 +23,8 @@ void RefreshAnnotations(const core::MemoryHeader& header, core::GraphInfo& info,
     std::string_view name = header.fileName.view();
     size_t dot = name.find('.');
     std::string_view base = name.substr(0, std::min(dot, kGraphIdNameLength));
-    info.graphId = TrimRight(base) + std::to_string(header.memoryNumber);
+    info.graphId =
+        std::string(ui::TrimRight(base, ui::kBlankOrZero)) + std::to_string(header.memoryNumber);
 
     info.jobTitle[0] = header.fileName.view();
     info.jobTitle[1] = "";
@@ -66,20 +54,20 @@ void RefreshAnnotations(const core::MemoryHeader& header, core::GraphInfo& info,
 
 void DrawTitleBlock(ui::Screen& screen, const core::GraphInfo& info) {
   screen.drawText(1, 1, "Tesk RK77");
-  screen.drawText(1, 3, Shown(info.companyTitle1));
-  screen.drawText(1, 4, Shown(info.companyTitle2));
+  screen.drawText(1, 3, info.companyTitle1.shown());
+  screen.drawText(1, 4, info.companyTitle2.shown());
   screen.drawText(1, 6, "Graph ID:");
-  screen.drawText(1, 7, Shown(info.graphId));
+  screen.drawText(1, 7, info.graphId.shown());
   screen.drawText(1, 9, "Job Title:");
   for (int line = 0; line < 7; ++line) {
-    screen.drawText(1, 10 + line, Shown(info.jobTitle[line]));
+    screen.drawText(1, 10 + line, info.jobTitle[line].shown());
   }
   screen.drawText(1, 18, "Date:");
-  screen.drawText(1, 19, Shown(info.graphDate));
-  if (info.ratingLine.contains("is")) screen.drawText(20, 20, Shown(info.ratingLine));
+  screen.drawText(1, 19, info.graphDate.shown());
+  if (info.ratingLine.contains("is")) screen.drawText(20, 20, info.ratingLine.shown());
   screen.drawText(1, 22, "Notes:");
   for (int line = 0; line < 3; ++line) {
-    screen.drawText(3, 23 + line, Shown(info.notes[line]));
+    screen.drawText(3, 23 + line, info.notes[line].shown());
   }
 }
 

@@ -10,6 +10,7 @@
 #include "curves/memory_file.h"
 #include "curves/memory_record.h"
 #include "platform/dos_files.h"
+#include "ui/text.h"
 #include "ui/toolkit.h"
 
 namespace reports {
@@ -24,9 +25,7 @@ std::string Quoted(std::string_view text) {
 
 // The memory number with its sign position, left-aligned in 9 characters.
 std::string MemoryNumberField(int memoryNumber) {
-  std::string field = core::NumberText(memoryNumber);
-  if (field.size() < 9) field.resize(9, ' ');
-  return field;
+  return ui::PadRight(core::NumberText(memoryNumber), 9);
 }
 
 std::string_view OverallWeightingCode(std::string_view weighting) {
@@ -145,7 +144,7 @@ void TranslateToLotus(core::ProgramState& state) {
 
   std::string error;
   if (!platform::WriteFileAtomically(state.parameters.dataDirectory + output, text, &error)) {
-    core::ShowOkMessage(state, " LOTUS File NOT written - " + error + ".  ");
+    core::ShowOkMessage(state, " LOTUS File NOT written.~ " + error + ".~");
   }
 }
 

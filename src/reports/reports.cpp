@@ -6,14 +6,6 @@
 
 namespace reports {
 
-// Tables, printing and the spreadsheet export come with the reports; until then these
-// commands do nothing.
-void ShowCurveTable(core::ProgramState&, const core::CurveSlot&) {}
-void ShowNicTable(core::ProgramState&) {}
-void PrintCurveTable(core::ProgramState&, const core::CurveSlot&) {}
-void PrintNicTable(core::ProgramState&) {}
-void PrintBlankLines(core::ProgramState&, int) {}
-
 // The screen as it stands goes to the printer, pixel for pixel; the page is not
 // redrawn. The pointer is hidden meanwhile, as a hard copy never shows it (the picture
 // is made from the screen's own pixels, without pointer or text cursor). A print that

@@ -11,6 +11,7 @@
 #include "plot/title_block.h"
 #include "reports/lotus_export.h"
 #include "reports/reports.h"
+#include "reports/tables.h"
 #include "shell/commands.h"
 #include "shell/parameters.h"
 #include "ui/toolkit.h"
@@ -104,18 +105,6 @@ void ShowTabular(core::ProgramState& state) {
     }
   }
   kit.CloseWindow(ui::Window::Work);
-}
-
-void PrintTabular(core::ProgramState& state) {
-  if (state.graphInfo.graphMode == core::kModeNic) {
-    reports::PrintNicTable(state);
-    return;
-  }
-  reports::PrintCurveTable(state, state.firstCurve);
-  if (state.secondCurve.isActive()) {
-    reports::PrintBlankLines(state, 3);
-    reports::PrintCurveTable(state, state.secondCurve);
-  }
 }
 
 void EditCurveCommand(core::ProgramState& state) {
@@ -235,7 +224,7 @@ constexpr Command kCommands[] = {
     {18, Always,          ChangeParameters},
     {21, FirstActive,     [](State& s) { plot::EditComments(s, s.graphInfo, s.firstCurve.header); ShowGraph(s); }},
     {22, FirstActive,     ShowTabular},
-    {23, FirstActive,     PrintTabular},
+    {23, FirstActive,     reports::PrintTabular},
     {24, FirstActive,     EditCurveCommand},
     {25, Always,          [](State& s) { CreateCurveCommand(s, false); }},
     {26, Always,          [](State& s) { CreateCurveCommand(s, true); }},

@@ -1,73 +1,44 @@
 #include "shell/parameters.h"
 
-#include <array>
+#include <cstdlib>
+#include <filesystem>
 
 #include "core/shared_screens.h"
 #include "platform/dos_files.h"
-#include "platform/regular_file.h"
+#include "ui/text.h"
 #include "ui/toolkit.h"
 
 namespace shell {
 namespace {
 
-constexpr size_t kMaxLineLength = 255;
-// Four lines of a path and three short names; anything much larger is not a
-// parameters file.
-constexpr size_t kMaxParametersFileSize = 64 * 1024;
+using ui::FitToWidth;
+using ui::TrimRight;
 
-std::string TrimRight(std::string_view text) {
-  size_t end = text.size();
-  while (end > 0 && text[end - 1] == ' ') --end;
-  return std::string(text.substr(0, end));
-}
+constexpr size_t kPathFieldWidth = 78;  // the inner width of the work window
 
-// The text left-aligned in a field of exactly `width` characters.
-std::string FieldText(std::string_view text, size_t width) {
-  std::string field(text.substr(0, std::min(text.size(), width)));
-  field.resize(width, ' ');
-  return field;
+std::filesystem::path ParametersPath() {
+  return core::ParametersFilePath([](const char* name) { return std::getenv(name); });
 }
 
 }  // namespace
 
-core::Parameters ParseParameters(std::string_view text) {
-  std::array<std::string, 4> lines;
-  size_t line = 0;
-  for (size_t i = 0; i < text.size() && line < lines.size(); ++i) {
-    char c = text[i];
-    if (c == '\r' || c == '\n') {
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      ++line;
-      continue;
-    }
-    auto byte = static_cast<unsigned char>(c);
-    if (byte < 32 || byte == 127) continue;
-    if (lines[line].size() < kMaxLineLength) lines[line] += c;
-  }
-  return core::Parameters{lines[0], lines[1], lines[2], lines[3]};
-}
-
-std::string FormatParameters(const core::Parameters& p) {
-  return p.dataDirectory + "\r\n" + p.companyName1 + "\r\n" + p.companyName2 + "\r\n" +
-         p.reservedLine + "\r\n";
-}
-
 std::string ReadParameters(core::ProgramState& state) {
-  if (platform::FileExists("RK77.PRM") == 0) return "";
+  std::filesystem::path path = ParametersPath();
+  std::error_code error;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) return "";
   std::string why;
-  auto text = platform::ReadRegularFile(platform::ResolveDosPath(kParametersFile),
-                                        kMaxParametersFileSize, &why);
-  if (!text) return why;
-  state.parameters = ParseParameters(*text);
+  std::optional<core::Parameters> read = core::ReadParametersFile(path, &why);
+  if (!read) return why;
+  state.parameters = *read;
   return "";
 }
 
 bool WriteParameters(const core::ProgramState& state, std::string* error) {
-  return platform::WriteFileAtomically(kParametersFile, FormatParameters(state.parameters), error);
+  return core::WriteParametersFile(ParametersPath(), state.parameters, error);
 }
 
 std::string NormalisedDataDirectory(std::string_view typed) {
-  std::string directory = TrimRight(typed);
+  std::string directory(TrimRight(typed));
   if (directory.empty()) directory = ".\\";
   if (directory.back() != '\\') directory += '\\';
   return directory;
@@ -81,23 +52,27 @@ void ChangeParameters(core::ProgramState& state) {
 
   core::OpenWorkWindow(state, 25);
   kit.ClearWindow(kWork);
-  kit.WriteWindow(kWork, "~~RK77-PC Version 2.6 (48Gr 8/94 - XR 2.0)");
+  kit.WriteWindow(kWork, "~~" + std::string(kVersionLine));
   kit.WriteWindow(kWork, "~~Current Path Spec to IBM Data Directory = " + p.dataDirectory);
-  kit.WriteWindow(kWork, "~Enter New Path for IBM Data Directory - ");
-  std::string field = FieldText(p.dataDirectory, 24);
+  // A path gets a line of its own, the work window's whole width, so that a Linux
+  // path fits; a stored path longer still is kept whole unless it is edited.
+  kit.WriteWindow(kWork, "~Enter New Path for IBM Data Directory - ~");
+  std::string field = FitToWidth(p.dataDirectory, kPathFieldWidth);
+  const std::string offered = field;
   kit.WINPUT(kWork, field, 0, kOptions);
-  p.dataDirectory = NormalisedDataDirectory(field);
+  bool cut = p.dataDirectory.size() > kPathFieldWidth;
+  p.dataDirectory = NormalisedDataDirectory(cut && field == offered ? p.dataDirectory : field);
   kit.WriteWindow(kWork, "~New path for IBM Data Directory = " + p.dataDirectory);
 
   kit.WriteWindow(kWork, "~~Current Company Name 1 = " + p.companyName1);
   kit.WriteWindow(kWork, "~Enter New Company Name 1 - ");
-  field = FieldText(p.companyName1, 14);
+  field = FitToWidth(p.companyName1, 14);
   kit.WINPUT(kWork, field, 0, kOptions);
   p.companyName1 = TrimRight(field);
 
   kit.WriteWindow(kWork, "~~Current Company Name 2 = " + p.companyName2);
   kit.WriteWindow(kWork, "~Enter New Company Name 2 - ");
-  field = FieldText(p.companyName2, 14);
+  field = FitToWidth(p.companyName2, 14);
   kit.WINPUT(kWork, field, 0, kOptions);
   p.companyName2 = TrimRight(field);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/keys.h"
+#include "ui/text.h"
 #include "ui/toolkit_impl.h"
 
 namespace ui {
@@ -20,9 +21,7 @@ TextStyle Opposite(TextStyle style) {
 // An entry as shown: up to its first code 0 (directory names are padded with them),
 // blank-filled or cut to the cell width.
 std::string EntryText(const std::string& entry, int width) {
-  std::string text = entry.substr(0, entry.find('\0'));
-  text.resize(static_cast<size_t>(width), ' ');
-  return text;
+  return FitToWidth(UpToZero(entry), static_cast<size_t>(width));
 }
 
 struct Grid {

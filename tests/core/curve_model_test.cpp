@@ -154,5 +154,12 @@ TEST(ByteIo, ReadsLittleEndianAndReportsTheEnd) {
   EXPECT_EQ(out.bytes()[13], ' ');
 }
 
+TEST(ByteIoTest, FixedBytesFillsShortInputWithZerosAndDropsTheRest) {
+  const std::vector<uint8_t> three = {1, 2, 3};
+  EXPECT_EQ((FixedBytes<5>(three)), (std::array<uint8_t, 5>{1, 2, 3, 0, 0}));
+  EXPECT_EQ((FixedBytes<2>(three)), (std::array<uint8_t, 2>{1, 2}));
+  EXPECT_EQ((FixedBytes<2>({})), (std::array<uint8_t, 2>{0, 0}));
+}
+
 }  // namespace
 }  // namespace core

@@ -16,6 +16,22 @@ TEST(CurveArithmetic, ParsesTypedLevels) {
   for (const Case& c : cases) EXPECT_FLOAT_EQ(ParseLevelText(c.text), c.expected) << c.text;
 }
 
+// A level too wide for "###.#" is shown with a leading "%"; accepting the form as it
+// stands must give the level back, not lose it.
+TEST(CurveArithmetic, WideLevelsComeBackFromTheirTexts) {
+  core::CurveSlot slot;
+  slot.header.active = core::kTrue;
+  slot.levels[1] = 1234.5f;
+  slot.levels[2] = -123.4f;
+  slot.levels[3] = 45.0f;
+  LevelTexts texts = FormLevelTexts(slot, false);
+  EXPECT_EQ(texts[1], "%1234.5");
+  core::BandLevels levels = AcceptedLevels(texts, "0000.0");
+  EXPECT_FLOAT_EQ(levels[1], 1234.5f);
+  EXPECT_FLOAT_EQ(levels[2], -123.4f);
+  EXPECT_FLOAT_EQ(levels[3], 45.0f);
+}
+
 TEST(CurveArithmetic, OffsetSkipsBandsWithoutValue) {
   LevelTexts texts;
   for (auto& t : texts) t = "     ";

@@ -15,15 +15,24 @@ directives for this runner (the program skips them as comments):
                                 names in directory order, so a test that picks by
                                 position offers a single file)
   #! file NAME HEX              a file written into DATA before the run (bytes in hex)
+  #! full-disk                  DATA is a small file system left full after the files are
+                                put in (a tmpfs, mounted in a user namespace); where none
+                                can be mounted, DATA cannot be written instead; when
+                                neither is possible (root without namespaces) the test
+                                is skipped with status 77
   #! expect SHOT ROW COL TEXT   SHOT.txt holds TEXT at 1-based ROW and COL
   #! expect-row SHOT ROW TEXT   SHOT.txt row ROW contains TEXT
   #! reject-row SHOT ROW TEXT   SHOT.txt row ROW does not contain TEXT
   #! expect-file NAME TEXT      the file (relative to the run folder) holds exactly TEXT
+  #! expect-size NAME N         the file (relative to the run folder) is N bytes long
+  #! expect-listing DIR NAME... the folder holds exactly these names (the filler of
+                                full-disk not counted)
   #! expect-stdout TEXT         standard output contains TEXT
 
 TEXT is a Python string literal ("..."), so blanks and \\r\\n can be written exactly.
 """
 import ast
+import errno
 import os
 import shutil
 import subprocess
@@ -43,6 +52,47 @@ def fail(message, shots=None, names=()):
     sys.exit(1)
 
 
+FILLER = "FILLER"
+SKIP = 77
+
+
+def in_namespace_again():
+    """Runs this runner again in a user and mount namespace, where a tmpfs can be
+    mounted without privileges; None when namespaces are not available."""
+    if os.environ.get("RK77_E2E_NAMESPACE"):
+        return None
+    try:
+        probe = subprocess.run(["unshare", "-rm", "true"], capture_output=True)
+    except OSError:
+        return None
+    if probe.returncode != 0:
+        return None
+    env = dict(os.environ, RK77_E2E_NAMESPACE="1")
+    return subprocess.run(["unshare", "-rm", sys.executable] + sys.argv, env=env).returncode
+
+
+def mount_small_disk(data):
+    """Mounts a 64 KiB tmpfs on DATA; False when it cannot be mounted."""
+    try:
+        return subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", data],
+                              capture_output=True).returncode == 0
+    except OSError:
+        return False
+
+
+def fill_up(data):
+    """Fills the file system of DATA with one file until no block is left."""
+    fd = os.open(os.path.join(data, FILLER), os.O_WRONLY | os.O_CREAT, 0o644)
+    try:
+        while os.write(fd, b"\0" * 4096) > 0:
+            pass
+    except OSError as e:
+        if e.errno != errno.ENOSPC:
+            raise
+    finally:
+        os.close(fd)
+
+
 def parse_text(token):
     return ast.literal_eval(token)
 
@@ -50,7 +100,7 @@ def parse_text(token):
 def main():
     rk77, script, source = sys.argv[1], os.path.abspath(sys.argv[2]), sys.argv[3]
     status, args, prm, samples = 3, [], "DATA\\\r\n", None
-    files, checks = [], []
+    files, checks, full_disk = [], [], False
     with open(script, encoding="utf-8") as f:
         for line in f:
             if not line.startswith("#!"):
@@ -69,16 +119,26 @@ def main():
                 samples = []
             elif kind == "samples":
                 samples = rest.split()
+            elif kind == "full-disk":
+                full_disk = True
             elif kind == "file":
                 name, hexbytes = rest.split(" ", 1)
                 files.append((name, bytes.fromhex(hexbytes.replace(" ", ""))))
             else:
                 checks.append((kind, rest))
 
+    if full_disk:
+        again = in_namespace_again()
+        if again is not None:
+            sys.exit(again)
+
     run = tempfile.mkdtemp(prefix="rk77-e2e-")
+    mounted = False
     try:
         data = os.path.join(run, "DATA")
         os.makedirs(data)
+        if full_disk:
+            mounted = mount_small_disk(data)
         sample_dir = os.path.join(source, "samples")
         if samples is None:
             samples = [name for name in sorted(os.listdir(sample_dir))
@@ -88,6 +148,15 @@ def main():
         for name, content in files:
             with open(os.path.join(data, name), "wb") as f:
                 f.write(content)
+        if full_disk:
+            if mounted:
+                fill_up(data)
+            else:
+                os.chmod(data, 0o555)
+                if os.access(data, os.W_OK):
+                    os.chmod(data, 0o755)
+                    print("SKIP: no tmpfs can be mounted and DATA stays writable")
+                    sys.exit(SKIP)
         if prm is not None:
             with open(os.path.join(run, "rk77.prm"), "wb") as f:
                 f.write(prm.encode("latin-1"))
@@ -96,7 +165,8 @@ def main():
         try:
             proc = subprocess.run(
                 [rk77, "--headless", "--script", script, "--shots", shots] + args,
-                cwd=run, capture_output=True, text=True, timeout=120)
+                cwd=run, capture_output=True, text=True, timeout=120,
+                env=dict(os.environ, XDG_CONFIG_HOME=os.path.join(run, "config")))
         except subprocess.TimeoutExpired:
             fail("the run did not end within 120 s", shots, ["final"])
         if proc.returncode != status:
@@ -134,6 +204,18 @@ def main():
                     got = f.read().decode("latin-1")
                 if got != parse_text(text):
                     fail("%s holds %r, expected %r" % (name, got, parse_text(text)))
+            elif kind == "expect-size":
+                name, size = rest.split(" ", 1)
+                path = os.path.join(run, name)
+                if not os.path.exists(path):
+                    fail("no file %s" % name)
+                if os.path.getsize(path) != int(size):
+                    fail("%s is %d bytes, expected %s" % (name, os.path.getsize(path), size))
+            elif kind == "expect-listing":
+                words = rest.split()
+                got = sorted(n for n in os.listdir(os.path.join(run, words[0])) if n != FILLER)
+                if got != sorted(words[1:]):
+                    fail("%s holds %s, expected %s" % (words[0], got, sorted(words[1:])))
             elif kind == "expect-stdout":
                 if parse_text(rest) not in proc.stdout:
                     fail("stdout %r lacks %r" % (proc.stdout, parse_text(rest)))
@@ -141,6 +223,10 @@ def main():
                 fail("unknown directive %s" % kind)
         print("PASS")
     finally:
+        if mounted:
+            subprocess.run(["umount", data])
+        elif full_disk:
+            os.chmod(data, 0o755)
         if os.environ.get("RK77_KEEP_E2E"):
             print("kept " + run)
         else:

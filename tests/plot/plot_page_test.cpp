@@ -181,6 +181,26 @@ TEST(DrawPlotPage, WholePageAsText) {
   EXPECT_EQ(page.screen.clip().bottom, ui::kScreenHeight - 1);
 }
 
+// A damaged or extreme memory gives a scale top above 1000: its labels need column 14,
+// where the title block's lines end. Every label keeps all its digits, and the title
+// lines keep the columns left of the label.
+TEST(DrawPlotPage, FourDigitScaleLabelsKeepTheirFirstDigit) {
+  TestPage page;
+  core::ProgramState& state = page.state;
+  state.firstCurve = RoomCurve();
+  state.firstCurve.header.maxLevel = 1050.0f;  // scale top 1060
+  state.graphInfo.titleLinesSet = core::kTrue;
+  state.graphInfo.jobTitle[1] = "Line two";
+  state.graphInfo.jobTitle[6] = "ABCDEFGHIJKLMN";  // all 14 columns
+  RedrawGraph(state);
+  const char* labels[] = {"1060", "1040", "1020", "1000", " 980"};
+  for (int k = 0; k < 5; ++k) {
+    EXPECT_EQ(RowText(page.screen, 5 * k + 1).substr(13, 4), labels[k]) << "row " << 5 * k + 1;
+  }
+  EXPECT_EQ(RowText(page.screen, 11).substr(0, 13), "Line two     ");
+  EXPECT_EQ(RowText(page.screen, 16).substr(0, 13), "ABCDEFGHIJKLM");
+}
+
 TEST(DrawPlotPage, SecondCurveAboveTheScaleIsCutAtTheTopEdge) {
   TestPage page;
   core::ProgramState& state = page.state;
@@ -227,6 +247,42 @@ TEST(DrawPlotPage, CriteriaModesStoreTheRatingInTheFirstCurve) {
   state.graphInfo.graphMode = core::kModeNormal;
   RedrawGraph(state);
   EXPECT_EQ(RowText(page.screen, 20).substr(19, 19), std::string(19, ' '));
+}
+
+}  // namespace
+}  // namespace plot
+
+namespace plot {
+namespace {
+
+// Every NIC redraw refits, warns while either curve holds octave data, keeps the
+// contour shift and deltas for the tables, and writes the Send and Receive notes once.
+TEST(DrawPlotPage, NicRedrawWarnsForOctaveDataAndWritesTheNotesOnce) {
+  TestPage page;
+  core::ProgramState& state = page.state;
+  state.firstCurve = RoomCurve();
+  state.secondCurve = RoomCurve();
+  for (float& level : state.secondCurve.levels) level -= 50;
+  state.secondCurve.header.octaveData = core::kTrue;
+  state.graphInfo.graphMode = core::kModeNic;
+
+  std::vector<std::string> boxes;
+  auto seeBox = [&](ui::Console&) { boxes.push_back(testing::ScreenText(page.screen)); };
+  for (int redraw = 0; redraw < 2; ++redraw) {
+    page.backend.add(seeBox);
+    page.backend.key(13);
+    RedrawGraph(state);
+    if (redraw == 0) state.graphInfo.notes[0] = "edited by the user";
+  }
+  ASSERT_EQ(boxes.size(), 2u);
+  for (const std::string& box : boxes)
+    EXPECT_NE(box.find("Warning - Data is NOT 1/3 Octave!"), std::string::npos) << box;
+  EXPECT_EQ(state.resultCurve.header.dataTag.view(), "NIC 50");
+  EXPECT_EQ(state.nicContourShift, 40);
+  EXPECT_FLOAT_EQ(state.nicDelta[7], 0.0f);  // 500 Hz lies on the contour
+  EXPECT_EQ(state.graphInfo.notesSet, core::kTrue);
+  EXPECT_EQ(state.graphInfo.notes[0].trimmed(), "edited by the user");
+  EXPECT_EQ(RowText(page.screen, 20).substr(19, 19), "This Data is NIC 50");
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ TEST(DispatchCommand, GraphCommandWithoutCurveAndChooserLeftDrawsNothing) {
     TestProgram p;
     p.state.graphInfo.graphMode = core::kModeNr;
     p.state.parameters.dataDirectory = "/nonexistent-rk77-folder\\";
-    p.backend.key(ui::kKeyEnter);  // dismisses " NO Files Found in Current Directory!"
+    p.backend.key(ui::kKeyEnter);  // dismisses " NO Files Found in ..."
     DispatchCommand(p.state, code);
     EXPECT_EQ(p.state.graphInfo.graphMode, core::kModeNr) << code;
     EXPECT_EQ(RowText(p.screen, 1).find("Tesk RK77"), std::string::npos) << "no page drawn";

@@ -1,0 +1,48 @@
+#pragma once
+// The command line of rk77-batch.
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "batch/page_render.h"
+
+namespace batch {
+
+enum class Command { kInfo, kRate, kNic, kExport, kRender };
+enum class TableForm { kText, kCsv, kJson };
+enum class ImageFormat { kPng, kPdf };
+
+struct BatchOptions {
+  Command command = Command::kInfo;
+  std::vector<std::string> files;  // FILE or FILE@N, in order
+  TableForm form = TableForm::kText;
+  std::string output;  // -o: the CSV file of export, the folder of render
+  bool wide = false;
+  bool decimalComma = false;
+  PageChoice page;
+  ImageFormat format = ImageFormat::kPng;
+  int width = 3200;
+  bool paper = false;
+  int jobs = 0;  // 0: one worker a core
+};
+
+// What the arguments ask for: a run, the help or version text (printed, exit 0), or a
+// usage error (printed with a pointer to --help, exit 2).
+struct ShowText {
+  std::string text;
+};
+struct UsageError {
+  std::string message;
+};
+using ParsedArguments = std::variant<BatchOptions, ShowText, UsageError>;
+
+ParsedArguments ParseBatchArguments(const std::vector<std::string>& args);
+
+// What --help prints.
+const char* BatchUsageText();
+// What --version prints: "rk77-batch " and the version.
+std::string BatchVersionText();
+
+}  // namespace batch

@@ -1,0 +1,247 @@
+#include "batch/run.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "batch/csv.h"
+#include "batch/inputs.h"
+#include "batch/page_render.h"
+#include "batch/progress.h"
+#include "batch/tables.h"
+#include "batch/work_pool.h"
+#include "platform/output_file.h"
+#include "platform/page_image.h"
+#include "platform/screen_pdf.h"
+#include "ui/font.h"
+
+namespace batch {
+namespace {
+
+// A run of more files than this may show a progress bar.
+constexpr size_t kFewFiles = 4;
+// Picture pixels an inch in a PDF page: 3200 pixels make a page 10.7 x 8 inches.
+constexpr double kPdfPixelsPerInch = 300;
+
+// What the work on one named input gives: the items it adds to the output, in order,
+// and the lines that say why something was refused.
+struct FileResult {
+  std::vector<std::string> items;
+  std::vector<std::string> refusals;
+};
+
+std::string RefusalLine(const Refusal& refusal) {
+  return "rk77-batch: " + Printable(refusal.name) + ": " + refusal.reason;
+}
+
+void AddRefusals(FileResult& result, const std::vector<Refusal>& refusals) {
+  for (const Refusal& refusal : refusals) result.refusals.push_back(RefusalLine(refusal));
+}
+
+// The output's text around and between the items.
+struct ItemLayout {
+  std::string before, between, after;
+};
+
+// Writes the items in order to one stream, standard output or a file replaced whole.
+class Output {
+ public:
+  Output(std::FILE* out, platform::ReplacingFile* file) : out_(out), file_(file) {}
+
+  bool write(std::string_view text) {
+    if (file_) return file_->write(text);
+    return std::fwrite(text.data(), 1, text.size(), out_) == text.size();
+  }
+
+ private:
+  std::FILE* out_;
+  platform::ReplacingFile* file_;
+};
+
+std::string OutputStem(const Curve& curve) {
+  std::filesystem::path name = std::filesystem::path(curve.path).filename();
+  std::string stem = name.stem().string();
+  if (stem.empty() || stem == ".") stem = name.string();
+  if (curve.indexed) stem += "-" + std::to_string(curve.index);
+  return stem;
+}
+
+// --- the work on one input, for each command ---
+
+FileResult InfoOf(const InputName& input) {
+  FileResult result;
+  LoadedInput loaded = LoadInput(input, true);
+  for (const Curve& curve : loaded.curves) result.items.push_back(InfoLine(curve));
+  AddRefusals(result, loaded.refusals);
+  return result;
+}
+
+std::string RatingItem(const Curve& curve, TableForm form) {
+  Ratings ratings = RateCurve(curve);
+  std::string index = std::to_string(curve.index);
+  switch (form) {
+    case TableForm::kText:
+      return Printable(curve.path) + "\t" + index + "\t" + ratings.nc + "\t" + ratings.pnc + "\t" +
+             ratings.nr + "\n";
+    case TableForm::kCsv: {
+      std::string record;
+      CsvWriter().writeRecord(record, {curve.path, index, ratings.nc, ratings.pnc, ratings.nr});
+      return record;
+    }
+    case TableForm::kJson:
+      return "{\"file\": " + JsonString(curve.path) + ", \"index\": " + index +
+             ", \"nc\": " + JsonString(ratings.nc) + ", \"pnc\": " + JsonString(ratings.pnc) +
+             ", \"nr\": " + JsonString(ratings.nr) + "}";
+  }
+  return {};
+}
+
+FileResult RatingsOf(const InputName& input, TableForm form) {
+  FileResult result;
+  LoadedInput loaded = LoadInput(input, false);
+  for (const Curve& curve : loaded.curves) result.items.push_back(RatingItem(curve, form));
+  AddRefusals(result, loaded.refusals);
+  return result;
+}
+
+FileResult ExportOf(const InputName& input, const BatchOptions& options) {
+  FileResult result;
+  LoadedInput loaded = LoadInput(input, false);
+  CsvWriter writer(options.decimalComma ? ';' : ',');
+  for (const Curve& curve : loaded.curves) {
+    std::string text;
+    for (const auto& record : ExportRecords(curve, options.wide, options.decimalComma))
+      writer.writeRecord(text, record);
+    result.items.push_back(std::move(text));
+  }
+  AddRefusals(result, loaded.refusals);
+  return result;
+}
+
+struct RenderSetup {
+  const BatchOptions* options;
+  const ui::Font* font;
+  const core::Parameters* parameters;
+  std::filesystem::path folder;
+};
+
+FileResult RenderOf(const InputName& input, const RenderSetup& setup) {
+  FileResult result;
+  LoadedInput loaded = LoadInput(input, false);
+  AddRefusals(result, loaded.refusals);
+  const BatchOptions& options = *setup.options;
+  for (const Curve& curve : loaded.curves) {
+    GraphPage page = ChosenPage(curve.page, options.page);
+    std::string why;
+    const ui::Screen& screen = DrawPage(page, *setup.parameters, *setup.font, &why);
+    if (why.empty()) {
+      const bool pdf = options.format == ImageFormat::kPdf;
+      std::string path = (setup.folder / (OutputStem(curve) + (pdf ? ".pdf" : ".png"))).string();
+      if (pdf) {
+        double widthPt = options.width * 72.0 / kPdfPixelsPerInch;
+        double heightPt = platform::PageHeight(options.width) * 72.0 / kPdfPixelsPerInch;
+        std::string bytes;
+        if (platform::MakeScreenPdf(screen, widthPt, heightPt, options.paper, &bytes, &why))
+          why = platform::ReplaceFileContents(path, bytes);
+      } else {
+        why = platform::WritePagePng(screen, path, options.width, {options.paper});
+      }
+    }
+    if (!why.empty()) result.refusals.push_back(RefusalLine({curve.name, why}));
+  }
+  return result;
+}
+
+// Runs `work` over the inputs on every core and writes their items in input order.
+int RunOverInputs(const BatchOptions& options, const RunContext& context, Output& output,
+                  const ItemLayout& layout,
+                  const std::function<FileResult(const InputName&)>& work) {
+  std::vector<InputName> inputs;
+  inputs.reserve(options.files.size());
+  for (const std::string& file : options.files) inputs.push_back(ParseInputName(file));
+
+  Progress progress(context.err, inputs.size(), context.progressBar && inputs.size() > kFewFiles);
+  bool refused = false, writeFailed = false, firstItem = true;
+  if (!output.write(layout.before)) writeFailed = true;
+  RunInOrder<FileResult>(
+      inputs.size(), WorkerCount(options.jobs, inputs.size()),
+      [&](size_t i) { return work(inputs[i]); },
+      [&](size_t, FileResult& result) {
+        for (const std::string& item : result.items) {
+          if (!firstItem && !output.write(layout.between)) writeFailed = true;
+          if (!output.write(item)) writeFailed = true;
+          firstItem = false;
+        }
+        for (const std::string& line : result.refusals) progress.message(line);
+        if (!result.refusals.empty()) refused = true;
+        progress.advance();
+      },
+      [&] { progress.tick(); });
+  progress.finish();
+  if (!output.write(layout.after)) writeFailed = true;
+  if (writeFailed) return kExitSomeRefused;
+  return refused ? kExitSomeRefused : kExitDone;
+}
+
+int Complain(const RunContext& context, const std::string& message) {
+  std::fprintf(context.err, "rk77-batch: %s\n", message.c_str());
+  return kExitSomeRefused;
+}
+
+int RunExport(const BatchOptions& options, const RunContext& context) {
+  platform::ReplacingFile file;
+  if (!options.output.empty() && !file.open(options.output)) return Complain(context, file.error());
+  Output output(context.out, options.output.empty() ? nullptr : &file);
+  std::string header;
+  CsvWriter(options.decimalComma ? ';' : ',').writeRecord(header, ExportHeader(options.wide));
+  int status = RunOverInputs(options, context, output, {header, "", ""},
+                             [&](const InputName& input) { return ExportOf(input, options); });
+  if (!options.output.empty() && !file.commit()) return Complain(context, file.error());
+  if (options.output.empty() && std::fflush(context.out) != 0)
+    return Complain(context, "cannot write the standard output");
+  return status;
+}
+
+int RunRender(const BatchOptions& options, const RunContext& context) {
+  std::error_code error;
+  std::filesystem::create_directories(options.output, error);
+  if (!std::filesystem::is_directory(options.output, error))
+    return Complain(context, "cannot use the folder " + Printable(options.output) +
+                                 (error ? " (" + error.message() + ")" : " (not a folder)"));
+  auto loaded = ui::LoadPsfFont(context.fontPath);
+  if (auto* why = std::get_if<std::string>(&loaded)) return Complain(context, *why);
+  const ui::Font& font = std::get<ui::Font>(loaded);
+  RenderSetup setup{&options, &font, &context.parameters, options.output};
+  Output output(context.out, nullptr);
+  return RunOverInputs(options, context, output, {},
+                       [&](const InputName& input) { return RenderOf(input, setup); });
+}
+
+}  // namespace
+
+int RunBatch(const BatchOptions& options, const RunContext& context) {
+  Output out(context.out, nullptr);
+  switch (options.command) {
+    case Command::kInfo:
+      return RunOverInputs(options, context, out, {InfoHeader(), "", ""}, InfoOf);
+    case Command::kRate: {
+      ItemLayout layout;
+      if (options.form == TableForm::kText) layout.before = "file\tindex\tnc\tpnc\tnr\n";
+      if (options.form == TableForm::kCsv)
+        CsvWriter().writeRecord(layout.before, {"file", "index", "nc", "pnc", "nr"});
+      if (options.form == TableForm::kJson) layout = {"[\n  ", ",\n  ", "\n]\n"};
+      return RunOverInputs(options, context, out, layout,
+                           [&](const InputName& input) { return RatingsOf(input, options.form); });
+    }
+    case Command::kNic:
+      return Complain(context, "nic is not available yet");
+    case Command::kExport:
+      return RunExport(options, context);
+    case Command::kRender:
+      return RunRender(options, context);
+  }
+  return kExitUsage;
+}
+
+}  // namespace batch

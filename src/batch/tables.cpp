@@ -1,0 +1,196 @@
+#include "batch/tables.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "core/format_number.h"
+#include "criteria/noise_criteria.h"
+#include "plot/title_block.h"
+#include "ui/cp437.h"
+#include "ui/text.h"
+
+namespace batch {
+
+const std::array<std::string_view, core::kBandCount + 1> bandHertz = {
+    "",     "25",   "31.5", "40",   "50",   "63",    "80",    "100",   "125",  "160",  "200",
+    "250",  "315",  "400",  "500",  "630",  "800",   "1000",  "1250",  "1600", "2000", "2500",
+    "3150", "4000", "5000", "6300", "8000", "10000", "12500", "16000", "20000"};
+
+namespace {
+
+std::string WithDecimalComma(std::string text, bool decimalComma) {
+  if (decimalComma)
+    for (char& c : text)
+      if (c == '.') c = ',';
+  return text;
+}
+
+std::string CurveKind(const Curve& curve) {
+  switch (curve.kind) {
+    case FileKind::kMemory:
+      return "memory";
+    case FileKind::kBank:
+      return "bank memory";
+    case FileKind::kRecord:
+      return "record frame";
+    case FileKind::kGraph:
+      return curve.index == 2 ? "graph second curve" : "graph curve";
+  }
+  return {};
+}
+
+// The graph id the title block shows for the curve.
+std::string GraphId(const Curve& curve) {
+  if (curve.kind == FileKind::kGraph) return RecordText(curve.page.info.graphId.view());
+  core::GraphInfo info;
+  plot::RefreshAnnotations(curve.page.first.header, info, core::Parameters{});
+  return RecordText(info.graphId.view());
+}
+
+}  // namespace
+
+std::string LevelText(float level, bool decimalComma) {
+  if (level == 0.0f || !std::isfinite(level)) return {};
+  std::string text = core::FormatNumber("######.#", level);
+  if (text.starts_with("%")) {
+    char wide[64];
+    std::snprintf(wide, sizeof wide, "%.1f", static_cast<double>(level));
+    text = wide;
+  }
+  return WithDecimalComma(std::string(ui::Trim(text)), decimalComma);
+}
+
+std::string RecordText(std::string_view text) {
+  size_t end = text.size();
+  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\0')) --end;
+  std::string out;
+  for (char c : text.substr(0, end)) {
+    unsigned char code = static_cast<unsigned char>(c);
+    if (code == 0) continue;
+    if (code < 0x80)
+      out += c;
+    else
+      ui::AppendUtf8(out, ui::Cp437ToUnicode(code));
+  }
+  return out;
+}
+
+std::pair<std::string, std::string> DateAndTime(std::string_view captured) {
+  std::string text(ui::Trim(RecordText(captured)));
+  if (text.empty()) return {};
+  size_t blank = text.find(' ');
+  if (blank == std::string::npos) return {text, ""};
+  return {text.substr(0, blank), std::string(ui::Trim(text.substr(blank + 1)))};
+}
+
+std::string InfoHeader() {
+  return "file\tindex\tkind\tactive\tgraph_id\tcaptured\tspl_db\tspl_weighting\tspl_response"
+         "\tfilter_weighting\tfilter_decay\tbands\n";
+}
+
+std::string InfoLine(const Curve& curve) {
+  const core::MemoryHeader& header = curve.page.first.header;
+  std::string line = Printable(curve.path) + "\t" + std::to_string(curve.index) + "\t" +
+                     CurveKind(curve) + "\t" + (curve.active ? "yes" : "no");
+  if (curve.active) {
+    line += "\t" + Printable(GraphId(curve));
+    line += "\t" + std::string(ui::Trim(RecordText(header.captured.view())));
+    line += "\t" + std::string(ui::Trim(core::FormatNumber("###.#", header.splLevel)));
+    line += "\t" + RecordText(header.splWeighting.view());
+    line += "\t" + RecordText(header.splResponse.view());
+    line += "\t" + RecordText(header.filterWeighting.view());
+    line += "\t" + RecordText(header.filterDecay.view());
+    line += header.octaveData != 0 ? "\toctave" : "\t1/3";
+  } else {
+    line += "\t\t\t\t\t\t\t\t";
+  }
+  return line + "\n";
+}
+
+Ratings RateCurve(const Curve& curve) {
+  const core::BandLevels& levels = curve.page.first.levels;
+  auto rating = [&](int16_t mode) {
+    return std::string(ui::Trim(criteria::RateCriteria(mode, levels)));
+  };
+  return {rating(core::kModeNc), rating(core::kModePnc), rating(core::kModeNr)};
+}
+
+std::vector<std::string> ExportHeader(bool wide) {
+  if (!wide) return {"file", "index", "band_hz", "level_db", "weighting", "date", "time"};
+  std::vector<std::string> header = {"file", "index", "weighting", "date", "time", "note"};
+  for (int band = 1; band <= core::kBandCount; ++band) header.emplace_back(bandHertz[band]);
+  return header;
+}
+
+std::vector<std::vector<std::string>> ExportRecords(const Curve& curve, bool wide,
+                                                    bool decimalComma) {
+  const core::CurveSlot& slot = curve.page.first;
+  const bool octave = slot.header.octaveData != 0;
+  auto [date, time] = DateAndTime(slot.header.captured.view());
+  std::string weighting = RecordText(slot.header.filterWeighting.view());
+  std::string index = std::to_string(curve.index);
+
+  std::vector<std::vector<std::string>> records;
+  if (!wide) {
+    for (int band = 1; band <= core::kBandCount; ++band) {
+      if (octave && !core::IsOctaveBand(band)) continue;
+      records.push_back({curve.path, index,
+                         WithDecimalComma(std::string(bandHertz[band]), decimalComma),
+                         LevelText(slot.levels[band], decimalComma), weighting, date, time});
+    }
+    return records;
+  }
+  std::string note;
+  if (curve.kind == FileKind::kGraph) {
+    // The graph's three note lines, as one field with its line breaks.
+    std::vector<std::string> lines;
+    for (const auto& line : curve.page.info.notes) lines.push_back(RecordText(line.view()));
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    for (size_t i = 0; i < lines.size(); ++i) note += (i ? "\r\n" : "") + lines[i];
+  } else {
+    note = RecordText(slot.header.note.view());
+  }
+  std::vector<std::string> record = {curve.path, index, weighting, date, time, note};
+  for (int band = 1; band <= core::kBandCount; ++band) {
+    bool held = !octave || core::IsOctaveBand(band);
+    record.push_back(held ? LevelText(slot.levels[band], decimalComma) : std::string());
+  }
+  records.push_back(std::move(record));
+  return records;
+}
+
+std::string JsonString(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    unsigned char code = static_cast<unsigned char>(c);
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        if (code < 0x20) {
+          char escaped[8];
+          std::snprintf(escaped, sizeof escaped, "\\u%04x", code);
+          out += escaped;
+        } else {
+          out += c;
+        }
+    }
+  }
+  return out + "\"";
+}
+
+}  // namespace batch

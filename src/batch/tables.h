@@ -1,0 +1,48 @@
+#pragma once
+// The lines rk77-batch writes for a curve: info, ratings and band levels.
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "batch/csv.h"
+#include "batch/inputs.h"
+
+namespace batch {
+
+// Band centre frequencies in Hz as CSV headers and fields print them ("31.5", "10000").
+extern const std::array<std::string_view, core::kBandCount + 1> bandHertz;
+
+// A level as the curve tables print it, to one decimal ("82.3"); an empty band (0.0)
+// or a value that is not a number gives an empty text. `decimalComma` writes "82,3".
+std::string LevelText(float level, bool decimalComma);
+
+// A fixed-width text of a file record as UTF-8: trailing blanks removed, code page
+// 437 letters above 127 mapped to Unicode, zero bytes dropped.
+std::string RecordText(std::string_view text);
+
+// "MM/DD/YY" and "HH:MM:SS" of a captured text; both empty when it is blank.
+std::pair<std::string, std::string> DateAndTime(std::string_view captured);
+
+// --- info ---
+std::string InfoHeader();
+std::string InfoLine(const Curve& curve);
+
+// --- rate ---
+struct Ratings {
+  std::string nc, pnc, nr;  // "NC-35" ...; empty when the curve gives none
+};
+Ratings RateCurve(const Curve& curve);
+
+// --- export ---
+// The header record, and the records of one curve, in the long form (one a band) or
+// the wide form (one a curve).
+std::vector<std::string> ExportHeader(bool wide);
+std::vector<std::vector<std::string>> ExportRecords(const Curve& curve, bool wide,
+                                                    bool decimalComma);
+
+// --- JSON ---
+std::string JsonString(std::string_view text);
+
+}  // namespace batch

@@ -1,0 +1,26 @@
+#pragma once
+// Work over many inputs on every core: each worker takes the next input, one at a
+// time, and the results are handed back on the calling thread in input order, so the
+// output reads as if the inputs were done one after the other. Workers run at most a
+// few inputs ahead of the one handed back last, so memory stays flat however many
+// inputs there are.
+
+#include <cstddef>
+#include <functional>
+
+namespace batch {
+
+// The number of workers for `requested` (0: one a core), never more than `inputs`.
+int WorkerCount(int requested, size_t inputs);
+
+// Calls work(i) for every i below `count` on `workers` threads and deliver(i, result)
+// on the calling thread in order of i. `tick` is called on the calling thread about
+// five times a second while it waits (the progress bar).
+template <typename Result>
+void RunInOrder(size_t count, int workers, const std::function<Result(size_t)>& work,
+                const std::function<void(size_t, Result&)>& deliver,
+                const std::function<void()>& tick);
+
+}  // namespace batch
+
+#include "batch/work_pool_impl.h"

@@ -1,0 +1,52 @@
+// rk77-batch: the program's work on analyzer and graph files without the window.
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "batch/cli.h"
+#include "batch/progress.h"
+#include "batch/run.h"
+#include "core/parameters_file.h"
+#include "platform/options.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  batch::ParsedArguments parsed = batch::ParseBatchArguments(args);
+  if (auto* text = std::get_if<batch::ShowText>(&parsed)) {
+    std::fputs(text->text.c_str(), stdout);
+    return batch::kExitDone;
+  }
+  if (auto* error = std::get_if<batch::UsageError>(&parsed)) {
+    std::fprintf(stderr, "rk77-batch: %s (rk77-batch --help shows the usage)\n",
+                 error->message.c_str());
+    return batch::kExitUsage;
+  }
+  const auto& options = std::get<batch::BatchOptions>(parsed);
+
+  batch::RunContext context;
+  context.progressBar = batch::StderrIsTerminal();
+  const char* font = std::getenv("RK77_FONT");
+  context.fontPath = font && *font ? font : platform::kDefaultFont;
+  auto environment = [](const char* name) { return std::getenv(name); };
+  std::filesystem::path parameters = core::ParametersFilePath(environment);
+  std::error_code missing;
+  if (std::filesystem::exists(std::filesystem::symlink_status(parameters, missing))) {
+    std::string why;
+    if (auto read = core::ReadParametersFile(parameters, &why))
+      context.parameters = *read;
+    else
+      std::fprintf(stderr, "rk77-batch: %s not read (%s); the title block has no company names\n",
+                   parameters.string().c_str(), why.c_str());
+  }
+  try {
+    return batch::RunBatch(options, context);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "rk77-batch: unexpected failure: %s\n", e.what());
+    return batch::kExitSomeRefused;
+  }
+}

@@ -1,0 +1,71 @@
+#include "core/parameters_file.h"
+
+#include <array>
+#include <system_error>
+
+#include "platform/dos_files.h"
+#include "platform/regular_file.h"
+
+namespace core {
+namespace {
+
+constexpr size_t kMaxLineLength = 255;
+// Four lines of a path and three short names; anything much larger is not a
+// parameters file.
+constexpr size_t kMaxParametersFileSize = 64 * 1024;
+
+}  // namespace
+
+Parameters ParseParameters(std::string_view text) {
+  std::array<std::string, 4> lines;
+  size_t line = 0;
+  for (size_t i = 0; i < text.size() && line < lines.size(); ++i) {
+    char c = text[i];
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      ++line;
+      continue;
+    }
+    auto byte = static_cast<unsigned char>(c);
+    if (byte < 32 || byte == 127) continue;
+    if (lines[line].size() < kMaxLineLength) lines[line] += c;
+  }
+  return Parameters{lines[0], lines[1], lines[2], lines[3]};
+}
+
+std::string FormatParameters(const Parameters& p) {
+  return p.dataDirectory + "\r\n" + p.companyName1 + "\r\n" + p.companyName2 + "\r\n" +
+         p.reservedLine + "\r\n";
+}
+
+std::filesystem::path ParametersFilePath(const platform::Environment& environment) {
+  std::filesystem::path local = platform::ResolveDosPath(kParametersFile);
+  std::error_code error;
+  if (std::filesystem::exists(std::filesystem::symlink_status(local, error))) return local;
+  const char* config = environment ? environment("XDG_CONFIG_HOME") : nullptr;
+  // A relative XDG_CONFIG_HOME is invalid and is ignored, as the convention says.
+  if (config && config[0] == '/') return std::filesystem::path(config) / "rk77" / kParametersFile;
+  const char* home = environment ? environment("HOME") : nullptr;
+  if (home && home[0] == '/')
+    return std::filesystem::path(home) / ".config" / "rk77" / kParametersFile;
+  return std::filesystem::path(kParametersFile);
+}
+
+std::optional<Parameters> ReadParametersFile(const std::filesystem::path& path, std::string* why) {
+  std::optional<std::string> text = platform::ReadRegularFile(path, kMaxParametersFileSize, why);
+  if (!text) return std::nullopt;
+  return ParseParameters(*text);
+}
+
+bool WriteParametersFile(const std::filesystem::path& path, const Parameters& parameters,
+                         std::string* error) {
+  std::error_code made;
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), made);
+  if (made) {
+    if (error) *error = "Cannot make " + path.parent_path().string() + ": " + made.message();
+    return false;
+  }
+  return platform::WriteFileAtomically(path.string(), FormatParameters(parameters), error);
+}
+
+}  // namespace core

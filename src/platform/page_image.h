@@ -1,0 +1,44 @@
+#pragma once
+// The 640 x 200 screen as a picture of any size at the screen's 4:3 shape, crisp:
+// every picture column shows one screen column and every picture row one screen
+// row, spread evenly (at 3200 x 2400 each screen pixel is 5 x 12).
+
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "ui/screen.h"
+
+namespace platform {
+
+inline constexpr int kDefaultPageWidth = 3200;
+inline constexpr int kSmallestPageWidth = 64;
+inline constexpr int kLargestPageWidth = 20000;
+
+// The height of a picture `width` wide: 3/4 of it, rounded.
+int PageHeight(int width);
+
+// The screen column that picture column `x` shows (and the same for rows).
+inline int ScreenColumnAt(int x, int width) {
+  return static_cast<int>(static_cast<int64_t>(x) * ui::kScreenWidth / width);
+}
+inline int ScreenRowAt(int y, int height) {
+  return static_cast<int>(static_cast<int64_t>(y) * ui::kScreenHeight / height);
+}
+
+// How lit pixels look: the window's light grey on black, or, with `paper`, black ink
+// on white as a printout shows the page.
+struct PageLook {
+  bool paper = false;
+};
+
+// The PNG file's bytes (1 bit a pixel, two colours), or what went wrong.
+std::variant<std::vector<uint8_t>, std::string> EncodePagePng(const ui::Screen& screen, int width,
+                                                              PageLook look);
+
+// The PNG written through a temporary file; an empty text on success.
+std::string WritePagePng(const ui::Screen& screen, const std::string& path, int width,
+                         PageLook look);
+
+}  // namespace platform

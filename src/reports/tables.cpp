@@ -1,0 +1,218 @@
+#include "reports/tables.h"
+
+#include <algorithm>
+
+#include "core/format_number.h"
+#include "core/shared_screens.h"
+#include "platform/printer.h"
+#include "ui/toolkit.h"
+
+namespace reports {
+namespace {
+
+constexpr ui::Window kWorkWindow = ui::Window::Work;
+constexpr int kBandLabelWidth = 5;
+constexpr int kRowLabelWidth = 13;
+constexpr int kRowValues = 8;
+constexpr std::string_view kEntryGap = "          ";  // 10 blanks between entries
+constexpr std::string_view kLevelMask = "###.#";
+constexpr std::string_view kRowMask = "  ###.#";
+
+// NIC table: band rows start at window column 2, value columns at 15.
+constexpr int kNicRowColumn = 2;
+constexpr int kNicValueColumn = kNicRowColumn + kRowLabelWidth;
+constexpr int kNicLowBand = 8;    // 125 Hz
+constexpr int kNicHighBand = 16;  // 800 Hz
+constexpr int kThirdOctaveLines = 10;
+
+std::string RightJustified(std::string_view text, size_t width) {
+  std::string out(width > text.size() ? width - text.size() : 0, ' ');
+  return out.append(text);
+}
+
+std::string Level(float value) {
+  return core::FormatNumber(kLevelMask, value);
+}
+
+// The texts of a curve table's head that the printer puts on lines of their own and
+// the screen writes on its first row.
+std::vector<std::string> CurveHeadTexts(const core::MemoryHeader& header) {
+  std::vector<std::string> texts{"Tabular Data for - " + header.fileName.shown()};
+  if (header.fileName.contains(".MBK")) {
+    texts.push_back(" Memory -" + core::NumberText(header.memoryNumber));
+  }
+  texts.push_back(" Captured - " + header.captured.shown());
+  return texts;
+}
+
+// The lines of a curve table after its head.
+std::vector<std::string> CurveBodyLines(const core::MemoryHeader& header,
+                                        const core::BandLevels& levels) {
+  std::vector<std::string> entries(core::kBandCount + 1);
+  for (int band = 1; band <= core::kBandCount; ++band)
+    entries[band] = BandEntry(band, levels[band]);
+
+  std::vector<std::string> lines{
+      "  Note: " + header.note.shown(),
+      "",
+      " dB SPL. . . " + Level(header.splLevel) + " dB",
+      " SPL Weight. . . " + header.splWeighting.shown(),
+      " SPL Response. . " + header.splResponse.shown(),
+      " Filter Weight . " + header.filterWeighting.shown(),
+      " Filter Decay. . " + header.filterDecay.shown(),
+      "",
+  };
+  auto join = [&](std::initializer_list<int> bands) {
+    std::string line;
+    for (int band : bands) {
+      if (!line.empty()) line += kEntryGap;
+      line += entries[band];
+    }
+    return line;
+  };
+  if (header.octaveData == 0) {
+    for (int k = 1; k <= kThirdOctaveLines; ++k) lines.push_back(join({k, k + 10, k + 20}));
+  } else {
+    // 31.5 .. 500 Hz on the left, 1000 Hz .. 16 kHz on the right.
+    for (int i = 2; i <= 14; i += 3) lines.push_back(join({i, i + 15}));
+  }
+  return lines;
+}
+
+std::string SplComparison(const NicTableData& data) {
+  return " SPL Comparison - Send SPL " + Level(data.first.header.splLevel) + " dB " +
+         data.first.header.splWeighting.shown() + " - Rec SPL " +
+         Level(data.second.header.splLevel) + " dB " + data.second.header.splWeighting.shown() +
+         " = " + Level(data.result.header.splLevel) + " dB";
+}
+
+struct NicRow {
+  std::string_view label;
+  std::span<const float> values;
+  int first;
+};
+
+// The four rows of one half of the NIC table: bands from `firstBand`, deltas from
+// `firstBand` - 7.
+std::array<NicRow, 4> NicRows(const NicTableData& data, int firstBand) {
+  return {{{"      Send - ", data.first.levels, firstBand},
+           {"   Receive - ", data.second.levels, firstBand},
+           {"Difference - ", data.result.levels, firstBand},
+           {" NIC Delta - ", data.nicDelta, firstBand - kNicLowBand + 1}}};
+}
+
+NicTableData StateNicData(const core::ProgramState& state) {
+  return {state.firstCurve, state.secondCurve, state.resultCurve, state.graphInfo, state.nicDelta};
+}
+
+}  // namespace
+
+std::string BandEntry(int band, float level) {
+  return RightJustified(core::bandFrequencies[band], kBandLabelWidth) + " = " + Level(level) +
+         " dB";
+}
+
+std::vector<std::string> CurveTableLines(const core::MemoryHeader& header,
+                                         const core::BandLevels& levels) {
+  std::vector<std::string> lines = CurveHeadTexts(header);
+  std::vector<std::string> body = CurveBodyLines(header, levels);
+  lines.insert(lines.end(), body.begin(), body.end());
+  return lines;
+}
+
+std::string CurveTableScreenText(const core::MemoryHeader& header, const core::BandLevels& levels) {
+  std::string text;
+  for (const std::string& part : CurveHeadTexts(header)) text += part;
+  for (const std::string& line : CurveBodyLines(header, levels)) text += "~" + line;
+  return text;
+}
+
+std::string BandRowText(std::string_view label, std::span<const float> values, int first) {
+  std::string text(label);
+  for (int i = first; i < first + kRowValues && i >= 0 && static_cast<size_t>(i) < values.size();
+       ++i) {
+    text += core::FormatNumber(kRowMask, values[i]);
+  }
+  return text;
+}
+
+std::string BandLabelRow(int firstBand) {
+  std::string text;
+  for (int band = firstBand; band < firstBand + kRowValues && band <= core::kBandCount; ++band) {
+    text += RightJustified(core::bandFrequencies[band], kRowMask.size());
+  }
+  return text;
+}
+
+std::vector<std::string> NicTableLines(const NicTableData& data) {
+  const core::MemoryHeader& result = data.result.header;
+  std::vector<std::string> lines{
+      "NIC Tabular Data for Job - " + result.fileName.shown(),
+      " Captured - " + result.captured.shown(),
+      " This Data is " + result.dataTag.shown(),
+      SplComparison(data),
+      "",
+      data.graphInfo.notes[0].shown(),
+      data.graphInfo.notes[1].shown(),
+  };
+  const std::string indent(kRowLabelWidth, ' ');
+  for (int firstBand : {kNicLowBand, kNicHighBand}) {
+    lines.insert(lines.end(), {"", "", indent + BandLabelRow(firstBand), ""});
+    for (const NicRow& row : NicRows(data, firstBand))
+      lines.push_back(BandRowText(row.label, row.values, row.first));
+  }
+  return lines;
+}
+
+std::string NicTableScreenHead(const NicTableData& data) {
+  const core::MemoryHeader& result = data.result.header;
+  return "NIC Tabular Data for Job - " + data.graphInfo.jobTitle[0].shown() + "~ Captured - " +
+         result.captured.shown() + "~ This Data is " + result.dataTag.shown() + "~" +
+         SplComparison(data) + "~~ " + data.graphInfo.notes[0].shown() + "~ " +
+         data.graphInfo.notes[1].shown();
+}
+
+void ShowCurveTable(core::ProgramState& state, const core::CurveSlot& slot) {
+  state.kit.ClearWindow(kWorkWindow);
+  state.kit.WriteWindow(kWorkWindow, CurveTableScreenText(slot.header, slot.levels));
+}
+
+void ShowBandRow(core::ProgramState& state, int column, int row, std::string_view label,
+                 std::span<const float> values, int first) {
+  state.kit.SetWindowCursor(kWorkWindow, column, row);
+  state.kit.WriteWindow(kWorkWindow, BandRowText(label, values, first));
+}
+
+void ShowNicTable(core::ProgramState& state) {
+  const NicTableData data = StateNicData(state);
+  state.kit.WriteWindow(kWorkWindow, NicTableScreenHead(data));
+  // Each half: the band labels on row `top`, the four rows from `top` + 2.
+  for (auto [firstBand, top] : {std::pair{kNicLowBand, 8}, std::pair{kNicHighBand, 16}}) {
+    state.kit.SetWindowCursor(kWorkWindow, kNicValueColumn, top);
+    state.kit.WriteWindow(kWorkWindow, BandLabelRow(firstBand));
+    int row = top + 2;
+    for (const NicRow& r : NicRows(data, firstBand))
+      ShowBandRow(state, kNicRowColumn, row++, r.label, r.values, r.first);
+  }
+}
+
+std::vector<std::string> TabularPrintLines(const core::ProgramState& state) {
+  if (state.graphInfo.graphMode == core::kModeNic) return NicTableLines(StateNicData(state));
+  std::vector<std::string> lines =
+      CurveTableLines(state.firstCurve.header, state.firstCurve.levels);
+  if (state.secondCurve.isActive()) {
+    lines.insert(lines.end(), 3, "");
+    std::vector<std::string> second =
+        CurveTableLines(state.secondCurve.header, state.secondCurve.levels);
+    lines.insert(lines.end(), second.begin(), second.end());
+  }
+  return lines;
+}
+
+void PrintTabular(core::ProgramState& state) {
+  const std::string title = "Tabular Data for " + state.firstCurve.header.fileName.trimmed();
+  platform::PrintResult result = platform::PrintTextLines(TabularPrintLines(state), title);
+  if (!result.ok) core::ShowOkMessage(state, result.message);
+}
+
+}  // namespace reports

@@ -1,0 +1,57 @@
+#pragma once
+// Small helpers for the fixed-width texts of fields, lists and records: trimming,
+// padding, and the zero bytes that unfilled record fields and directory names hold.
+// The trims return views into their argument, so keep the argument alive.
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace ui {
+
+inline constexpr std::string_view kBlank = " ";
+// Blanks and zero bytes: an unfilled record field ends in the latter.
+inline constexpr std::string_view kBlankOrZero{" \0", 2};
+
+inline std::string_view TrimLeft(std::string_view text, std::string_view strip = kBlank) {
+  size_t start = text.find_first_not_of(strip);
+  return start == std::string_view::npos ? std::string_view{} : text.substr(start);
+}
+
+inline std::string_view TrimRight(std::string_view text, std::string_view strip = kBlank) {
+  size_t last = text.find_last_not_of(strip);
+  return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
+}
+
+inline std::string_view Trim(std::string_view text, std::string_view strip = kBlank) {
+  return TrimRight(TrimLeft(text, strip), strip);
+}
+
+// The text up to its first zero byte (all of it when it has none).
+inline std::string_view UpToZero(std::string_view text) {
+  return text.substr(0, text.find('\0'));
+}
+
+// Blank-filled on the right to at least `width` characters; never cut.
+inline std::string PadRight(std::string_view text, size_t width) {
+  std::string padded(text);
+  if (padded.size() < width) padded.resize(width, ' ');
+  return padded;
+}
+
+// Exactly `width` characters: cut, or blank-filled on the right.
+inline std::string FitToWidth(std::string_view text, size_t width) {
+  std::string fitted(text.substr(0, std::min(text.size(), width)));
+  fitted.resize(width, ' ');
+  return fitted;
+}
+
+// The text as a field shows it: each zero byte a blank.
+inline std::string BlanksForZeros(std::string_view text) {
+  std::string shown(text);
+  std::replace(shown.begin(), shown.end(), '\0', ' ');
+  return shown;
+}
+
+}  // namespace ui

@@ -1,0 +1,150 @@
+// Save Plot and Get Plot on a data folder, driven by scripted keys.
+
+#include "graphfile/graph_file.h"
+
+#include <gtest/gtest.h>
+
+#include "support/data_folder.h"
+#include "support/room_curve.h"
+#include "ui/keys.h"
+
+namespace graphfile {
+namespace {
+
+using core::testing::ScreenText;
+using GraphFileCommands = core::testing::DataFolderTest;
+
+// What Get Plot may change, with the labels past the count too.
+GraphFileContents Snapshot(const core::ProgramState& state) {
+  return {state.graphInfo, state.firstCurve, state.secondCurve, state.labels};
+}
+
+void LoadGraph(core::ProgramState& state) {
+  state.firstCurve = testing_support::RoomCurve(40.0f, 64.0f);
+  state.secondCurve = testing_support::RoomCurve(30.0f, 54.0f);
+  state.graphInfo.graphMode = core::kModeNc;
+  state.labels[1] = {" Fan noise ", 21, 4};
+  state.labels[2] = {" Door ", 50, 12};
+  state.graphInfo.labelCount = 2;
+}
+
+std::vector<uint8_t> Bytes(const std::string& text) {
+  return {text.begin(), text.end()};
+}
+
+TEST_F(GraphFileCommands, SavedGraphComesBackWhole) {
+  LoadGraph(p_.state);
+  p_.backend.type("ab.xyz");  // over the offered graph id
+  p_.backend.key(ui::kKeyEnter);
+  SavePlot(p_.state);
+  ASSERT_EQ(Names(), std::vector<std::string>{"AB.GRF"});
+  // The title block the graph shows was filled in before writing.
+  EXPECT_EQ(p_.state.graphInfo.graphId.view(), "ROOM13  ");
+  std::string saved = Read("AB.GRF");
+  EXPECT_EQ(saved.size(), 861u + 6 + 11 + 6 + 6);
+  EXPECT_EQ(Bytes(saved), WriteGraphFile(Snapshot(p_.state)));
+
+  core::testing::TestProgram other;
+  other.state.parameters.dataDirectory = p_.state.parameters.dataDirectory;
+  other.backend.key(ui::kKeyEnter);  // the one file in the chooser
+  GetPlot(other.state);
+  EXPECT_EQ(Snapshot(other.state), Snapshot(p_.state));
+}
+
+TEST_F(GraphFileCommands, BlankNameWritesNothing) {
+  LoadGraph(p_.state);
+  p_.state.graphInfo.titleLinesSet = core::kTrue;  // the user's own (blank) id
+  p_.state.graphInfo.graphId = "";
+  p_.backend.key(ui::kKeyEnter);
+  SavePlot(p_.state);
+  EXPECT_TRUE(Names().empty());
+}
+
+TEST_F(GraphFileCommands, RefusedFileLeavesTheStateAsItWas) {
+  GraphFileContents good;
+  LoadGraph(p_.state);
+  good = Snapshot(p_.state);
+  std::vector<uint8_t> file = WriteGraphFile(good);
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    const char* message;
+  };
+  std::vector<uint8_t> elevenLabels = file;
+  elevenLabels[21] = 11;
+  std::vector<uint8_t> longLabel = file;
+  longLabel[865] = 0xFF;  // length 255 of the first label
+  const Case cases[] = {
+      {"no tag", Bytes("XYZ01.6 and more"), "Graph File Revision ERROR!  "},
+      {"unknown revision", Bytes("GRV02.0 and more"), "Graph File Revision ERROR!  "},
+      {"eleven labels", elevenLabels, "Graph File ERROR!  BAD.GRF - Label count 11 at 21."},
+      {"long label", longLabel, "Graph File ERROR!  BAD.GRF - Label length 255 at 865."},
+      {"ends early", std::vector<uint8_t>(file.begin(), file.end() - 3),
+       "Graph File ERROR!  BAD.GRF - Truncated at 884."},
+  };
+  for (const Case& c : cases) {
+    core::testing::TestProgram p;
+    p.state.parameters.dataDirectory = p_.state.parameters.dataDirectory;
+    // The labels past the count are kept too.
+    p.state.labels[3] = {" old ", 1, 1};
+    p.state.firstCurve.header.active = core::kTrue;
+    p.state.graphInfo.graphId = "BEFORE";
+    GraphFileContents before = Snapshot(p.state);
+    Write("BAD.GRF", c.bytes);
+    p.backend.key(ui::kKeyEnter);  // the chooser
+    std::string shown;
+    p.backend.add([&p, &shown](ui::Console& console) {
+      shown = ScreenText(p.screen);
+      console.pushKey(ui::kKeyEnter);
+    });
+    GetPlot(p.state);
+    EXPECT_EQ(Snapshot(p.state), before) << c.what;
+    EXPECT_NE(shown.find(c.message), std::string::npos) << c.what << "\n" << shown;
+  }
+}
+
+TEST_F(GraphFileCommands, OlderRevisionLoadsAsANormalGraph) {
+  // A GRV01.4 file: block of 377 bytes, then the two slots of a current file.
+  LoadGraph(p_.state);
+  std::vector<uint8_t> current = WriteGraphFile(Snapshot(p_.state));
+  std::vector<uint8_t> older = Bytes("GRV01.4OLDGRAPH");
+  older.resize(7 + 377, ' ');
+  older.insert(older.end(), current.begin() + 407, current.begin() + 861);
+  Write("OLD.GRF", older);
+  p_.backend.key(ui::kKeyEnter);
+  GetPlot(p_.state);
+  EXPECT_EQ(p_.state.graphInfo.graphMode, core::kModeNormal);
+  EXPECT_EQ(p_.state.graphInfo.labelCount, 0);
+  EXPECT_EQ(p_.state.graphInfo.graphId.view(), "OLDGRAPH");
+  EXPECT_EQ(p_.state.graphInfo.ratingLine.view(), std::string(19, ' '));
+  EXPECT_EQ(p_.state.firstCurve.levels, testing_support::RoomCurve(40.0f, 64.0f).levels);
+}
+
+TEST_F(GraphFileCommands, UnwritableFolderKeepsTheOldFileAndSaysWhy) {
+  LoadGraph(p_.state);
+  Write("AB.GRF", "old contents");
+  std::filesystem::permissions(
+      dir_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  if (::access(dir_.c_str(), W_OK) == 0) {
+    std::filesystem::permissions(dir_, std::filesystem::perms::owner_all);
+    GTEST_SKIP() << "the folder stays writable for this user (root)";
+  }
+  p_.backend.type("ab");
+  p_.backend.key(ui::kKeyEnter);
+  p_.backend.key('o');  // overwrite
+  p_.backend.key(ui::kKeyEnter);
+  std::string shown;
+  p_.backend.add([this, &shown](ui::Console& console) {
+    shown = ScreenText(p_.screen);
+    console.pushKey(ui::kKeyEnter);
+  });
+  SavePlot(p_.state);
+  std::filesystem::permissions(dir_, std::filesystem::perms::owner_all);
+  EXPECT_EQ(Read("AB.GRF"), "old contents");
+  EXPECT_EQ(Names(), std::vector<std::string>{"AB.GRF"});
+  EXPECT_NE(shown.find("Graph File NOT saved."), std::string::npos) << shown;
+  EXPECT_NE(shown.find("AB.GRF"), std::string::npos) << shown;
+}
+
+}  // namespace
+}  // namespace graphfile

@@ -1,0 +1,202 @@
+#!/usr/bin/env python3
+"""The program, headless, against the simulated analyzer over a pseudo-terminal.
+
+Usage: link_e2e.py RK77 SIM SOURCE_DIR CASE
+
+The analyzer serves the sample files; the data directory starts empty. The link's
+clock runs 10 times faster than real time (RK77_LINK_CLOCK_RATE), so its time-outs
+take a tenth of their length; the simulator is not paced.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+MENU = ["key alt-f"] + ["key down"] * 5 + ["key enter"]
+GOOD = ["LOBBY.MEM", "OFFICE.MEM", "PLANT.MEM", "RECV.MEM", "ROAD.MEM", "SEND.MEM", "SITE.MBK"]
+BAD = ["EVIL.MEM", "OTHER.MEM", "INNER.MEM", "X.MEM"]
+
+
+def fail(message, run=None):
+    print("FAIL: " + message)
+    if run:
+        for name in sorted(os.listdir(os.path.join(run, "shots"))):
+            if name.endswith(".txt"):
+                print("---- " + name)
+                with open(os.path.join(run, "shots", name), encoding="utf-8") as f:
+                    print(f.read().rstrip())
+        log = os.path.join(run, "sim.log")
+        if os.path.exists(log):
+            print("---- sim.log: " + " | ".join(open(log).read().split("\n")))
+    sys.exit(1)
+
+
+def padded(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    return data + b"\0" * (-len(data) % 128)
+
+
+def main():
+    rk77, sim, source = (os.path.abspath(p) for p in sys.argv[1:4])
+    case = sys.argv[4]
+    # case: (simulator flags, script lines after the menu pick, files already in DATA)
+    cases = {
+        "list_one": ([], ["key enter", "shot list", "key enter", "shot after", "key esc"], {}),
+        "all_files": ([], ["key enter", "key end", "key enter",
+                           "key r", "key enter", "type ROAD2", "key enter"],
+                      {"ROAD.MEM": b"older copy"}),
+        "no_files": ([], ["type A:*.XYZ", "key enter", "shot nofiles", "key esc"], {}),
+        "silent": (["--silent"], ["shot failed"], {}),
+        "no_d_ack": (["--no-d-ack"], ["shot message", "key enter", "shot menu"], {}),
+        "no_t_ack": (["--no-t-ack"], ["key enter", "key enter", "key esc"], {}),
+        "no_block_count": (["--no-block-count"], ["key enter", "key enter", "key esc"], {}),
+        "drop_block": (["--drop-block", "2"], ["key enter", "key end", "key left",
+                                               "key enter", "key esc"], {}),
+        "extra_bytes": (["--extra-bytes", "1"], ["key enter", "key enter", "key esc"], {}),
+        "bad_names": (["--bad-names"], ["key enter", "shot list", "key end", "key enter"], {}),
+    }
+    flags, lines, existing = cases[case]
+
+    run = tempfile.mkdtemp(prefix="rk77-link-e2e-")
+    sim_proc = None
+    try:
+        data, served, shots = (os.path.join(run, d) for d in ("DATA", "analyzer", "shots"))
+        for d in (data, served, shots):
+            os.makedirs(d)
+        for name in GOOD + ["TRAFFIC.REC"]:
+            shutil.copy(os.path.join(source, "samples", name), served)
+        for name, content in existing.items():
+            with open(os.path.join(data, name), "wb") as f:
+                f.write(content)
+        with open(os.path.join(run, "rk77.prm"), "wb") as f:
+            f.write(b"DATA\\\r\n\r\n\r\n\r\n")
+        link = os.path.join(run, "com1")
+        log = os.path.join(run, "sim.log")
+        sim_proc = subprocess.Popen([sim, "--dir", served, "--link", link, "--log", log] + flags,
+                                    stdout=subprocess.PIPE, text=True)
+        ready = sim_proc.stdout.readline()
+        if ready.strip() != "READY " + link:
+            fail("simulator said %r" % ready)
+
+        if case == "no_d_ack":
+            # The analyzer identifies itself but never acknowledges: the program starts
+            # again and again until the analyzer goes away.
+            def pull_out():
+                deadline = time.time() + 30
+                while time.time() < deadline:
+                    if os.path.exists(log) and open(log).read().count("D\n") >= 3:
+                        break
+                    time.sleep(0.05)
+                sim_proc.terminate()
+            threading.Thread(target=pull_out, daemon=True).start()
+
+        script = os.path.join(run, "link.script")
+        with open(script, "w") as f:
+            f.write("\n".join(MENU + lines) + "\n")
+        env = dict(os.environ, RK77_COM1=link, RK77_LINK_CLOCK_RATE="10")
+        try:
+            proc = subprocess.run([rk77, "--headless", "--script", script, "--shots", shots],
+                                  cwd=run, env=env, capture_output=True, text=True, timeout=90)
+        except subprocess.TimeoutExpired:
+            fail("the run did not end within 90 s", run)
+        if proc.returncode != 3:
+            fail("exit status %d: %s" % (proc.returncode, proc.stderr), run)
+        if sim_proc.poll() is None:
+            sim_proc.terminate()
+        sim_proc.wait(timeout=10)
+        asked = open(log).read().split("\n") if os.path.exists(log) else []
+
+        def shot(name):
+            with open(os.path.join(shots, name + ".txt"), encoding="utf-8") as f:
+                return f.read()
+
+        def copied():
+            return sorted(os.listdir(data))
+
+        def same(name, original=None):
+            with open(os.path.join(data, name), "rb") as f:
+                got = f.read()
+            want = padded(os.path.join(served, original or name))
+            if got != want:
+                fail("%s: %d bytes differ from the analyzer's %d" % (name, len(got), len(want)),
+                     run)
+
+        if case == "list_one":
+            listing = shot("list")
+            for name in GOOD + ["ALL Files", "RK77 File Directory"]:
+                if name not in listing:
+                    fail("the list lacks " + name, run)
+            if "TRAFFIC.REC" in listing:
+                fail("A:*.m?? listed TRAFFIC.REC", run)
+            if copied() != ["LOBBY.MEM"]:
+                fail("copied %s" % copied(), run)
+            same("LOBBY.MEM")
+            if "File Transfer Complete - LOBBY.MEM" not in shot("after"):
+                fail("no complete text", run)
+        elif case == "all_files":
+            if copied() != sorted(GOOD + ["ROAD2.MEM"]):
+                fail("copied %s" % copied(), run)
+            for name in GOOD:
+                if name != "ROAD.MEM":
+                    same(name)
+            same("ROAD2.MEM", "ROAD.MEM")
+            if open(os.path.join(data, "ROAD.MEM"), "rb").read() != b"older copy":
+                fail("the older ROAD.MEM was changed", run)
+            if asked.count("I") != 1:
+                fail("more than one handshake for one command", run)
+        elif case == "no_files":
+            if "No Files Found ! !" not in shot("nofiles") or copied():
+                fail("no 'No Files Found'", run)
+            if asked.count("I") != 2:
+                fail("expected a second link after NO FILES", run)
+        elif case == "silent":
+            if "Link Attempt FAILED !!!" not in shot("failed"):
+                fail("no failure text", run)
+            if asked.count("I") != 30:
+                fail("%d identify requests, expected 30" % asked.count("I"), run)
+        elif case == "no_d_ack":
+            message = shot("message")
+            if "stopped working" not in message and "There is no serial device" not in message:
+                fail("no message about the lost port", run)
+            if "File  Edit" not in shot("menu"):
+                fail("the program did not go back to the menu", run)
+        elif case in ("no_t_ack", "no_block_count", "extra_bytes"):
+            want = {"no_t_ack": [], "no_block_count": [], "extra_bytes": ["LOBBY.MEM"]}[case]
+            if copied() != want:
+                fail("copied %s" % copied(), run)
+            if case == "extra_bytes" and os.path.getsize(os.path.join(data, "LOBBY.MEM")) != 0:
+                fail("the overlong block was written", run)
+        elif case == "drop_block":
+            if copied() != ["SEND.MEM"] and copied() != ["SITE.MBK"]:
+                fail("copied %s" % copied(), run)
+            name = copied()[0]
+            if open(os.path.join(data, name), "rb").read() != padded(os.path.join(served, name))[:128]:
+                fail("the incomplete copy does not hold block 1 alone", run)
+        elif case == "bad_names":
+            if copied() != sorted(GOOD):
+                fail("copied %s" % copied(), run)
+            for name in GOOD:
+                same(name)
+            for root, _, files in os.walk(run):
+                for name in files:
+                    if name in BAD:
+                        fail("wrote " + os.path.join(root, name), run)
+            requested = [a for a in asked if a.startswith("FILE")]
+            if len(requested) != len(GOOD):
+                fail("requested %s" % requested, run)
+        print("PASS")
+    finally:
+        if sim_proc and sim_proc.poll() is None:
+            sim_proc.kill()
+        if os.environ.get("RK77_KEEP_E2E"):
+            print("kept " + run)
+        else:
+            shutil.rmtree(run, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()

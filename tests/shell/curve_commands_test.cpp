@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "shell/commands.h"
+#include "support/program_rig.h"
+#include "ui/keys.h"
+
+namespace shell {
+namespace {
+
+using core::testing::RowText;
+using core::testing::TestProgram;
+
+// Screen cells of the dialogs' buttons: the three-button questions have them on row
+// 10; the entry forms' "Accept data and Exit" starts at column 47, row 11.
+constexpr int kButtonRow = 10;
+constexpr int kCreateSecondColumn = 35, kCreateCancelColumn = 58;
+constexpr int kSecondCurveColumn = 41;
+constexpr int kOneMinusTwoColumn = 25;
+constexpr int kAcceptColumn = 47, kAcceptRow = 11;
+
+void Load(core::CurveSlot& slot, const char* name, float level, bool octave = false) {
+  slot.header.active = core::kTrue;
+  slot.header.fileName = name;
+  slot.header.octaveData = octave ? core::kTrue : core::kFalse;
+  slot.header.maxLevel = 60.0f;
+  slot.levels.fill(level);
+}
+
+TEST(CurveCommands, CreateSecondThirdOctaveCurveBesideOctaveData) {
+  TestProgram p;
+  Load(p.state.firstCurve, "LOBBY.MEM", 50.0f, true);
+  const core::CurveSlot first = p.state.firstCurve;
+  p.state.graphInfo.graphMode = core::kModeNc;
+  p.backend.click(kCreateSecondColumn, kButtonRow);
+  p.backend.type("55");
+  p.backend.click(kAcceptColumn, kAcceptRow);
+  p.backend.key('x');  // dismisses the graph
+  DispatchCommand(p.state, 25);
+  EXPECT_TRUE(p.backend.usedUp());
+  EXPECT_EQ(p.state.lastKey, "x") << "the graph was shown";
+  // The redraw rates the first curve into its dataTag; the rest stays.
+  EXPECT_EQ(p.state.firstCurve.header.octaveData, core::kTrue);
+  EXPECT_EQ(p.state.firstCurve.header.fileName, first.header.fileName);
+  EXPECT_EQ(p.state.firstCurve.levels, first.levels);
+  const core::CurveSlot& second = p.state.secondCurve;
+  EXPECT_EQ(second.header.fileName.trimmed(), "User.MEM");
+  EXPECT_EQ(second.header.octaveData, core::kFalse);
+  EXPECT_EQ(second.header.maxLevel, 0.0f);
+  EXPECT_FLOAT_EQ(second.levels[1], 55.0f);
+  EXPECT_EQ(p.state.graphInfo.graphMode, core::kModeNc);
+}
+
+TEST(CurveCommands, CreateWithoutFirstCurveAsksNothingAndCancelEndsAtOnce) {
+  {
+    TestProgram p;  // no first curve: the octave form opens at once, on the first curve
+    p.backend.type("48");
+    p.backend.click(kAcceptColumn, kAcceptRow);
+    p.backend.key('x');
+    DispatchCommand(p.state, 26);
+    EXPECT_TRUE(p.backend.usedUp());
+    EXPECT_FLOAT_EQ(p.state.firstCurve.levels[2], 48.0f);
+    EXPECT_EQ(p.state.firstCurve.header.octaveData, core::kTrue);
+    EXPECT_FLOAT_EQ(p.state.firstCurve.header.maxLevel, 48.0f);
+  }
+  {
+    TestProgram p;
+    Load(p.state.firstCurve, "ROOM.MEM", 50.0f);
+    p.backend.click(kCreateCancelColumn, kButtonRow);  // nothing more: no form may open
+    EXPECT_NO_THROW(DispatchCommand(p.state, 25));
+    EXPECT_EQ(p.state.firstCurve.header.fileName.trimmed(), "ROOM.MEM");
+  }
+}
+
+TEST(CurveCommands, EditCurveOnTheSecondCurve) {
+  TestProgram p;
+  Load(p.state.firstCurve, "A.MEM", 50.0f);
+  Load(p.state.secondCurve, "B.MEM", 40.04f);
+  p.state.graphInfo.graphMode = core::kModePnc;
+  p.backend.click(kSecondCurveColumn, kButtonRow);
+  p.backend.click(kAcceptColumn, kAcceptRow);
+  p.backend.key('x');
+  DispatchCommand(p.state, 24);
+  EXPECT_TRUE(p.backend.usedUp());
+  EXPECT_FLOAT_EQ(p.state.secondCurve.levels[9], 40.0f) << "read back to one decimal";
+  EXPECT_FLOAT_EQ(p.state.secondCurve.header.maxLevel, 40.0f);
+  EXPECT_FLOAT_EQ(p.state.firstCurve.levels[9], 50.0f);
+  EXPECT_EQ(p.state.graphInfo.graphMode, core::kModeNormal);
+  EXPECT_EQ(p.state.graphInfo.titleLinesSet, core::kTrue);
+}
+
+// Curve minus Curve waits for a key or a click after the question whatever the answer,
+// and leaves both curves as they were.
+TEST(CurveCommands, CurveMinusCurveAlwaysWaitsAndKeepsBothCurves) {
+  for (bool subtract : {true, false}) {
+    TestProgram p;
+    Load(p.state.firstCurve, "A.MEM", 50.0f);
+    Load(p.state.secondCurve, "B.MEM", 40.0f);
+    const core::CurveSlot first = p.state.firstCurve, second = p.state.secondCurve;
+    std::string legendRow;
+    if (subtract) {
+      p.backend.click(kOneMinusTwoColumn, kButtonRow);
+    } else {
+      p.backend.key(ui::kKeyEsc);
+    }
+    p.backend.add([&](ui::Console& c) {
+      legendRow = RowText(p.screen, 10);
+      c.pushKey('x');
+    });
+    DispatchCommand(p.state, 46);
+    EXPECT_TRUE(p.backend.usedUp()) << subtract;
+    EXPECT_EQ(p.state.firstCurve.header, first.header) << subtract;
+    EXPECT_EQ(p.state.secondCurve.header, second.header) << subtract;
+    EXPECT_EQ(p.state.secondCurve.levels, second.levels) << subtract;
+    if (subtract) {
+      EXPECT_FLOAT_EQ(p.state.resultCurve.levels[5], 10.0f);
+      EXPECT_EQ(p.state.resultCurve.header.fileName.trimmed(), "User.MEM");
+      EXPECT_EQ(legendRow.substr(0, 8), "User.MEM") << "the page shows the difference";
+    }
+  }
+}
+
+// Add 2nd Curve beside a record frame takes its frame from the key that left the last
+// graph: Up the next frame, Down the previous one, another key asks for the number.
+TEST(CurveCommands, SecondCurveFromARecordFileFollowsTheLastKey) {
+  using Script = std::function<void(ui::testing::FakeBackend&)>;
+  struct Case {
+    const char* name;
+    std::string lastKey;
+    Script script;
+    int frame;
+  };
+  const Case cases[] = {
+      {"Up", std::string("\0\x48", 2), [](ui::testing::FakeBackend&) {}, 6},
+      {"Down", std::string("\0\x50", 2), [](ui::testing::FakeBackend&) {}, 4},
+      {"another key", "x",
+       [](ui::testing::FakeBackend& b) {
+         b.type("9");
+         b.key(ui::kKeyEnter);
+       },
+       9},
+  };
+  for (const Case& c : cases) {
+    TestProgram p;
+    p.state.parameters.dataDirectory = RK77_SOURCE_DIR "/samples/";
+    Load(p.state.firstCurve, "TRAFFIC.REC", 60.0f);
+    p.state.firstCurve.header.memoryNumber = 5;
+    p.state.selectedFileName = "TRAFFIC.REC";
+    p.state.selectedIndex = 5;
+    p.state.lastKey = c.lastKey;
+    c.script(p.backend);
+    p.backend.key('x');  // dismisses the graph
+    DispatchCommand(p.state, 44);
+    EXPECT_TRUE(p.backend.usedUp()) << c.name;
+    EXPECT_TRUE(p.state.secondCurve.isActive()) << c.name;
+    EXPECT_EQ(p.state.secondCurve.header.memoryNumber, c.frame) << c.name;
+    EXPECT_EQ(p.state.firstCurve.header.memoryNumber, 5) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace shell
