@@ -4,12 +4,46 @@
 # Unless RK77_COM1 is set, a simulated analyzer serves the sample files on a
 # pseudo-terminal that COM1 means, so "Transfer data from RK77" works without an
 # analyzer; it stops when the program ends.
-# Extra arguments go to the program (for example --headless --script FILE).
+# Extra arguments go to the program (for example --headless --script FILE); the paths
+# they name are taken from the folder the command was given in.
 set -euo pipefail
+here=$PWD
 cd "$(dirname "$0")/.."
+
+# Only what building and running need (no print server, Xvfb or test libraries), and
+# warnings stay warnings: a newer compiler's new warning must not stop a user's build.
 bash scripts/setup.sh
-cmake -S . -B build-run -G Ninja -DCMAKE_BUILD_TYPE=Release -DRK77_TESTS=OFF -DRK77_BENCHMARKS=OFF >/dev/null
+cmake -S . -B build-run -G Ninja -DCMAKE_BUILD_TYPE=Release -DRK77_WERROR=OFF \
+  -DRK77_TESTS=OFF -DRK77_BENCHMARKS=OFF >/dev/null
 cmake --build build-run -j "$(nproc)" --target rk77 rk77-analyzer-sim
+
+# The program starts in out/demo, so a relative path given to an option that names a
+# file or folder is made absolute first.
+absolute() {
+  case "$1" in
+    /*) printf '%s' "$1" ;;
+    *) printf '%s/%s' "$here" "$1" ;;
+  esac
+}
+args=()
+path_option=
+for arg in "$@"; do
+  if [ -n "$path_option" ]; then
+    args+=("$(absolute "$arg")")
+    path_option=
+    continue
+  fi
+  case "$arg" in
+    --script | --shots | --trace | --font)
+      args+=("$arg")
+      path_option=yes
+      ;;
+    --script=* | --shots=* | --trace=* | --font=*)
+      args+=("${arg%%=*}=$(absolute "${arg#*=}")")
+      ;;
+    *) args+=("$arg") ;;
+  esac
+done
 
 demo=out/demo
 mkdir -p "$demo/DATA" "$demo/ANALYZER"
@@ -44,5 +78,5 @@ fi
 
 cd "$demo"
 status=0
-../../build-run/rk77 "$@" || status=$?
+../../build-run/rk77 "${args[@]+"${args[@]}"}" || status=$?
 exit "$status"

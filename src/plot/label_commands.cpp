@@ -1,6 +1,7 @@
 #include "plot/label_commands.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "core/shared_screens.h"
@@ -15,7 +16,6 @@ namespace {
 constexpr ui::Window kInputWindow = ui::Window::Label;
 constexpr ui::InputOptions kInputOptions = ui::kFieldOptions;
 constexpr int kListWidth = 60;
-constexpr int kLeftButtonOnly = 1;
 
 }  // namespace
 
@@ -42,7 +42,6 @@ void AddLabel(core::ProgramState& state) {
 
 void PlaceLabel(core::ProgramState& state, int n, std::string_view text) {
   ui::Toolkit& kit = state.kit;
-  ui::Console& console = kit.console();
   std::string t = " " + std::string(text);
   const int length = static_cast<int>(t.size());
   const int left = LabelWindowLeft(length);
@@ -52,29 +51,14 @@ void PlaceLabel(core::ProgramState& state, int n, std::string_view text) {
   kit.WriteWindow(kInputWindow, t);
 
   // The place starts where the window is shown, so that a label fixed at once lands
-  // where the user saw it.
-  CellPlace place{left - 1, kStartRow - 1};
-  for (;;) {
-    kit.MouseShow();
-    ui::MouseStatus mouse = kit.MouseState();
-    if (mouse.buttons == kLeftButtonOnly) break;
-    CellPlace mouseCell{mouse.x / ui::kCellSize, mouse.y / ui::kCellSize};
-    int key = console.takeKey();
-    if (key == ui::kKeyEnter) {
-      kit.MouseHide();
-      break;
-    }
-    CellPlace wanted = WantedLabelPlace(place, mouseCell, key, length);
-    if (wanted != place) {
-      wanted = ClampLabelPlace(wanted, length);
-      kit.MouseHide();
-      kit.MouseMoveTo(ui::kCellSize * wanted.column, ui::kCellSize * wanted.row);
-      kit.MoveWindow(kInputWindow, wanted.column, wanted.row);
-      place = wanted;
-    } else if (key == 0) {
-      console.idle();
-    }
-  }
+  // where the user saw it. A wanted place off the screen still moves the window (to
+  // the edge), which brings the pointer back with it.
+  CellPlace place = kit.DragWindow(
+      kInputWindow, [length](CellPlace at, CellPlace pointer, int key) -> std::optional<CellPlace> {
+        CellPlace wanted = WantedLabelPlace(at, pointer, key, length);
+        if (wanted == at) return std::nullopt;
+        return ClampLabelPlace(wanted, length);
+      });
   kit.CloseWindow(kInputWindow);
   t += ' ';
 

@@ -17,11 +17,7 @@ inline constexpr int kLabelInputWidth = 60;
 // Writes labels 1 .. count (held to 0 .. 10) at their cells, cut at the screen edge.
 void DrawLabels(ui::Screen& screen, const core::LabelTable& labels, int count);
 
-// A place of the screen, 0-based cells.
-struct CellPlace {
-  int column = 0, row = 0;
-  bool operator==(const CellPlace&) const = default;
-};
+using ui::CellPlace;
 
 // Column of the moving label window's first cell (1-based) for a text of length L
 // (its leading blank included): the smaller of 78 - L and 40.

@@ -30,6 +30,13 @@ struct CellRect {
   int left = 1, top = 1, right = kScreenColumns, bottom = kScreenRows;
 };
 
+// A text cell counted from 0 (column 0 to 79, row 0 to 24), as the pointer and a
+// window being moved use it.
+struct CellPlace {
+  int column = 0, row = 0;
+  bool operator==(const CellPlace&) const = default;
+};
+
 // A point in the current coordinates: pixels, or the logical window while one is set.
 struct Point {
   double x = 0, y = 0;

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -237,6 +238,13 @@ class Toolkit {
   // Moves the window so that its top-left cell is (column, row), 0-based screen
   // cells; what it covered is given back and what it now covers is saved.
   void MoveWindow(Window handle, int column, int row);
+  // Lets the user move a window about until Enter or a press of the left button alone.
+  // Each pass asks `step` where the window should go, given its top-left cell, the
+  // cell under the pointer and the key taken (0 for none); nullopt leaves it. When it
+  // moves the pointer goes with it. Returns the top-left cell where it was left.
+  using DragStep =
+      std::function<std::optional<CellPlace>(CellPlace at, CellPlace pointer, int key)>;
+  CellPlace DragWindow(Window handle, const DragStep& step);
 
   void SaveScreenArea(CellRect cells, ScreenArea& buffer) const;
   void RestoreScreenArea(CellRect cells, const ScreenArea& buffer);

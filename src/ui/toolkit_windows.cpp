@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "ui/keys.h"
 #include "ui/toolkit_impl.h"
 
 namespace ui {
@@ -333,6 +334,33 @@ void Toolkit::MoveWindow(Window handle, int column, int row) {
   FillClipped(screen(), kWholeScreen, w->interior, ' ', ts);
   PlaceArea(screen(), contents, contentColumn, contentRow);
   if (w->cursorShown) ShowCursor(handle);
+}
+
+CellPlace Toolkit::DragWindow(Window handle, const DragStep& step) {
+  const WindowState* w = impl_->window(handle);
+  if (!w) return {};
+  CellPlace at{w->outer.left - 1, w->outer.top - 1};
+  constexpr int kLeftButtonOnly = 1;
+  for (;;) {
+    MouseShow();
+    MouseStatus mouse = MouseState();
+    if (mouse.buttons == kLeftButtonOnly) break;
+    int key = console_.takeKey();
+    if (key == kKeyEnter) {
+      MouseHide();
+      break;
+    }
+    std::optional<CellPlace> to = step(at, {mouse.x / kCellSize, mouse.y / kCellSize}, key);
+    if (to) {
+      MouseHide();
+      MouseMoveTo(kCellSize * to->column, kCellSize * to->row);
+      MoveWindow(handle, to->column, to->row);
+      at = *to;
+    } else if (key == 0) {
+      console_.idle();
+    }
+  }
+  return at;
 }
 
 void Toolkit::SaveScreenArea(CellRect cells, ScreenArea& buffer) const {

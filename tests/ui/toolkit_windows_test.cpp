@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "support/fake_backend.h"
+#include "ui/keys.h"
 #include "ui/toolkit.h"
 
 namespace ui {
@@ -142,6 +145,37 @@ TEST(Windows, MoveWindowCarriesItsCellsAndGivesBackThePage) {
   rig.kit.MoveWindow(Window::Work, 20, 20);
   rig.kit.CloseWindow(Window::Work);
   EXPECT_EQ(rig.screen.pixels(), before.pixels());
+}
+
+TEST(Windows, DragWindowMovesUntilEnterOrTheLeftButton) {
+  for (bool byButton : {false, true}) {
+    SCOPED_TRACE(byButton ? "left button" : "Enter");
+    Rig rig;
+    rig.kit.OpenWindow({10, 5, 14, 5}, kBorderNone, kColourNormal, "", Window::Label);
+    rig.kit.WriteWindow(Window::Label, "ABCDE");
+    rig.backend.key(kKeyRight);
+    rig.backend.key(kKeyLeft);  // asks for nothing: the window stays
+    rig.backend.key(kKeyRight);
+    if (byButton) {
+      rig.backend.press(40, 20);
+    } else {
+      rig.backend.key(kKeyEnter);
+    }
+    std::vector<int> keys;
+    CellPlace end = rig.kit.DragWindow(
+        Window::Label, [&](CellPlace at, CellPlace, int key) -> std::optional<CellPlace> {
+          if (key != 0) keys.push_back(key);
+          if (key != kKeyRight) return std::nullopt;
+          return CellPlace{at.column + 1, at.row};
+        });
+    EXPECT_EQ(end, (CellPlace{11, 4}));
+    EXPECT_EQ(keys, (std::vector<int>{kKeyRight, kKeyLeft, kKeyRight}));  // Enter is not a step
+    EXPECT_EQ(rig.text(10, 5, 7), "  ABCDE");
+    if (!byButton) {
+      EXPECT_EQ(rig.kit.MouseState().x, 11 * kCellSize);  // the pointer went along
+    }
+    EXPECT_TRUE(rig.backend.usedUp());
+  }
 }
 
 TEST(Windows, CursorShownFollowsTheWindowCursor) {
