@@ -313,6 +313,10 @@ void SdlBackend::setPointerVisible(bool visible) {
   SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
+void SdlBackend::setTitle(const std::string& title) {
+  SDL_SetWindowTitle(window_, title.c_str());
+}
+
 void SdlBackend::warpPointer(int x, int y) {
   int windowWidth = 1, windowHeight = 1, outputWidth = 1, outputHeight = 1;
   SDL_GetWindowSize(window_, &windowWidth, &windowHeight);

@@ -59,6 +59,7 @@ class SdlBackend : public ui::Backend {
   void pollInput(ui::Console& console) override;
   void setPointerVisible(bool visible) override;
   void warpPointer(int x, int y) override;
+  void setTitle(const std::string& title) override;
 
  private:
   explicit SdlBackend(ScreenTrace* trace) : trace_(trace) {}
