@@ -1,8 +1,12 @@
 // rk77: the program's entry. Reads the options, loads the font, wires the screen,
 // console, backend and toolkit together and runs the main program.
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -19,6 +23,7 @@
 #include "platform/sdl_backend.h"
 #include "platform/trace.h"
 #include "shell/commands.h"
+#include "shell/parameters.h"
 #include "ui/console.h"
 #include "ui/font.h"
 #include "ui/screen.h"
@@ -30,20 +35,33 @@ namespace {
 constexpr int kExitNoDisplay = 1;
 constexpr int kExitBadFont = 1;
 constexpr int kExitBadUsage = 2;
+constexpr int kExitShotsLost = 1;
 
 void Complain(const std::string& message) {
   std::fprintf(stderr, "rk77: %s\n", message.c_str());
 }
 
-// Makes sure an output folder exists; says why not.
+// Makes sure an output folder exists and a file can be made in it; says why not.
+// A folder that exists but cannot be written would otherwise lose every file of the
+// run while the run still looked fine.
 bool EnsureFolder(const std::string& dir, const char* option) {
   std::error_code error;
-  if (std::filesystem::is_directory(dir, error)) return true;
-  std::filesystem::create_directories(dir, error);
-  if (!error && std::filesystem::is_directory(dir, error)) return true;
-  Complain(std::string("cannot use ") + option + " folder " + dir + " (" +
-           (error ? error.message() : "not a folder") + ")");
-  return false;
+  if (!std::filesystem::is_directory(dir, error)) std::filesystem::create_directories(dir, error);
+  if (error || !std::filesystem::is_directory(dir, error)) {
+    Complain(std::string("cannot use ") + option + " folder " + dir + " (" +
+             (error ? error.message() : "not a folder") + ")");
+    return false;
+  }
+  std::string probe = (std::filesystem::path(dir) / ".rk77-probe-XXXXXX").string();
+  int fd = ::mkstemp(probe.data());
+  if (fd < 0) {
+    Complain(std::string("cannot write into ") + option + " folder " + dir + " (" +
+             std::strerror(errno) + ")");
+    return false;
+  }
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return true;
 }
 
 // A script is a text of key lines; a file much larger than any sensible script is
@@ -87,9 +105,12 @@ int Run(const platform::Options& options) {
   if (!options.traceDir.empty()) trace = std::make_unique<platform::ScreenTrace>(options.traceDir);
 
   std::unique_ptr<ui::Backend> backend;
+  platform::HeadlessBackend* headless = nullptr;
   if (options.headless) {
-    backend = std::make_unique<platform::HeadlessBackend>(std::move(script), options.shotsDir,
-                                                          trace.get());
+    auto scripted = std::make_unique<platform::HeadlessBackend>(std::move(script), options.shotsDir,
+                                                                trace.get());
+    headless = scripted.get();
+    backend = std::move(scripted);
   } else {
     auto opened = platform::SdlBackend::Open(trace.get());
     if (auto* why = std::get_if<std::string>(&opened)) {
@@ -106,6 +127,7 @@ int Run(const platform::Options& options) {
   core::ProgramState state(kit);
   state.settings = settings;
   state.commandLine = options.commandTail;  // start-up turns it into capitals
+  state.openAtStart = options.openFile;
 
   ui::EndOfRun end;
   try {
@@ -113,10 +135,18 @@ int Run(const platform::Options& options) {
   } catch (const ui::EndOfRun& e) {
     end = e;
   }
+  // A run whose shots were not all written did not do what it was asked: it must not
+  // end with the status of a complete run.
+  int failedShots = headless ? headless->failedShots() : 0;
   // The window closes before the last words, as the program's own exit does.
   console.setBackend(nullptr);
   backend.reset();
   if (end.exitToDos) std::puts("end of program");
+  if (failedShots > 0) {
+    Complain(std::to_string(failedShots) + (failedShots == 1 ? " shot was" : " shots were") +
+             " not written");
+    return kExitShotsLost;
+  }
   return end.status;
 }
 
@@ -132,6 +162,10 @@ int main(int argc, char** argv) {
   const platform::Options& options = std::get<platform::Options>(parsed);
   if (options.help) {
     std::fputs(platform::UsageText(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("%s\n", std::string(shell::kVersionLine).c_str());
     return 0;
   }
   try {

@@ -194,7 +194,8 @@ int RunExport(const BatchOptions& options, const RunContext& context) {
   if (!options.output.empty() && !file.open(options.output)) return Complain(context, file.error());
   Output output(context.out, options.output.empty() ? nullptr : &file);
   std::string header;
-  CsvWriter(options.decimalComma ? ';' : ',').writeRecord(header, ExportHeader(options.wide));
+  CsvWriter(options.decimalComma ? ';' : ',')
+      .writeRecord(header, ExportHeader(options.wide, options.decimalComma));
   int status = RunOverInputs(options, context, output, {header, "", ""},
                              [&](const InputName& input) { return ExportOf(input, options); });
   if (!options.output.empty() && !file.commit()) return Complain(context, file.error());

@@ -1,7 +1,9 @@
 #include "core/shared_screens.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <span>
+#include <system_error>
 
 #include "platform/dos_files.h"
 #include "ui/text.h"
@@ -66,6 +68,20 @@ void ShowMainHelp(ProgramState& state) {
   kit.CloseWindow(ui::Window::Help);
 }
 
+std::string NoFilesMessage(std::string_view dosPattern) {
+  // The folder as it is on disk, whole, so the user sees where the search looked
+  // whatever the data directory's text ("DATA\", ".\", empty).
+  std::filesystem::path folder = platform::ResolveDosPath(dosPattern).parent_path();
+  if (folder.empty()) folder = ".";
+  std::error_code error;
+  std::filesystem::path shown = std::filesystem::absolute(folder, error).lexically_normal();
+  std::string text = (error ? folder : shown).string();
+  if (text.size() > 1 && text.back() == '/') text.pop_back();
+  std::string message = " NO Files Found in " + text;
+  if (!std::filesystem::is_directory(shown, error)) message += " (there is no such folder)";
+  return message + "!";
+}
+
 std::string ChooseFile(ProgramState& state, std::string_view title, std::string_view pattern) {
   std::vector<platform::DirEntry> entries =
       platform::FindFiles(state.parameters.dataDirectory + std::string(pattern), 16);
@@ -73,7 +89,7 @@ std::string ChooseFile(ProgramState& state, std::string_view title, std::string_
   int n = static_cast<int>(std::min<size_t>(entries.size(), kNameListSize));
   for (int i = 0; i < n; ++i) state.nameList[i] = " " + entries[i].name.substr(0, 12);
   if (n == 0) {
-    ShowOkMessage(state, " NO Files Found in Current Directory!");
+    ShowOkMessage(state, NoFilesMessage(state.parameters.dataDirectory + std::string(pattern)));
     return "";
   }
   int index = 0;

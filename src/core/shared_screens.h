@@ -30,6 +30,10 @@ void ShowMainHelp(ProgramState& state);
 // the name without directory, or empty text (no such file, or the user left).
 std::string ChooseFile(ProgramState& state, std::string_view title, std::string_view pattern);
 
+// The chooser's message when nothing matches the DOS pattern: " NO Files Found in "
+// and the folder searched, as a whole path on disk, noting a folder that does not exist.
+std::string NoFilesMessage(std::string_view dosPattern);
+
 // Shows nameList entries 0 .. count-1 as a grid with entry `index` (from 0) highlighted;
 // returns the picked entry without leading blanks (and up to its first zero byte) and
 // sets `index` to it, or returns empty text and sets `index` to ui::kNoEntry.

@@ -223,7 +223,9 @@ HeadlessBackend::HeadlessBackend(std::vector<ScriptLine> script, std::string sho
 
 void HeadlessBackend::writeShot(const ui::Screen& screen, const std::string& name) {
   std::string error = WriteScreenShot(screen, shotsDir_, name);
-  if (!error.empty()) std::fprintf(stderr, "rk77: shot %s: %s\n", name.c_str(), error.c_str());
+  if (error.empty()) return;
+  std::fprintf(stderr, "rk77: shot %s: %s\n", name.c_str(), error.c_str());
+  ++failedShots_;
 }
 
 void HeadlessBackend::waitForInput(ui::Console& console,

@@ -57,6 +57,8 @@ class HeadlessBackend : public ui::Backend {
   // up: DIR/final.png and DIR/final.txt, "script ended" on standard error, and
   // EndOfRun with status 3.
   void waitForInput(ui::Console& console, std::optional<std::chrono::milliseconds> limit) override;
+  // How many shots (the final one included) could not be written.
+  int failedShots() const { return failedShots_; }
   void setPointerVisible(bool) override {}
   void warpPointer(int, int) override {}
 
@@ -67,6 +69,7 @@ class HeadlessBackend : public ui::Backend {
   size_t next_ = 0;
   std::string shotsDir_;
   ScreenTrace* trace_;
+  int failedShots_ = 0;
   bool waiting_ = false;
   std::chrono::steady_clock::time_point waitEnd_;
 };

@@ -23,7 +23,25 @@ const char* UsageText() {
          "  --com1=PATH         device for COM1 (also RK77_COM1; default /dev/ttyS0)\n"
          "  --com2=PATH         device for COM2 (also RK77_COM2; default /dev/ttyS1)\n"
          "  --font=PATH         8x8 PSF font (also RK77_FONT)\n"
-         "  RK77_PRINTER        CUPS destination, or file:PATH\n";
+         "  --open FILE[@N]     show a memory, bank memory N, record frame N or graph file\n"
+         "  -h, --help          this text\n"
+         "  --version           the program's version\n"
+         "  RK77_PRINTER        CUPS destination, or file:PATH\n"
+         "A command tail containing COM2 selects COM2 for the analyzer link.\n"
+         "\n"
+         "Script lines (blank lines and lines starting with # are skipped):\n"
+         "  key NAME            one key: a character, or enter esc tab backspace up down\n"
+         "                      left right home end pgup pgdn ins del f1..f10 ctrl-end\n"
+         "                      shift-tab alt-LETTER\n"
+         "  type TEXT           the characters of TEXT, one key each\n"
+         "  click COL ROW       left click at the centre of a text cell (1-based)\n"
+         "  clickpx X Y         left click at a pixel of the 640 x 200 screen\n"
+         "  move X Y            the pointer moves to a pixel\n"
+         "  press [left|right|both]   buttons go down (default left)\n"
+         "  release [left|right|both] buttons come up (default both)\n"
+         "  wait SECONDS        real time passes before the next line\n"
+         "  shot NAME           DIR/NAME.png and DIR/NAME.txt at the next wait for input\n"
+         "When the script is used up: DIR/final.png and final.txt, exit status 3.\n";
 }
 
 std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& args,
@@ -54,11 +72,12 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
       {"--script", &options.scriptPath, nullptr}, {"--shots", &options.shotsDir, nullptr},
       {"--trace", &options.traceDir, nullptr},    {"--com1", &settings.com1Device, nullptr},
       {"--com2", &settings.com2Device, nullptr},  {"--font", &settings.fontPath, "--font"},
+      {"--open", &options.openFile, nullptr},
   };
 
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (!arg.starts_with("--")) {
+    if (!arg.starts_with("--") && arg != "-h") {
       if (!options.commandTail.empty()) options.commandTail += ' ';
       options.commandTail += arg;
       continue;
@@ -67,7 +86,11 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
       options.headless = true;
       continue;
     }
-    if (arg == "--help") {
+    if (arg == "--version") {
+      options.version = true;
+      continue;
+    }
+    if (arg == "--help" || arg == "-h") {
       options.help = true;
       continue;
     }
@@ -85,12 +108,13 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
     } else {
       return name + " needs a value";
     }
-    if (value.empty()) return name + " needs a value";
+    // "--open=" opens nothing: a desktop entry's "--open=%f" started without a file.
+    if (value.empty() && name != "--open") return name + " needs a value";
     *option->target = value;
     if (option->source) settings.fontSource = option->source;
   }
 
-  if (options.help) return options;
+  if (options.help || options.version) return options;
   if (options.headless && options.scriptPath.empty())
     return std::string("--headless needs --script FILE");
   if (!options.headless && !options.scriptPath.empty())

@@ -27,11 +27,13 @@ struct Settings {
 
 struct Options {
   bool headless = false;
-  bool help = false;
+  bool help = false;     // -h or --help
+  bool version = false;  // --version
   std::string scriptPath;
   std::string shotsDir = ".";
   std::string traceDir;     // empty: no trace
   std::string commandTail;  // the arguments that are not options, joined by blanks
+  std::string openFile;     // --open FILE[@N]: shown as the graph once the program has started
   Settings settings;
 };
 

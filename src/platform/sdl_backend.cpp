@@ -47,6 +47,12 @@ void PushText(const char* text, ui::Console& console) {
 
 }  // namespace
 
+bool ShowsNothing(const char* videoDriver) {
+  if (!videoDriver) return true;
+  std::string_view name(videoDriver);
+  return name == "offscreen" || name == "dummy";
+}
+
 Viewport FitScreen(int outputWidth, int outputHeight) {
   Viewport view;
   int scale = std::min(outputWidth / kPictureWidth, outputHeight / kPictureHeight);
@@ -157,6 +163,13 @@ std::variant<std::unique_ptr<SdlBackend>, std::string> SdlBackend::Open(ScreenTr
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return std::string("no display (") + SDL_GetError() + ")";
+  // When the display server cannot be reached SDL falls back to a driver that draws
+  // into memory only: the program would run where nobody can see it.
+  if (ShowsNothing(SDL_GetCurrentVideoDriver())) {
+    std::string driver = SDL_GetCurrentVideoDriver();
+    SDL_Quit();
+    return "no display (SDL's video driver \"" + driver + "\" shows no window)";
+  }
 
   std::unique_ptr<SdlBackend> backend(new SdlBackend(trace));
   // The largest whole multiple of the 640 x 480 picture that leaves some of the
@@ -298,6 +311,10 @@ void SdlBackend::pollInput(ui::Console& console) {
 
 void SdlBackend::setPointerVisible(bool visible) {
   SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void SdlBackend::setTitle(const std::string& title) {
+  SDL_SetWindowTitle(window_, title.c_str());
 }
 
 void SdlBackend::warpPointer(int x, int y) {

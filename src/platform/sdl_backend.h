@@ -25,6 +25,10 @@ struct Viewport {
   int x = 0, y = 0, width = 0, height = 0;
 };
 
+// True for an SDL video driver that draws into memory only (offscreen, dummy): a
+// program on it runs where nobody can see it, so it counts as no display.
+bool ShowsNothing(const char* videoDriver);
+
 // The largest 4:3 picture that fits: a whole multiple of 640 x 480 where one fits,
 // else scaled down to fit; centred, with black bars around it.
 Viewport FitScreen(int outputWidth, int outputHeight);
@@ -55,6 +59,7 @@ class SdlBackend : public ui::Backend {
   void pollInput(ui::Console& console) override;
   void setPointerVisible(bool visible) override;
   void warpPointer(int x, int y) override;
+  void setTitle(const std::string& title) override;
 
  private:
   explicit SdlBackend(ScreenTrace* trace) : trace_(trace) {}

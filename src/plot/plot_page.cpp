@@ -128,6 +128,10 @@ void DrawPlotPage(core::ProgramState& state, core::GraphInfo& info, core::CurveS
   }
   RefreshAnnotations(first.header, info, state.parameters);
   DrawTitleBlock(screen, info);
+  // The title block's 14-column lines end where a dB label of four or more digits
+  // begins, and their blank padding would erase its first digit: the labels are
+  // written again over it, so the scale never shows a wrong number.
+  DrawDbScale(screen, IsNic(mode) ? 4 : 5, state.scaleTop, state.scaleStep);
   DrawLabels(screen, state.labels, info.labelCount);
   screen.resetClip();
 }

@@ -14,6 +14,8 @@ namespace {
 using ui::FitToWidth;
 using ui::TrimRight;
 
+constexpr size_t kPathFieldWidth = 78;  // the inner width of the work window
+
 std::filesystem::path ParametersPath() {
   return core::ParametersFilePath([](const char* name) { return std::getenv(name); });
 }
@@ -50,12 +52,16 @@ void ChangeParameters(core::ProgramState& state) {
 
   core::OpenWorkWindow(state, 25);
   kit.ClearWindow(kWork);
-  kit.WriteWindow(kWork, "~~RK77-PC Version 2.6 (48Gr 8/94 - XR 2.0)");
+  kit.WriteWindow(kWork, "~~" + std::string(kVersionLine));
   kit.WriteWindow(kWork, "~~Current Path Spec to IBM Data Directory = " + p.dataDirectory);
-  kit.WriteWindow(kWork, "~Enter New Path for IBM Data Directory - ");
-  std::string field = FitToWidth(p.dataDirectory, 24);
+  // A path gets a line of its own, the work window's whole width, so that a Linux
+  // path fits; a stored path longer still is kept whole unless it is edited.
+  kit.WriteWindow(kWork, "~Enter New Path for IBM Data Directory - ~");
+  std::string field = FitToWidth(p.dataDirectory, kPathFieldWidth);
+  const std::string offered = field;
   kit.WINPUT(kWork, field, 0, kOptions);
-  p.dataDirectory = NormalisedDataDirectory(field);
+  bool cut = p.dataDirectory.size() > kPathFieldWidth;
+  p.dataDirectory = NormalisedDataDirectory(cut && field == offered ? p.dataDirectory : field);
   kit.WriteWindow(kWork, "~New path for IBM Data Directory = " + p.dataDirectory);
 
   kit.WriteWindow(kWork, "~~Current Company Name 1 = " + p.companyName1);

@@ -14,6 +14,9 @@ using core::FormatParameters;
 using core::kParametersFile;
 using core::ParseParameters;
 
+// The program's version line, as Change Default Parameters and --version show it.
+inline constexpr std::string_view kVersionLine = "RK77-PC Version 2.6 (48Gr 8/94 - XR 2.0)";
+
 // Fills state.parameters from the file when it exists. A file that cannot be read, or
 // that is not a regular file of a sensible size (a folder, a pipe, a device), leaves
 // them as they are and gives the reason; empty when all is well.

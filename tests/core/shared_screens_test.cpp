@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "support/program_rig.h"
 #include "ui/keys.h"
 
@@ -46,12 +48,34 @@ TEST(WaitKeyOrClick, ButtonHeldBeforeTheCallNeedsANewPress) {
   EXPECT_EQ(WaitKeyOrClick(p.state), "k");
 }
 
-TEST(ChooseFile, ReportsAnEmptyOrMissingFolder) {
+TEST(ChooseFile, ReportsAnEmptyOrMissingFolderByItsWholePath) {
+  const std::string here = std::filesystem::current_path().string();
+  const std::string empty = ::testing::TempDir() + "rk77-empty-data";
+  std::filesystem::create_directories(empty);
+  struct Case {
+    std::string dataDirectory;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"/nonexistent-rk77-folder\\",
+       " NO Files Found in /nonexistent-rk77-folder (there is no such folder)!"},
+      {empty + "\\", " NO Files Found in " + empty + "!"},
+      {"", " NO Files Found in " + here + "!"},
+      {".\\", " NO Files Found in " + here + "!"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(NoFilesMessage(c.dataDirectory + "*.ZZ9"), c.message) << c.dataDirectory;
+  }
+
   TestProgram p;
   p.state.parameters.dataDirectory = "/nonexistent-rk77-folder\\";
+  std::string shown;
+  p.backend.add([&](ui::Console&) {
+    for (int row = 1; row <= ui::kScreenRows; ++row) shown += core::testing::RowText(p.screen, row);
+  });
   p.backend.key(ui::kKeyEnter);  // dismisses the message box
   EXPECT_EQ(ChooseFile(p.state, "Select File", "*.m*"), "");
-  EXPECT_EQ(p.backend.waits(), 1);
+  EXPECT_NE(shown.find("NO Files Found in /nonexistent-rk77-folder"), std::string::npos) << shown;
 }
 
 TEST(PickFromList, LeavingWithoutChoiceGivesMinusOne) {

@@ -228,6 +228,21 @@ TEST_F(HeadlessBackendTest, ShotsShowTheScreenAtTheNextWaitAndTheEndWritesFinal)
   EXPECT_EQ(read("final.txt"), ScreenText(screen_));
 }
 
+// A folder that goes away during the run: each lost shot is named and counted, so the
+// run can end with a failure rather than the status of a complete run.
+TEST_F(HeadlessBackendTest, ShotsThatCannotBeWrittenAreCounted) {
+  start("shot a\nkey esc\n");
+  EXPECT_EQ(backend_->failedShots(), 0);
+  std::filesystem::remove_all(dir_);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(idle(), std::nullopt);
+  EXPECT_EQ(idle(), 3);
+  std::string stderrText = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(backend_->failedShots(), 2) << "a and final";
+  EXPECT_NE(stderrText.find("rk77: shot a: "), std::string::npos) << stderrText;
+  EXPECT_NE(stderrText.find("rk77: shot final: "), std::string::npos) << stderrText;
+}
+
 TEST_F(HeadlessBackendTest, EmptyScriptEndsAtTheFirstWait) {
   start("# nothing to do\n");
   ::testing::internal::CaptureStderr();

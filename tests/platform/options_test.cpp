@@ -70,6 +70,35 @@ TEST(OptionsTest, OptionsOverrideTheEnvironment) {
   EXPECT_EQ(emptyVariable.settings.com1Device, "/dev/ttyS0");
 }
 
+// Asking for help or the version wins over an otherwise incomplete command line.
+TEST(OptionsTest, HelpAndVersion) {
+  struct Case {
+    std::vector<std::string> args;
+    bool help, version;
+  };
+  const Case cases[] = {
+      {{"-h"}, true, false},
+      {{"--help", "--headless"}, true, false},
+      {{"--version"}, false, true},
+      {{"--headless", "--version"}, false, true},
+  };
+  for (const Case& c : cases) {
+    Options o = Good(c.args);
+    EXPECT_EQ(o.help, c.help) << c.args[0];
+    EXPECT_EQ(o.version, c.version) << c.args[0];
+    EXPECT_EQ(o.commandTail, "") << c.args[0];
+  }
+}
+
+TEST(OptionsTest, UsageNamesEveryScriptLine) {
+  std::string usage = UsageText();
+  for (const char* word : {"key NAME", "type TEXT", "click COL ROW", "clickpx X Y", "move X Y",
+                           "press", "release", "wait SECONDS", "shot NAME", "alt-LETTER",
+                           "shift-tab", "ctrl-end", "--version", "-h, --help"}) {
+    EXPECT_NE(usage.find(word), std::string::npos) << word;
+  }
+}
+
 TEST(OptionsTest, BadCommandLinesSayWhatIsWrong) {
   struct Case {
     std::vector<std::string> args;

@@ -181,6 +181,26 @@ TEST(DrawPlotPage, WholePageAsText) {
   EXPECT_EQ(page.screen.clip().bottom, ui::kScreenHeight - 1);
 }
 
+// A damaged or extreme memory gives a scale top above 1000: its labels need column 14,
+// where the title block's lines end. Every label keeps all its digits, and the title
+// lines keep the columns left of the label.
+TEST(DrawPlotPage, FourDigitScaleLabelsKeepTheirFirstDigit) {
+  TestPage page;
+  core::ProgramState& state = page.state;
+  state.firstCurve = RoomCurve();
+  state.firstCurve.header.maxLevel = 1050.0f;  // scale top 1060
+  state.graphInfo.titleLinesSet = core::kTrue;
+  state.graphInfo.jobTitle[1] = "Line two";
+  state.graphInfo.jobTitle[6] = "ABCDEFGHIJKLMN";  // all 14 columns
+  RedrawGraph(state);
+  const char* labels[] = {"1060", "1040", "1020", "1000", " 980"};
+  for (int k = 0; k < 5; ++k) {
+    EXPECT_EQ(RowText(page.screen, 5 * k + 1).substr(13, 4), labels[k]) << "row " << 5 * k + 1;
+  }
+  EXPECT_EQ(RowText(page.screen, 11).substr(0, 13), "Line two     ");
+  EXPECT_EQ(RowText(page.screen, 16).substr(0, 13), "ABCDEFGHIJKLM");
+}
+
 TEST(DrawPlotPage, SecondCurveAboveTheScaleIsCutAtTheTopEdge) {
   TestPage page;
   core::ProgramState& state = page.state;
@@ -263,6 +283,44 @@ TEST(DrawPlotPage, NicRedrawWarnsForOctaveDataAndWritesTheNotesOnce) {
   EXPECT_EQ(state.graphInfo.notesSet, core::kTrue);
   EXPECT_EQ(state.graphInfo.notes[0].trimmed(), "edited by the user");
   EXPECT_EQ(RowText(page.screen, 20).substr(19, 19), "This Data is NIC 50");
+}
+
+}  // namespace
+}  // namespace plot
+
+namespace plot {
+namespace {
+
+// Damaged or odd levels in any mode: the page is drawn, rated by the rules, and
+// nothing but text lands outside the plot rectangle.
+TEST(DrawPlotPage, OddLevelsStayInsideThePlotInEveryMode) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  for (int16_t mode = core::kModeNormal; mode <= core::kModeNic; ++mode) {
+    for (float odd : {0.0f, -40.0f, 130.5f, 1e30f, -1e30f, nan, inf, -inf}) {
+      TestPage page;
+      core::ProgramState& state = page.state;
+      state.firstCurve = RoomCurve();
+      state.secondCurve = RoomCurve();
+      for (int band = 1; band <= core::kBandCount; band += 2) state.firstCurve.levels[band] = odd;
+      state.firstCurve.header.maxLevel = odd;
+      state.secondCurve.header.octaveData = core::kTrue;  // NIC warns and goes on
+      state.graphInfo.graphMode = mode;
+      page.backend.key(13);
+      RedrawGraph(state);
+      const int bottom = mode == core::kModeNic ? kPlotBottomNic : kPlotBottom;
+      for (int y = 0; y < ui::kScreenHeight; ++y) {
+        for (int x = 0; x < ui::kScreenWidth; ++x) {
+          bool inPlot = x >= kPlotLeft && x <= kPlotRight && y >= kPlotTop && y <= bottom;
+          bool inText = page.screen.code(x / 8 + 1, y / 8 + 1) != ' ';
+          if (!inPlot && !inText) {
+            ASSERT_EQ(page.screen.pixel(x, y), 0)
+                << "mode " << mode << " level " << odd << " at " << x << "," << y;
+          }
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "batch/inputs.h"
+#include "graphfile/curve_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,7 +14,7 @@
 #include "curves/memory_record.h"
 #include "platform/dos_files.h"
 
-namespace batch {
+namespace graphfile {
 namespace {
 
 // The largest record file the analyzer can write: a header and 32767 frames.
@@ -199,8 +199,16 @@ LoadedInput LoadInput(const InputName& input, bool withInactive) {
       return refuse("graph files cannot be read yet");
   }
   std::string why;
-  std::optional<std::vector<uint8_t>> bytes = ReadStart(input.path, limit, why);
+  // One byte more than the kind can hold tells a file of another kind by its size.
+  std::optional<std::vector<uint8_t>> bytes = ReadStart(input.path, limit + 1, why);
   if (!bytes) return refuse("cannot read (" + why + ")");
+  if (bytes->size() > limit) {
+    const char* what = *kind == FileKind::kMemory ? "a memory file"
+                       : *kind == FileKind::kBank ? "a bank"
+                                                  : "a record file";
+    return refuse(std::string("not ") + what + ": larger than " + std::to_string(limit) +
+                  " bytes, the most " + what + " can hold");
+  }
   const std::vector<uint8_t>& data = *bytes;
 
   switch (*kind) {
@@ -266,4 +274,4 @@ LoadedInput LoadInput(const InputName& input, bool withInactive) {
   return loaded;
 }
 
-}  // namespace batch
+}  // namespace graphfile
