@@ -35,7 +35,7 @@ std::string CurveKind(const Curve& curve) {
     case FileKind::kRecord:
       return "record frame";
     case FileKind::kGraph:
-      return curve.index == 2 ? "graph second curve" : "graph curve";
+      return curve.index == 1 ? "graph second curve" : "graph curve";
   }
   return {};
 }

@@ -39,7 +39,7 @@ struct GraphPage {
   core::GraphInfo info;
   core::CurveSlot first;
   core::CurveSlot second;
-  std::array<core::Label, core::kMaxLabels + 1> labels;
+  core::LabelTable labels;
 };
 
 // One curve of an input, ready to work on.
