@@ -66,7 +66,9 @@ TEST(Progress, BarShowsCountRateAndTimeLeft) {
     std::string bar = Progress::BarText(c.done, c.total, c.seconds, 80);
     EXPECT_NE(bar.find(c.holds), std::string::npos) << bar;
     EXPECT_LE(bar.size(), 80u) << bar;
-    if (c.done == 0 || c.done == c.total) EXPECT_EQ(bar.find("left"), std::string::npos) << bar;
+    if (c.done == 0 || c.done == c.total) {
+      EXPECT_EQ(bar.find("left"), std::string::npos) << bar;
+    }
   }
   EXPECT_EQ(Progress::BarText(50, 200, 10, 80).substr(0, 12), "[##########.");
 }
