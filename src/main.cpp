@@ -127,6 +127,7 @@ int Run(const platform::Options& options) {
   core::ProgramState state(kit);
   state.settings = settings;
   state.commandLine = options.commandTail;  // start-up turns it into capitals
+  state.openAtStart = options.openFile;
 
   ui::EndOfRun end;
   try {

@@ -1,80 +1,21 @@
 #pragma once
-// The inputs of rk77-batch: "FILE" or "FILE@N" arguments, read into the curves they
-// name. Files are real paths (any case, long names); the kind comes from the name's
-// extension, as in the window program.
+// The inputs of rk77-batch: the curves its file arguments name, read as the window
+// program's --open reads them.
 
-#include <array>
-#include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
-
-#include "core/curve_model.h"
-#include "core/program_state.h"
+#include "graphfile/curve_files.h"
 
 namespace batch {
 
-enum class FileKind { kMemory, kBank, kRecord, kGraph };
-
-// "memory", "bank", "record", "graph".
-std::string_view KindName(FileKind kind);
-
-// One argument: the path and, after a final "@", the memory or frame number.
-struct InputName {
-  std::string argument;  // as given
-  std::string path;
-  std::optional<int> index;
-};
-
-// "SITE.MBK@3" names memory 3; a name that exists as a file whole is taken whole, so
-// a file whose name ends in "@3" can still be named. Digits only after the "@".
-InputName ParseInputName(std::string_view argument);
-
-// The kind of file its extension names (any case), or nullopt for another kind.
-std::optional<FileKind> KindOfPath(std::string_view path);
-
-// A whole graph: what the page shows besides the parameters.
-struct GraphPage {
-  core::GraphInfo info;
-  core::CurveSlot first;
-  core::CurveSlot second;
-  std::array<core::Label, core::kMaxLabels + 1> labels;
-};
-
-// One curve of an input, ready to work on.
-struct Curve {
-  std::string name;  // "SITE.MBK@3" for a memory or frame, the argument for a file
-  std::string path;
-  FileKind kind = FileKind::kMemory;
-  int index = 0;         // memory (0 to 19) or frame (from 1); 0 for a memory or graph file
-  bool indexed = false;  // a memory of a bank or a frame: output names carry "-N"
-  bool active = false;
-  std::optional<uint8_t> decayError;  // the status byte when its decay code was invalid
-  GraphPage page;  // page.first is the curve; a graph file brings the whole graph
-};
-
-// A refused input and why, as one line of standard error shows it.
-struct Refusal {
-  std::string name;
-  std::string reason;
-};
-
-struct LoadedInput {
-  std::vector<Curve> curves;
-  std::vector<Refusal> refusals;
-};
-
-// Reads the file an argument names. Without "@N": every memory or frame (inactive
-// ones too when `withInactive`, else only the active ones); with "@N": that one, and
-// an inactive one is refused unless `withInactive`. A file that cannot be used is
-// refused whole, with the reason.
-LoadedInput LoadInput(const InputName& input, bool withInactive);
-
-// The file name as a curve header holds it: a plain 8.3 name in capitals, as the
-// window program's file list shows it; a longer name as it stands (cut to 14).
-std::string HeaderFileName(std::string_view path);
-
-// A name or text for a line of standard error: control characters as "?".
-std::string Printable(std::string_view text);
+using graphfile::Curve;
+using graphfile::FileKind;
+using graphfile::GraphPage;
+using graphfile::InputName;
+using graphfile::KindName;
+using graphfile::KindOfPath;
+using graphfile::LoadedInput;
+using graphfile::LoadInput;
+using graphfile::ParseInputName;
+using graphfile::Printable;
+using graphfile::Refusal;
 
 }  // namespace batch

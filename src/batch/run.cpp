@@ -1,5 +1,6 @@
 #include "batch/run.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -11,9 +12,11 @@
 #include "batch/progress.h"
 #include "batch/tables.h"
 #include "batch/work_pool.h"
+#include "criteria/nic.h"
 #include "platform/output_file.h"
 #include "platform/page_image.h"
 #include "platform/screen_pdf.h"
+#include "reports/tables.h"
 #include "ui/font.h"
 
 namespace batch {
@@ -132,6 +135,8 @@ FileResult RenderOf(const InputName& input, const RenderSetup& setup) {
   AddRefusals(result, loaded.refusals);
   const BatchOptions& options = *setup.options;
   for (const Curve& curve : loaded.curves) {
+    // A graph file is one page; its second curve is drawn on it.
+    if (curve.kind == FileKind::kGraph && curve.index != 0) continue;
     GraphPage page = ChosenPage(curve.page, options.page);
     std::string why;
     const ui::Screen& screen = DrawPage(page, *setup.parameters, *setup.font, &why);
@@ -194,7 +199,8 @@ int RunExport(const BatchOptions& options, const RunContext& context) {
   if (!options.output.empty() && !file.open(options.output)) return Complain(context, file.error());
   Output output(context.out, options.output.empty() ? nullptr : &file);
   std::string header;
-  CsvWriter(options.decimalComma ? ';' : ',').writeRecord(header, ExportHeader(options.wide));
+  CsvWriter(options.decimalComma ? ';' : ',')
+      .writeRecord(header, ExportHeader(options.wide, options.decimalComma));
   int status = RunOverInputs(options, context, output, {header, "", ""},
                              [&](const InputName& input) { return ExportOf(input, options); });
   if (!options.output.empty() && !file.commit()) return Complain(context, file.error());
@@ -218,6 +224,78 @@ int RunRender(const BatchOptions& options, const RunContext& context) {
                        [&](const InputName& input) { return RenderOf(input, setup); });
 }
 
+// The one curve an argument of nic names; nullopt (said on standard error) otherwise.
+std::optional<Curve> OneCurve(const std::string& argument, const RunContext& context) {
+  LoadedInput loaded = LoadInput(ParseInputName(argument), false);
+  for (const Refusal& refusal : loaded.refusals)
+    std::fprintf(context.err, "%s\n", RefusalLine(refusal).c_str());
+  if (!loaded.refusals.empty()) return std::nullopt;
+  if (loaded.curves.size() != 1) {
+    std::fprintf(context.err, "%s\n",
+                 RefusalLine({argument, "holds " + std::to_string(loaded.curves.size()) +
+                                            " curves: name one as FILE@N"})
+                     .c_str());
+    return std::nullopt;
+  }
+  return std::move(loaded.curves.front());
+}
+
+std::string NumberText(float value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", static_cast<double>(value));
+  return text;
+}
+
+int RunNic(const BatchOptions& options, const RunContext& context) {
+  std::optional<Curve> send = OneCurve(options.files[0], context);
+  std::optional<Curve> receive = OneCurve(options.files[1], context);
+  if (!send || !receive) return kExitSomeRefused;
+  const core::CurveSlot& first = send->page.first;
+  const core::CurveSlot& second = receive->page.first;
+  criteria::NicResult nic = criteria::ComputeNic(first, second, core::kFalse);
+
+  std::string text;
+  if (options.form == TableForm::kJson) {
+    text = "{\n  \"send\": " + JsonString(send->name) +
+           ",\n  \"receive\": " + JsonString(receive->name) +
+           ",\n  \"nic\": " + std::to_string(nic.nic) +
+           ",\n  \"contour_shift_db\": " + std::to_string(nic.nicContourShift) +
+           ",\n  \"octave_warning\": " + (nic.octaveWarning ? "true" : "false") +
+           ",\n  \"bands\": [";
+    for (int k = 1; k <= criteria::kNicBands; ++k) {
+      int band = criteria::kNicFirstBand + k - 1;
+      text += std::string(k > 1 ? "," : "") +
+              "\n    {\"band_hz\": " + std::string(bandHertz[band]) +
+              ", \"difference_db\": " + NumberText(nic.resultCurve.levels[band]) +
+              ", \"contour_db\": " + std::to_string(criteria::nicContour[k] - nic.nicContourShift) +
+              ", \"deficiency_db\": " + NumberText(std::max(0.0f, -nic.nicDelta[k])) + "}";
+    }
+    text += "\n  ]\n}\n";
+  } else if (options.form == TableForm::kCsv) {
+    CsvWriter writer;
+    writer.writeRecord(text, {"band_hz", "difference_db", "contour_db", "deficiency_db"});
+    for (int k = 1; k <= criteria::kNicBands; ++k) {
+      int band = criteria::kNicFirstBand + k - 1;
+      writer.writeRecord(text,
+                         {std::string(bandHertz[band]), NumberText(nic.resultCurve.levels[band]),
+                          std::to_string(criteria::nicContour[k] - nic.nicContourShift),
+                          NumberText(std::max(0.0f, -nic.nicDelta[k]))});
+    }
+  } else {
+    // The NIC table as the window prints it, after a line with the figures.
+    text = "NIC-" + std::to_string(nic.nic) + "\tcontour shift " +
+           std::to_string(nic.nicContourShift) + " dB\n";
+    if (nic.octaveWarning) text += std::string(criteria::kOctaveWarning) + "\n";
+    core::GraphInfo info;
+    reports::NicTableData data{first, second, nic.resultCurve, info, nic.nicDelta};
+    for (const std::string& line : reports::NicTableLines(data)) text += line + "\n";
+  }
+  if (std::fwrite(text.data(), 1, text.size(), context.out) != text.size() ||
+      std::fflush(context.out) != 0)
+    return Complain(context, "cannot write the standard output");
+  return kExitDone;
+}
+
 }  // namespace
 
 int RunBatch(const BatchOptions& options, const RunContext& context) {
@@ -235,7 +313,7 @@ int RunBatch(const BatchOptions& options, const RunContext& context) {
                            [&](const InputName& input) { return RatingsOf(input, options.form); });
     }
     case Command::kNic:
-      return Complain(context, "nic is not available yet");
+      return RunNic(options, context);
     case Command::kExport:
       return RunExport(options, context);
     case Command::kRender:

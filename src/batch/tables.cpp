@@ -35,7 +35,7 @@ std::string CurveKind(const Curve& curve) {
     case FileKind::kRecord:
       return "record frame";
     case FileKind::kGraph:
-      return curve.index == 2 ? "graph second curve" : "graph curve";
+      return curve.index == 1 ? "graph second curve" : "graph curve";
   }
   return {};
 }
@@ -116,10 +116,11 @@ Ratings RateCurve(const Curve& curve) {
   return {rating(core::kModeNc), rating(core::kModePnc), rating(core::kModeNr)};
 }
 
-std::vector<std::string> ExportHeader(bool wide) {
+std::vector<std::string> ExportHeader(bool wide, bool decimalComma) {
   if (!wide) return {"file", "index", "band_hz", "level_db", "weighting", "date", "time"};
   std::vector<std::string> header = {"file", "index", "weighting", "date", "time", "note"};
-  for (int band = 1; band <= core::kBandCount; ++band) header.emplace_back(bandHertz[band]);
+  for (int band = 1; band <= core::kBandCount; ++band)
+    header.push_back(WithDecimalComma(std::string(bandHertz[band]), decimalComma));
   return header;
 }
 

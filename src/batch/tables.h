@@ -37,8 +37,9 @@ Ratings RateCurve(const Curve& curve);
 
 // --- export ---
 // The header record, and the records of one curve, in the long form (one a band) or
-// the wide form (one a curve).
-std::vector<std::string> ExportHeader(bool wide);
+// the wide form (one a curve). With `decimalComma` every number, band centres
+// included, is written with a decimal comma.
+std::vector<std::string> ExportHeader(bool wide, bool decimalComma);
 std::vector<std::vector<std::string>> ExportRecords(const Curve& curve, bool wide,
                                                     bool decimalComma);
 

@@ -48,6 +48,8 @@ struct ProgramState {
   Parameters parameters;
 
   std::string commandLine;  // the command tail in capitals
+  std::string openAtStart;  // --open FILE[@N]: shown once start-up is done
+  std::string openedName;   // what the window title names; empty: the first curve's file
   std::string analyzerFileSpec = "A:*.m??";
   std::string analyzerDrive;
   std::string selectedFileName;

@@ -5,7 +5,7 @@
 
 #include <array>
 #include <optional>
-#include <string>
+#include <string_view>
 
 #include "core/curve_model.h"
 

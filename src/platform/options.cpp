@@ -23,6 +23,7 @@ const char* UsageText() {
          "  --com1=PATH         device for COM1 (also RK77_COM1; default /dev/ttyS0)\n"
          "  --com2=PATH         device for COM2 (also RK77_COM2; default /dev/ttyS1)\n"
          "  --font=PATH         8x8 PSF font (also RK77_FONT)\n"
+         "  --open FILE[@N]     show a memory, bank memory N, record frame N or graph file\n"
          "  -h, --help          this text\n"
          "  --version           the program's version\n"
          "  RK77_PRINTER        CUPS destination, or file:PATH\n"
@@ -71,6 +72,7 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
       {"--script", &options.scriptPath, nullptr}, {"--shots", &options.shotsDir, nullptr},
       {"--trace", &options.traceDir, nullptr},    {"--com1", &settings.com1Device, nullptr},
       {"--com2", &settings.com2Device, nullptr},  {"--font", &settings.fontPath, "--font"},
+      {"--open", &options.openFile, nullptr},
   };
 
   for (size_t i = 0; i < args.size(); ++i) {
@@ -106,7 +108,8 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
     } else {
       return name + " needs a value";
     }
-    if (value.empty()) return name + " needs a value";
+    // "--open=" opens nothing: a desktop entry's "--open=%f" started without a file.
+    if (value.empty() && name != "--open") return name + " needs a value";
     *option->target = value;
     if (option->source) settings.fontSource = option->source;
   }

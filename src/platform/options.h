@@ -33,6 +33,7 @@ struct Options {
   std::string shotsDir = ".";
   std::string traceDir;     // empty: no trace
   std::string commandTail;  // the arguments that are not options, joined by blanks
+  std::string openFile;     // --open FILE[@N]: shown as the graph once the program has started
   Settings settings;
 };
 

@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <memory>
 
 #include "platform/screen_image.h"
@@ -150,12 +149,13 @@ bool RequestFailed(ipp_status_t status) {
   return status > IPP_STATUS_OK_CONFLICTING;
 }
 
-// What goes to the destination: its document format and a maker of the document,
-// which may ask the destination (for its paper size) before it makes the bytes.
+// What goes to the destination: the bytes and their format.
 struct Document {
   const char* format;
-  std::function<bool(http_t*, cups_dest_t*, cups_dinfo_t*, std::string* bytes, std::string* error)>
-      make;
+  std::string bytes;
+  // Ask the destination to scale the page, keeping its shape, to fit the printable
+  // area of its paper (and turn it when that fits better).
+  bool fitToPaper;
 };
 
 PrintResult SendToCups(const std::string& destination, const std::string& jobTitle,
@@ -185,11 +185,9 @@ PrintResult SendToCups(const std::string& destination, const std::string& jobTit
   Dest dest(cupsGetNamedDest(http.get(), name.empty() ? nullptr : name.c_str(),
                              instance.empty() ? nullptr : instance.c_str()));
   if (!dest) {
-    if (name.empty() && cupsLastError() <= IPP_STATUS_OK_CONFLICTING)
-      return Failed(" Unable to print - no default printer is set (RK77_PRINTER names one).");
-    if (name.empty() || cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
-      return fail(name.empty() ? "no default printer is set (RK77_PRINTER names one)"
-                               : "no such printer");
+    if (name.empty())
+      return Failed(" Unable to print - no default printer is set and RK77_PRINTER names none.");
+    if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND) return fail("no such printer");
     return fail(LastCupsError());
   }
   shown = OneLine(dest->name);
@@ -205,13 +203,15 @@ PrintResult SendToCups(const std::string& destination, const std::string& jobTit
   DestInfo info(cupsCopyDestInfo(http.get(), dest.get()));
   if (!info) return fail("the printer does not answer (" + LastCupsError() + ")");
 
-  std::string bytes, error;
-  if (!document.make(http.get(), dest.get(), info.get(), &bytes, &error))
-    return fail("the page could not be made (" + OneLine(error) + ")");
-
+  int optionCount = 0;
+  cups_option_t* options = nullptr;
+  if (document.fitToPaper &&
+      cupsCheckDestSupported(http.get(), dest.get(), info.get(), "print-scaling", "fit"))
+    optionCount = cupsAddOption("print-scaling", "fit", optionCount, &options);
   int jobId = 0;
-  ipp_status_t status =
-      cupsCreateDestJob(http.get(), dest.get(), info.get(), &jobId, jobTitle.c_str(), 0, nullptr);
+  ipp_status_t status = cupsCreateDestJob(http.get(), dest.get(), info.get(), &jobId,
+                                          jobTitle.c_str(), optionCount, options);
+  cupsFreeOptions(optionCount, options);
   if (RequestFailed(status) || jobId <= 0)
     return fail("the job was refused (" + LastCupsError() + ")");
 
@@ -223,25 +223,11 @@ PrintResult SendToCups(const std::string& destination, const std::string& jobTit
   if (cupsStartDestDocument(http.get(), dest.get(), info.get(), jobId, jobTitle.c_str(),
                             document.format, 0, nullptr, 1) != HTTP_STATUS_CONTINUE)
     return cancel();
-  if (cupsWriteRequestData(http.get(), bytes.data(), bytes.size()) != HTTP_STATUS_CONTINUE)
+  if (cupsWriteRequestData(http.get(), document.bytes.data(), document.bytes.size()) !=
+      HTTP_STATUS_CONTINUE)
     return cancel();
   if (RequestFailed(cupsFinishDestDocument(http.get(), dest.get(), info.get()))) return cancel();
   return Printed();
-}
-
-// The destination's default paper as a landscape page in points; A4 when the
-// destination does not say.
-void LandscapePage(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, double* width,
-                   double* height) {
-  *width = kA4LongPt;
-  *height = kA4ShortPt;
-  cups_size_t size{};
-  if (!cupsGetDestMediaDefault(http, dest, info, 0, &size)) return;
-  // Sizes are in hundredths of a millimetre.
-  double a = size.width * 72.0 / 2540.0, b = size.length * 72.0 / 2540.0;
-  if (a < 72 || b < 72) return;
-  *width = std::max(a, b);
-  *height = std::min(a, b);
 }
 
 }  // namespace
@@ -265,13 +251,9 @@ PrintResult PrintTextLinesTo(const std::string& destination, const std::vector<s
   for (const std::string& line : lines) text += line + "\r\n";
   if (destination.starts_with(kFilePrefix))
     return AppendToFile(destination.substr(std::strlen(kFilePrefix)), text);
-  // Plain text, so that the printer's own driver lays it out; the server keeps the
-  // document exactly as sent.
-  Document document{CUPS_FORMAT_TEXT, [&text](http_t*, cups_dest_t*, cups_dinfo_t*,
-                                              std::string* bytes, std::string*) {
-                      *bytes = text;
-                      return true;
-                    }};
+  // Plain text, so that the destination's own driver lays it out; the server keeps
+  // the document exactly as sent.
+  Document document{CUPS_FORMAT_TEXT, std::move(text), false};
   return SendToCups(destination, jobTitle, document);
 }
 
@@ -279,12 +261,13 @@ PrintResult PrintScreenTo(const std::string& destination, const ui::Screen& scre
                           const std::string& jobTitle) {
   if (destination.starts_with(kFilePrefix))
     return WriteScreenFile(destination.substr(std::strlen(kFilePrefix)), screen);
-  Document document{CUPS_FORMAT_PDF, [&screen](http_t* http, cups_dest_t* dest, cups_dinfo_t* info,
-                                               std::string* bytes, std::string* error) {
-                      double width = 0, height = 0;
-                      LandscapePage(http, dest, info, &width, &height);
-                      return MakeScreenPdf(screen, width, height, true, bytes, error);
-                    }};
+  // The page is the picture itself, landscape at the display's 4:3, and the
+  // destination fits it to its paper: the queue knows its paper and margins, and a
+  // page of another shape could be stretched by a driver that fills the paper.
+  Document document{CUPS_FORMAT_PDF, {}, true};
+  std::string error;
+  if (!MakeScreenPdf(screen, kA4LongPt, kA4LongPt * 3 / 4, true, &document.bytes, &error))
+    return Failed(" Unable to print - the page could not be made (" + OneLine(error) + ").");
   return SendToCups(destination, jobTitle, document);
 }
 

@@ -304,13 +304,25 @@ void SdlBackend::waitForInput(ui::Console& console,
 
 void SdlBackend::pollInput(ui::Console& console) {
   const ui::Screen& screen = console.screen();
-  if (!presented_ || exposed_ || screen.version() != shownVersion_) present(screen);
+  // A busy program (a transfer rewriting its progress line for every block) is shown
+  // a few times a second, not at every change: each picture costs a scaled copy of
+  // the whole window.
+  uint64_t now = SDL_GetTicks64();
+  bool due = screen.version() != shownVersion_ && now - busyShownAt_ >= kBusyPresentMs;
+  if (!presented_ || exposed_ || due) {
+    present(screen);
+    busyShownAt_ = now;
+  }
   SDL_Event event;
   while (SDL_PollEvent(&event)) handle(event, console);
 }
 
 void SdlBackend::setPointerVisible(bool visible) {
   SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void SdlBackend::setTitle(const std::string& title) {
+  SDL_SetWindowTitle(window_, title.c_str());
 }
 
 void SdlBackend::warpPointer(int x, int y) {

@@ -55,10 +55,13 @@ class SdlBackend : public ui::Backend {
   // passes) and feeds them into the console. Closing the window ends the run as
   // Exit to DOS does.
   void waitForInput(ui::Console& console, std::optional<std::chrono::milliseconds> limit) override;
-  // Shows a changed screen and feeds the events already there, without waiting.
+  static constexpr uint64_t kBusyPresentMs = 300;
+  // Shows a changed screen (at most a few times a second) and feeds the events
+  // already there, without waiting.
   void pollInput(ui::Console& console) override;
   void setPointerVisible(bool visible) override;
   void warpPointer(int x, int y) override;
+  void setTitle(const std::string& title) override;
 
  private:
   explicit SdlBackend(ScreenTrace* trace) : trace_(trace) {}
@@ -74,6 +77,7 @@ class SdlBackend : public ui::Backend {
   bool presented_ = false;
   bool exposed_ = true;
   uint64_t shownVersion_ = 0;
+  uint64_t busyShownAt_ = 0;  // SDL ticks of the last picture shown by pollInput
   bool dropText_ = false;
 };
 

@@ -1,8 +1,24 @@
 #include "reports/reports.h"
 
+#include "core/shared_screens.h"
+#include "platform/printer.h"
+#include "ui/toolkit.h"
+
 namespace reports {
 
-// Plot printing comes with the printer; until then the command does nothing.
-void PrintPlot(core::ProgramState&) {}
+// The screen as it stands goes to the printer, pixel for pixel; the page is not
+// redrawn. The pointer is hidden meanwhile, as a hard copy never shows it (the picture
+// is made from the screen's own pixels, without pointer or text cursor). A print that
+// fails says why in a message box, which gives back what it covered.
+void PrintPlot(core::ProgramState& state) {
+  if (!state.firstCurve.isActive()) return;
+  ui::Toolkit& kit = state.kit;
+  kit.MouseHide();
+  platform::PrintResult result =
+      platform::PrintScreenTo(state.settings.printer, kit.screen(),
+                              "RK77 Plot " + state.firstCurve.header.fileName.trimmed());
+  kit.MouseShow();
+  if (!result.ok) core::ShowOkMessage(state, result.message);
+}
 
 }  // namespace reports

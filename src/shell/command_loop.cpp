@@ -30,6 +30,7 @@ void ResetGraphWords(core::ProgramState& state) {
   state.graphInfo.notesSet = 0;
   state.graphInfo.graphMode = core::kModeNormal;
   state.graphInfo.labelCount = 0;
+  state.openedName.clear();
 }
 
 bool FirstActive(const core::ProgramState& state) {
@@ -189,7 +190,19 @@ void CurveMinusCurve(core::ProgramState& state) {
 
 }  // namespace
 
+// What the window title names: the file opened, or the first curve's file with the
+// memory or frame number for a bank or record file ("SITE.MBK@3").
+std::string OpenName(const core::ProgramState& state) {
+  if (!state.openedName.empty()) return state.openedName;
+  const core::MemoryHeader& header = state.firstCurve.header;
+  std::string name = header.fileName.trimmed();
+  if (header.fileName.contains(".MBK") || header.fileName.contains(".REC"))
+    name += "@" + std::to_string(header.memoryNumber);
+  return name;
+}
+
 void ShowGraph(core::ProgramState& state) {
+  state.kit.console().setTitle("RK77-PC - " + OpenName(state));
   plot::RedrawGraph(state);
   state.lastKey = core::WaitKeyOrClick(state);
 }

@@ -11,7 +11,12 @@ void CommandLoop(core::ProgramState& state);
 void DispatchCommand(core::ProgramState& state, int menuCode);
 
 // Redraws the graph page for the present state and waits for a key or a click,
-// which it keeps in lastKey.
+// which it keeps in lastKey. The window title names what is shown.
 void ShowGraph(core::ProgramState& state);
+
+// Shows state.openAtStart ("FILE" or "FILE@N": a memory, a bank memory, a record
+// frame or a graph file) as if it had been chosen; a file that cannot be shown is
+// reported in a message.
+void OpenAtStart(core::ProgramState& state);
 
 }  // namespace shell

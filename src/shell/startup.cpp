@@ -55,6 +55,7 @@ void StartUp(core::ProgramState& state) {
 
 void RunMainProgram(core::ProgramState& state) {
   StartUp(state);
+  if (!state.openAtStart.empty()) OpenAtStart(state);
   CommandLoop(state);
 }
 

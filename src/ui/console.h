@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <string>
 
 #include "ui/screen.h"
 
@@ -53,6 +54,8 @@ class Backend {
   virtual void pollInput(Console&) {}
   virtual void setPointerVisible(bool visible) = 0;
   virtual void warpPointer(int x, int y) = 0;
+  // The window's title; a backend without a window has none.
+  virtual void setTitle(const std::string&) {}
 };
 
 class Console {
@@ -61,6 +64,13 @@ class Console {
 
   Screen& screen() { return screen_; }
   void setBackend(Backend* backend) { backend_ = backend; }
+
+  // The window title names what is open.
+  void setTitle(const std::string& title) {
+    title_ = title;
+    if (backend_) backend_->setTitle(title_);
+  }
+  const std::string& title() const { return title_; }
 
   // --- Fed by the backend ---
   void pushKey(int code) { keys_.push_back(code); }
@@ -95,6 +105,7 @@ class Console {
  private:
   Screen& screen_;
   Backend* backend_ = nullptr;
+  std::string title_ = "RK77-PC";
   std::deque<int> keys_;
   MouseStatus mouse_;
   ButtonInfo presses_[3], releases_[3];

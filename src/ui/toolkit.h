@@ -66,20 +66,23 @@ class Flags {
 };
 
 // --- Window handles ---
-// The program's windows, one handle each. Two windows that can be open at once never
-// share a handle; opening a handle that is open forgets the old window first.
+// The program's windows, one handle each, numbered by the compiler so that no two
+// share one: two windows that can be open at once never collide. Opening a handle
+// that is open forgets the old window first.
 enum class Window : int {
-  Auto = 0,          // OpenWindow picks a free handle and returns it
-  Work = 1,          // the work window under the menu bar: prompts, progress, tables
-  Label = 2,         // a label being placed on the graph
-  Dialog = 3,        // a small question box (which curve, which target)
-  Form = 4,          // the curve entry forms
-  Comments = 6,      // the Graph Comments Input Screen
-  CommentsHelp = 7,  // the help pages over the comments screen
-  Help = 8,          // the menu bar help
-  Picker = 9,        // the file, memory and list pickers
+  Auto = 0,      // OpenWindow picks a free handle and returns it
+  Work,          // the work window under the menu bar: prompts, progress, tables
+  Label,         // a label being typed or placed on the graph
+  Dialog,        // a small question box (which curve, which target)
+  Form,          // the curve entry forms
+  Comments,      // the Graph Comments Input Screen
+  CommentsHelp,  // the help pages over the comments screen
+  Help,          // the menu bar help
+  Picker,        // the file, memory and list pickers
+  LastNamed = Picker,
 };
 inline constexpr int kMaxWindows = 16;  // handles run from 1 to 16
+static_assert(static_cast<int>(Window::LastNamed) < kMaxWindows, "Auto needs free handles");
 
 // --- The line editor WINPUT ---
 // Option bits of a field.

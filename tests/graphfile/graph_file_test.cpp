@@ -120,6 +120,23 @@ TEST_F(GraphFileCommands, OlderRevisionLoadsAsANormalGraph) {
   EXPECT_EQ(p_.state.firstCurve.levels, testing_support::RoomCurve(40.0f, 64.0f).levels);
 }
 
+TEST_F(GraphFileCommands, UnreadableFileSaysWhy) {
+  // The chooser lists folders too; reading one fails.
+  std::filesystem::create_directory(dir_ / "SUB.GRF");
+  p_.state.graphInfo.graphId = "BEFORE";
+  GraphFileContents before = Snapshot(p_.state);
+  p_.backend.key(ui::kKeyEnter);
+  std::string shown;
+  p_.backend.add([this, &shown](ui::Console& console) {
+    shown = ScreenText(p_.screen);
+    console.pushKey(ui::kKeyEnter);
+  });
+  GetPlot(p_.state);
+  EXPECT_EQ(Snapshot(p_.state), before);
+  EXPECT_NE(shown.find("Graph File NOT read."), std::string::npos) << shown;
+  EXPECT_NE(shown.find("SUB.GRF"), std::string::npos) << shown;
+}
+
 TEST_F(GraphFileCommands, UnwritableFolderKeepsTheOldFileAndSaysWhy) {
   LoadGraph(p_.state);
   Write("AB.GRF", "old contents");

@@ -287,3 +287,41 @@ TEST(DrawPlotPage, NicRedrawWarnsForOctaveDataAndWritesTheNotesOnce) {
 
 }  // namespace
 }  // namespace plot
+
+namespace plot {
+namespace {
+
+// Damaged or odd levels in any mode: the page is drawn, rated by the rules, and
+// nothing but text lands outside the plot rectangle.
+TEST(DrawPlotPage, OddLevelsStayInsideThePlotInEveryMode) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  for (int16_t mode = core::kModeNormal; mode <= core::kModeNic; ++mode) {
+    for (float odd : {0.0f, -40.0f, 130.5f, 1e30f, -1e30f, nan, inf, -inf}) {
+      TestPage page;
+      core::ProgramState& state = page.state;
+      state.firstCurve = RoomCurve();
+      state.secondCurve = RoomCurve();
+      for (int band = 1; band <= core::kBandCount; band += 2) state.firstCurve.levels[band] = odd;
+      state.firstCurve.header.maxLevel = odd;
+      state.secondCurve.header.octaveData = core::kTrue;  // NIC warns and goes on
+      state.graphInfo.graphMode = mode;
+      page.backend.key(13);
+      RedrawGraph(state);
+      const int bottom = mode == core::kModeNic ? kPlotBottomNic : kPlotBottom;
+      for (int y = 0; y < ui::kScreenHeight; ++y) {
+        for (int x = 0; x < ui::kScreenWidth; ++x) {
+          bool inPlot = x >= kPlotLeft && x <= kPlotRight && y >= kPlotTop && y <= bottom;
+          bool inText = page.screen.code(x / 8 + 1, y / 8 + 1) != ' ';
+          if (!inPlot && !inText) {
+            ASSERT_EQ(page.screen.pixel(x, y), 0)
+                << "mode " << mode << " level " << odd << " at " << x << "," << y;
+          }
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace plot

@@ -83,6 +83,35 @@ TEST(DispatchCommand, NormalBlanksTheRatingSoTheRatingLineGoes) {
   EXPECT_EQ(RowText(p.screen, 20).find("This Data is"), std::string::npos);
 }
 
+// Show Tabular: one table a key, the second curve's after the first, then the screen
+// under the work window comes back; in NIC mode only the NIC table.
+TEST(DispatchCommand, ShowTabularShowsEachTableUntilAKey) {
+  TestProgram p;
+  LoadFirstCurve(p.state);
+  p.state.secondCurve = p.state.firstCurve;
+  p.state.secondCurve.header.fileName = "ROOM2.MEM";
+  p.screen.drawText(1, 3, "under the window");
+  std::vector<std::string> shown;
+  auto see = [&](ui::Console&) { shown.push_back(RowText(p.screen, 3)); };
+  for (int table = 0; table < 2; ++table) {
+    p.backend.add(see);
+    p.backend.key('x');
+  }
+  DispatchCommand(p.state, 22);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].substr(1, 28), "Tabular Data for - ROOM1.MEM");
+  EXPECT_EQ(shown[1].substr(1, 28), "Tabular Data for - ROOM2.MEM");
+  EXPECT_EQ(RowText(p.screen, 3).substr(0, 16), "under the window");
+
+  p.state.graphInfo.graphMode = core::kModeNic;
+  shown.clear();
+  p.backend.add(see);
+  p.backend.key('x');
+  DispatchCommand(p.state, 22);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].substr(1, 27), "NIC Tabular Data for Job - ");
+}
+
 TEST(CommandLoop, KeysTheBarDoesNotUseAreReportedAtRowFour) {
   TestProgram p;
   p.backend.key(ui::kKeyEsc);

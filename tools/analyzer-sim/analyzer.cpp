@@ -68,7 +68,9 @@ std::string Analyzer::Command(char letter) {
     case 'I':
       log_.push_back("I");
       state_ = State::kCommand;
-      return "RK77 Real-Time Analyzer" + std::string(kLineEnd);
+      // Nothing after the name may hold an "A": at 9600 baud the rest of the answer is
+      // still coming in when the computer waits for the acknowledge of "D".
+      return "RK77" + std::string(kLineEnd);
     case 'D':
       log_.push_back("D");
       line_.clear();

@@ -3,7 +3,7 @@
 // analyzer's answers come out. The pseudo-terminal and the pacing live in main.cpp.
 //
 //   computer            analyzer
-//   "I"                 "RK77 ..." CR LF
+//   "I"                 "RK77" CR LF
 //   "D"                 "A"
 //   spec CR             "A"
 //   "A" (each)          one directory line CR LF, then "***" CR LF

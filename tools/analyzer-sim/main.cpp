@@ -1,11 +1,14 @@
 // A stand-in for the RK77 analyzer on a pseudo-terminal, for the demo and the tests.
 //
-//   rk77-analyzer-sim --dir DIR --link PATH [--baud 9600] [--log FILE] [faults...]
+//   rk77-analyzer-sim --dir DIR --link PATH [--baud 9600] [--log FILE [--log-times]]
+//                     [faults...]
 //
 // Opens a pseudo-terminal, makes PATH a symbolic link to its device, prints
 // "READY PATH" and answers as the analyzer does, serving the files of DIR, until it
 // is stopped (SIGTERM, SIGINT); PATH is removed then. Without --baud the answers go
 // out as fast as the terminal takes them; with it they are paced at 11 bits a byte.
+// --log appends what the analyzer was asked, a line each; --log-times puts the
+// seconds of the monotonic clock in front of each line (for the link benchmark).
 // Faults: --silent --no-d-ack --no-spec-ack --no-t-ack --no-block-count
 //         --drop-block N --extra-bytes N --bad-names
 
@@ -36,12 +39,13 @@ void RequestStop(int) {
 }
 
 int Usage(const char* why) {
-  std::fprintf(stderr,
-               "rk77-analyzer-sim: %s\n"
-               "usage: rk77-analyzer-sim --dir DIR --link PATH [--baud N] [--log FILE]\n"
-               "       [--silent] [--no-d-ack] [--no-spec-ack] [--no-t-ack] [--no-block-count]\n"
-               "       [--drop-block N] [--extra-bytes N] [--bad-names]\n",
-               why);
+  std::fprintf(
+      stderr,
+      "rk77-analyzer-sim: %s\n"
+      "usage: rk77-analyzer-sim --dir DIR --link PATH [--baud N] [--log FILE [--log-times]]\n"
+      "       [--silent] [--no-d-ack] [--no-spec-ack] [--no-t-ack] [--no-block-count]\n"
+      "       [--drop-block N] [--extra-bytes N] [--bad-names]\n",
+      why);
   return 2;
 }
 
@@ -89,6 +93,7 @@ bool OpenTerminal(Terminal& terminal, std::string& error) {
 int main(int argc, char** argv) {
   std::string folder, link, logPath;
   int baud = 0;
+  bool logTimes = false;
   sim::Faults faults;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
@@ -106,6 +111,8 @@ int main(int argc, char** argv) {
     } else if (arg == "--extra-bytes" && hasValue) {
       if (!ParseCount(argv[++i], 1, faults.extraBytesBlock))
         return Usage("--extra-bytes needs 1 or more");
+    } else if (arg == "--log-times") {
+      logTimes = true;
     } else if (arg == "--silent") {
       faults.silent = true;
     } else if (arg == "--no-d-ack") {
@@ -168,16 +175,20 @@ int main(int argc, char** argv) {
   Clock::time_point nextDue{};
 
   while (!stopRequested) {
-    int timeout = -1;
-    Clock::time_point now = Clock::now();
+    // Sleep until input comes or, with pacing, until the next byte is due (to the
+    // nanosecond: a millisecond step would make each block up to a byte late).
+    timespec pause{0, 5000000};
+    timespec* timeout = nullptr;
     if (!outgoing.empty()) {
-      timeout = baud > 0 ? static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(
-                                                std::max(nextDue - now, Clock::duration::zero()))
-                                                .count())
-                         : 5;
+      timeout = &pause;
+      if (baud > 0) {
+        auto left = std::max(nextDue - Clock::now(), Clock::duration::zero());
+        auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+        pause = {static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+      }
     }
     pollfd p{terminal.master, POLLIN, 0};
-    int ready = poll(&p, 1, timeout);
+    int ready = ppoll(&p, 1, timeout, nullptr);
     if (ready < 0 && errno != EINTR) break;
     if (ready > 0 && (p.revents & POLLIN)) {
       char bytes[512];
@@ -186,15 +197,18 @@ int main(int argc, char** argv) {
         if (outgoing.empty()) nextDue = Clock::now() + byteTime;
         outgoing += analyzer.Receive(std::string_view(bytes, static_cast<size_t>(n)));
         if (log) {
-          for (const std::string& entry : analyzer.TakeLog())
+          double seconds = std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+          for (const std::string& entry : analyzer.TakeLog()) {
+            if (logTimes) std::fprintf(log, "%.6f ", seconds);
             std::fprintf(log, "%s\n", entry.c_str());
+          }
           std::fflush(log);
         }
       }
     }
     if (outgoing.empty()) continue;
     size_t due = outgoing.size();
-    now = Clock::now();
+    Clock::time_point now = Clock::now();
     if (baud > 0) {
       if (now < nextDue) continue;
       due = std::min(due, static_cast<size_t>((now - nextDue) / byteTime) + 1);

@@ -1,4 +1,4 @@
-#include "batch/inputs.h"
+#include "graphfile/curve_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,9 +12,10 @@
 #include <span>
 
 #include "curves/memory_record.h"
+#include "graphfile/graph_file_format.h"
 #include "platform/dos_files.h"
 
-namespace batch {
+namespace graphfile {
 namespace {
 
 // The largest record file the analyzer can write: a header and 32767 frames.
@@ -196,11 +197,20 @@ LoadedInput LoadInput(const InputName& input, bool withInactive) {
       limit = kLargestRecordFile;
       break;
     case FileKind::kGraph:
-      return refuse("graph files cannot be read yet");
+      limit = kMaxGraphFileSize;  // bytes after the last label are not read
+      break;
   }
   std::string why;
-  std::optional<std::vector<uint8_t>> bytes = ReadStart(input.path, limit, why);
+  // One byte more than the kind can hold tells a file of another kind by its size.
+  std::optional<std::vector<uint8_t>> bytes = ReadStart(input.path, limit + 1, why);
   if (!bytes) return refuse("cannot read (" + why + ")");
+  if (bytes->size() > limit && *kind != FileKind::kGraph) {
+    const char* what = *kind == FileKind::kMemory ? "a memory file"
+                       : *kind == FileKind::kBank ? "a bank"
+                                                  : "a record file";
+    return refuse(std::string("not ") + what + ": larger than " + std::to_string(limit) +
+                  " bytes, the most " + what + " can hold");
+  }
   const std::vector<uint8_t>& data = *bytes;
 
   switch (*kind) {
@@ -260,10 +270,30 @@ LoadedInput LoadInput(const InputName& input, bool withInactive) {
                   });
       break;
     }
-    case FileKind::kGraph:
+    case FileKind::kGraph: {
+      if (input.index) return refuse("a graph file holds one graph: name it without @N");
+      GraphFileResult graph = ReadGraphFile(data);
+      if (!graph.ok()) return refuse("damaged graph file: " + graph.error.message());
+      const GraphFileContents& contents = *graph.contents;
+      // The graph's first curve carries the whole page; its second curve, when there is
+      // one, follows as index 1 for the tables.
+      Curve curve = NewCurve(input, *kind, 0, false);
+      curve.active = contents.firstCurve.isActive();
+      curve.page = {contents.graphInfo, contents.firstCurve, contents.secondCurve, contents.labels};
+      if (!curve.active && !withInactive) return refuse("the graph holds no active curve");
+      loaded.curves.push_back(curve);
+      if (contents.secondCurve.isActive()) {
+        Curve second = NewCurve(input, *kind, 1, false);
+        second.active = true;
+        second.page = curve.page;
+        second.page.first = contents.secondCurve;
+        second.page.second = core::CurveSlot{};
+        loaded.curves.push_back(std::move(second));
+      }
       break;
+    }
   }
   return loaded;
 }
 
-}  // namespace batch
+}  // namespace graphfile
