@@ -181,6 +181,12 @@ PrintResult SendToCups(const std::string& destination, const std::string& jobTit
                          kConnectMilliseconds, nullptr));
   if (!http) return fail("no print server answers at " + ServerText(server, port));
   httpSetTimeout(http.get(), kAnswerSeconds, StopWaiting, nullptr);
+  // Something accepted the connection; a print server answers this question (with a
+  // destination or "not found"), anything else does not.
+  ipp_t* answer = cupsDoRequest(http.get(), ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/");
+  const bool answered = answer && cupsLastError() < IPP_STATUS_ERROR_INTERNAL;
+  ippDelete(answer);
+  if (!answered) return fail("no print server answers at " + ServerText(server, port));
 
   Dest dest(cupsGetNamedDest(http.get(), name.empty() ? nullptr : name.c_str(),
                              instance.empty() ? nullptr : instance.c_str()));

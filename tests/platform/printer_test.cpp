@@ -59,35 +59,48 @@ TEST_F(PrinterTest, FileFailuresNameTheFileAndLeaveNothingBehind) {
   EXPECT_TRUE(files().empty());
 }
 
-// A port on this machine that nothing listens on.
-int ClosedPort() {
-  int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-  close(s);
-  return ntohs(address.sin_port);
-}
+// A socket on this machine's loopback, bound to a free port; listening, the system
+// accepts connections to it that nobody ever answers.
+struct LoopbackSocket {
+  explicit LoopbackSocket(bool listening) : fd(socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    socklen_t length = sizeof address;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    server = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+    if (listening) {
+      EXPECT_EQ(listen(fd, 4), 0);
+    }
+  }
+  ~LoopbackSocket() { close(fd); }
+  int fd;
+  std::string server;
+};
 
+// Nothing listening (bound but not listening refuses connections) and a silent
+// listener: both end with a message, neither waits for ever.
 TEST(PrinterCupsTest, NoServerFailsAndNamesTheDestination) {
-  std::string server = "127.0.0.1:" + std::to_string(ClosedPort());
-  setenv("CUPS_SERVER", server.c_str(), 1);
   ui::Screen screen;
-  struct Case {
-    std::string destination;
-    std::string named;
-  } cases[] = {{"OFFICE", "OFFICE"}, {"", "the default printer"}};
-  for (const Case& c : cases) {
-    PrintResult text = PrintTextLinesTo(c.destination, {"line"}, "t");
-    PrintResult plot = PrintScreenTo(c.destination, screen, "p");
-    for (const PrintResult& r : {text, plot}) {
-      EXPECT_FALSE(r.ok);
-      EXPECT_NE(r.message.find(c.named), std::string::npos) << r.message;
-      EXPECT_NE(r.message.find("no print server answers at " + server), std::string::npos)
-          << r.message;
+  for (bool listening : {false, true}) {
+    LoopbackSocket socket(listening);
+    setenv("CUPS_SERVER", socket.server.c_str(), 1);
+    struct Case {
+      std::string destination;
+      std::string named;
+    } cases[] = {{"OFFICE", "OFFICE"}, {"", "the default printer"}};
+    for (const Case& c : cases) {
+      std::vector<PrintResult> results{PrintTextLinesTo(c.destination, {"line"}, "t")};
+      // One wait for an answer is enough to show the bound.
+      if (!listening) results.push_back(PrintScreenTo(c.destination, screen, "p"));
+      for (const PrintResult& r : results) {
+        EXPECT_FALSE(r.ok);
+        EXPECT_NE(r.message.find(c.named), std::string::npos) << r.message;
+        EXPECT_NE(r.message.find("no print server answers at " + socket.server), std::string::npos)
+            << r.message;
+      }
+      if (listening) break;
     }
   }
   unsetenv("CUPS_SERVER");

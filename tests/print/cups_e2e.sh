@@ -8,9 +8,9 @@
 #     that names the destination.
 # Exits 77 (CTest's skip) when no print server can be started here.
 #
-# Usage: cups_e2e.sh RK77 PRINT_LINES SOURCE_DIR
+# Usage: cups_e2e.sh RK77 SOURCE_DIR
 set -euo pipefail
-rk77=$(realpath "$1") printLines=$(realpath "$2") source=$(realpath "$3")
+rk77=$(realpath "$1") source=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 export PATH="$PATH:/usr/sbin:/sbin"
 
@@ -126,6 +126,7 @@ key alt-e
 key down
 key down
 key enter
+shot printed
 EOF
 cat >"$run/plot.script" <<'EOF'
 key alt-f
@@ -168,16 +169,11 @@ check_message HALTED "Unable to print to HALTED - the printer is stopped."
 
 # The table (job 1): what Print Tabular writes to a file is what the queue must receive.
 RK77_PRINTER=file:$run/table.txt program "$run/table-file" "$run/table.script"
-if [ -s "$run/table.txt" ]; then
-  RK77_PRINTER=RK77PDF program "$run/table-cups" "$run/table.script"
-  echo "table printed by Print Tabular"
-else
-  # Until Print Tabular prints, the table lines go through the same printer call.
-  printf '%s\r\n' "Tabular Data for - OFFICE.MEM" " Captured - 08/15/94 13:05" "" \
-    "   25 =  51.0 dB          250 =  49.0 dB         2500 =  30.0 dB" >"$run/table.txt"
-  tr -d '\r' <"$run/table.txt" | RK77_PRINTER=RK77PDF "$printLines" "RK77 Table" ||
-    fail "the table lines were not printed"
-  echo "table printed by rk77-print-lines (Print Tabular printed nothing)"
+head -1 "$run/table.txt" | grep -q '^Tabular Data for - OFFICE.MEM' ||
+  fail "Print Tabular wrote no table to a file: destination"
+RK77_PRINTER=RK77PDF program "$run/table-cups" "$run/table.script"
+if grep -q "Unable to print" "$run/table-cups/printed.txt"; then
+  fail "Print Tabular failed: $(grep -o 'Unable to print[^║]*' "$run/table-cups/printed.txt")"
 fi
 
 # The plot (job 2), to the server's default destination (no RK77_PRINTER).
