@@ -401,12 +401,13 @@ void LinkSession::Run() {
       int index = user_.Pick(n, picked);
       if (index < 0 || picked.empty()) break;
       if (index == n - 1) {
-        for (int j = 0; j < n - 1 && !stopped_; ++j)
-          TransferFile(state_.analyzerDrive, ui::Trim(state_.nameList[static_cast<size_t>(j)]));
+        for (int j = 0; j < n - 1; ++j) {
+          std::string_view name = ui::Trim(state_.nameList[static_cast<size_t>(j)]);
+          if (TransferFile(state_.analyzerDrive, name) == CopyResult::kStopped) break;
+        }
         break;
       }
-      TransferFile(state_.analyzerDrive, picked);
-      if (stopped_) break;
+      if (TransferFile(state_.analyzerDrive, picked) == CopyResult::kStopped) break;
     }
     break;
   }

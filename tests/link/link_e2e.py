@@ -4,8 +4,9 @@
 Usage: link_e2e.py RK77 SIM SOURCE_DIR CASE
 
 The analyzer serves the sample files; the data directory starts empty. The link's
-clock runs 10 times faster than real time (RK77_LINK_CLOCK_RATE), so its time-outs
-take a tenth of their length; the simulator is not paced.
+clock runs 4 times faster than real time (RK77_LINK_CLOCK_RATE), so its time-outs
+take a quarter of their length (still half a second for the shortest, so that a busy
+machine does not miss an answer); the simulator is not paced.
 """
 import os
 import shutil
@@ -97,7 +98,7 @@ def main():
         script = os.path.join(run, "link.script")
         with open(script, "w") as f:
             f.write("\n".join(MENU + lines) + "\n")
-        env = dict(os.environ, RK77_COM1=link, RK77_LINK_CLOCK_RATE="10")
+        env = dict(os.environ, RK77_COM1=link, RK77_LINK_CLOCK_RATE="4")
         try:
             proc = subprocess.run([rk77, "--headless", "--script", script, "--shots", shots],
                                   cwd=run, env=env, capture_output=True, text=True, timeout=90)

@@ -70,6 +70,18 @@ TEST(OptionsTest, OptionsOverrideTheEnvironment) {
   EXPECT_EQ(emptyVariable.settings.com1Device, "/dev/ttyS0");
 }
 
+// The serial link's clock rate (test runs shorten the link's time-outs with it).
+TEST(OptionsTest, LinkClockRate) {
+  EXPECT_EQ(Good({}).settings.linkClockRate, 1.0);
+  EXPECT_EQ(Good({}, {{"RK77_LINK_CLOCK_RATE", "10"}}).settings.linkClockRate, 10.0);
+  for (const char* bad : {"0", "-5", "fast", "10x", "5000"}) {
+    auto parsed = Parse({}, {{"RK77_LINK_CLOCK_RATE", bad}});
+    ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << bad;
+    EXPECT_EQ(std::get<std::string>(parsed),
+              "RK77_LINK_CLOCK_RATE must be a number from 1 to 1000");
+  }
+}
+
 // Asking for help or the version wins over an otherwise incomplete command line.
 TEST(OptionsTest, HelpAndVersion) {
   struct Case {
