@@ -12,6 +12,7 @@ if [ "${1:-}" = "--test" ]; then
   packages+=(
     clang-format libgtest-dev libgmock-dev googletest libbenchmark-dev python3
     xvfb xauth xdotool cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
+    clang libclang-rt-dev
   )
 fi
 

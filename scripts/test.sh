@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds RK77-PC three times (plain with warnings as errors, with
 # AddressSanitizer and UndefinedBehaviorSanitizer, and Release as a packager builds it)
-# and runs every test in each.
+# and runs every test in each; then fuzzes each file reader for 20 seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh --test
@@ -22,3 +22,6 @@ cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DRK77_WERROR=ON
   -DRK77_BENCHMARKS=OFF >/dev/null
 cmake --build build-release -j "$jobs"
 ctest --test-dir build-release --output-on-failure -j "$jobs"
+
+# A short fuzzing run of each reader of outside bytes (scripts/fuzz.sh runs longer).
+bash scripts/fuzz.sh 20
