@@ -199,9 +199,11 @@ TEST(BatchRun, BadInputsAreNamedAndTheRunGoesOn) {
     }
   }
 
-  Ran good = Batch(folder.path(), {"info", "Büro 3. OG.mem", recordFile});
+  // A name finds its file whatever the case of its letters.
+  Ran good = Batch(folder.path(), {"info", "Büro 3. og.MEM", recordFile});
   EXPECT_EQ(good.status, 0) << good.err;
   EXPECT_EQ(good.err, "");
+  EXPECT_NE(good.out.find("Büro 3. og.MEM\t0\tmemory\tyes"), std::string::npos) << good.out;
 }
 
 TEST(BatchRun, UsageErrorsExitWithTwo) {
