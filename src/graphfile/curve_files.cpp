@@ -112,7 +112,7 @@ void TakeRecords(LoadedInput& loaded, const InputName& input, FileKind kind, int
   const char* what = kind == FileKind::kRecord ? "frame" : "memory";
   std::string reason = missingFrom == last
                            ? std::string(what) + " " + std::to_string(last)
-                           : std::string(what == std::string("frame") ? "frames " : "memories ") +
+                           : std::string(kind == FileKind::kRecord ? "frames " : "memories ") +
                                  std::to_string(missingFrom) + " to " + std::to_string(last);
   reason += (missingFrom == last ? " is" : " are") + std::string(" cut short: ") + EndsAt(size);
   std::string name = input.index ? input.path + "@" + std::to_string(*input.index) : input.argument;

@@ -145,6 +145,9 @@ TEST(BatchRun, BadInputsAreNamedAndTheRunGoesOn) {
   std::ofstream(folder / "SHORT.MEM", std::ios::binary) << std::string(50, '\x01');
   std::ofstream(folder / "PICTURE.MEM", std::ios::binary) << std::string(4000, '\x89');
   fs::create_directory(folder / "FOLDER.MEM");
+  // The sample bank cut inside memory 9: memories 0 to 8 are read (6 is not active).
+  std::string bank = ReadWhole(kSamples / "SITE.MBK");
+  std::ofstream(folder / "SITE.MBK", std::ios::binary) << bank.substr(0, 1000);
   std::ofstream(folder / "notes.txt") << "not a measurement";
   std::string recordFile = (kSamples / "TRAFFIC.REC").string();
 
@@ -156,6 +159,7 @@ TEST(BatchRun, BadInputsAreNamedAndTheRunGoesOn) {
       {"SHORT.MEM", "damaged"},
       {"PICTURE.MEM", "not a memory file: larger than 111 bytes"},
       {"FOLDER.MEM", "is a folder"},
+      {"SITE.MBK", "memories 9 to 19 are cut short: the file ends at byte 1000"},
       {"notes.txt", "not a file of the analyzer"},
       {"MISSING.MEM", "No such file"},
       {recordFile + "@12", "not active"},
@@ -192,7 +196,11 @@ TEST(BatchRun, BadInputsAreNamedAndTheRunGoesOn) {
         written.push_back(entry.path().filename().string());
       std::sort(written.begin(), written.end());
       // Nothing of the refused inputs, and no temporary file left behind.
-      EXPECT_EQ(written, (std::vector<std::string>{"Büro 3. OG.png", "TRAFFIC-2.png"}));
+      std::vector<std::string> expected = {"Büro 3. OG.png", "TRAFFIC-2.png"};
+      for (int memory : {0, 1, 2, 3, 4, 5, 7, 8})
+        expected.push_back("SITE-" + std::to_string(memory) + ".png");
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(written, expected);
     } else {
       EXPECT_NE(ran.out.find("Büro 3. OG.mem"), std::string::npos) << command;
       EXPECT_NE(ran.out.find("TRAFFIC.REC"), std::string::npos) << command;
