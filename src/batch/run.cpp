@@ -162,16 +162,15 @@ FileResult RenderOf(const InputName& input, const RenderSetup& setup) {
 int RunOverInputs(const BatchOptions& options, const RunContext& context, Output& output,
                   const ItemLayout& layout,
                   const std::function<FileResult(const InputName&)>& work) {
-  std::vector<InputName> inputs;
-  inputs.reserve(options.files.size());
-  for (const std::string& file : options.files) inputs.push_back(ParseInputName(file));
-
+  // Each name is parsed when its input is worked on, so a long run keeps no more
+  // than the names it was given.
+  const std::vector<std::string>& inputs = options.files;
   Progress progress(context.err, inputs.size(), context.progressBar && inputs.size() > kFewFiles);
   bool refused = false, writeFailed = false, firstItem = true;
   if (!output.write(layout.before)) writeFailed = true;
   RunInOrder<FileResult>(
       inputs.size(), WorkerCount(options.jobs, inputs.size()),
-      [&](size_t i) { return work(inputs[i]); },
+      [&](size_t i) { return work(ParseInputName(inputs[i])); },
       [&](size_t, FileResult& result) {
         for (const std::string& item : result.items) {
           if (!firstItem && !output.write(layout.between)) writeFailed = true;

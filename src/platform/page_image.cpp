@@ -2,6 +2,8 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <array>
 #include <csetjmp>
 #include <string_view>
 
@@ -34,14 +36,25 @@ void OnError(png_structp png, png_const_charp message) {
 void OnWarning(png_structp, png_const_charp) {}
 
 // One picture row of 1-bit pixels for screen row `screenRow`. On paper the text
-// cursor is left out, as a printout leaves it out.
+// cursor is left out, as a printout leaves it out. The screen row is read once and
+// the cursor's cell overlaid, so the cost does not grow with the picture's width.
 void PackRow(const ui::Screen& screen, int screenRow, const std::vector<int>& columnOf, bool paper,
              std::vector<uint8_t>& row) {
+  std::array<uint8_t, ui::kScreenWidth> lit;
+  const uint8_t* pixels =
+      screen.pixels().data() + static_cast<size_t>(screenRow) * ui::kScreenWidth;
+  std::copy(pixels, pixels + ui::kScreenWidth, lit.begin());
+  const ui::TextCursor cursor = screen.cursor();
+  if (!paper && cursor.visible && (screenRow / ui::kCellSize + 1) == cursor.row &&
+      cursor.column >= 1 && cursor.column <= ui::kScreenColumns) {
+    int left = (cursor.column - 1) * ui::kCellSize;
+    for (int x = left; x < left + ui::kCellSize; ++x)
+      lit[static_cast<size_t>(x)] = screen.shownPixel(x, screenRow);
+  }
   std::fill(row.begin(), row.end(), 0);
   for (size_t x = 0; x < columnOf.size(); ++x) {
-    bool lit = paper ? screen.pixel(columnOf[x], screenRow) != 0
-                     : screen.shownPixel(columnOf[x], screenRow) != 0;
-    if (lit) row[x >> 3] = static_cast<uint8_t>(row[x >> 3] | (0x80u >> (x & 7)));
+    if (lit[static_cast<size_t>(columnOf[x])])
+      row[x >> 3] = static_cast<uint8_t>(row[x >> 3] | (0x80u >> (x & 7)));
   }
 }
 

@@ -24,6 +24,8 @@ namespace fs = std::filesystem;
 
 // One byte at 9600 baud with a start bit, 8 data bits and 2 stop bits, in nanoseconds.
 constexpr long kByteNanoseconds = 11L * 1000000000L / 9600;
+// How long a wait sleeps when no byte came in since its last look.
+constexpr long kStalledNanoseconds = 5000000;
 
 double SteadySeconds() {
   using namespace std::chrono;
@@ -96,6 +98,7 @@ class PosixSerialPort : public SerialPort {
 
   void WaitForBytes(int count, int milliseconds) override {
     double deadline = SteadySeconds() + milliseconds / 1000.0;
+    int before = -1;
     for (;;) {
       int waiting = BytesWaiting();
       if (!failure_.empty() || waiting >= count) return;
@@ -112,8 +115,12 @@ class PosixSerialPort : public SerialPort {
         if (ready == 0) return;
       } else {
         // Some bytes are in: sleep about as long as the rest takes on the wire
-        // instead of waking for every byte.
+        // instead of waking for every byte. When nothing came since the last look
+        // (the sender paused, or more is awaited than will come), sleep longer, so a
+        // stalled line is not looked at a thousand times a second.
         long rest = static_cast<long>(count - waiting) * kByteNanoseconds;
+        if (waiting == before) rest = std::max(rest, kStalledNanoseconds);
+        before = waiting;
         SleepNanoseconds(std::min(rest, static_cast<long>(left * 1e9)));
       }
     }
@@ -229,16 +236,20 @@ std::vector<std::string> SerialDevicesPresent() {
   return found;
 }
 
-std::string ChooseComDevice(bool com2, const std::string& configured) {
-  if (com2 || configured != kDefaultCom1) return configured;
-  int fd = open(configured.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+bool IsWorkingPort(const std::string& device) {
+  int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   termios line{};
   bool working = fd >= 0 && tcgetattr(fd, &line) == 0;
   if (fd >= 0) close(fd);
-  if (working) return configured;
+  return working;
+}
+
+std::string ChooseComDevice(bool com2, const std::string& configured,
+                            const std::string& adapterFolder) {
+  if (com2 || configured != kDefaultCom1 || IsWorkingPort(configured)) return configured;
   std::vector<std::string> adapters;
   std::error_code error;
-  for (const auto& entry : fs::directory_iterator("/dev/serial/by-id", error))
+  for (const auto& entry : fs::directory_iterator(adapterFolder, error))
     adapters.push_back(entry.path().string());
   return adapters.size() == 1 ? adapters.front() : configured;
 }

@@ -64,7 +64,11 @@ std::vector<std::string> SerialDevicesPresent();
 
 // The device COM1 or COM2 means. `configured` is the setting's value; when COM1 is
 // left at its default and that device is not a working port, the one USB serial
-// adapter of /dev/serial/by-id is taken instead, if there is exactly one.
-std::string ChooseComDevice(bool com2, const std::string& configured);
+// adapter of `adapterFolder` is taken instead, if there is exactly one.
+std::string ChooseComDevice(bool com2, const std::string& configured,
+                            const std::string& adapterFolder = "/dev/serial/by-id");
+
+// True when the device opens and answers as a terminal.
+bool IsWorkingPort(const std::string& device);
 
 }  // namespace platform

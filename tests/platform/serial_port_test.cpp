@@ -133,6 +133,21 @@ TEST(SerialPortTest, ASetDeviceIsUsedAsItIs) {
   EXPECT_EQ(ChooseComDevice(true, kDefaultCom2), kDefaultCom2);
 }
 
+using ComDeviceTest = testing::TempFolder;
+
+// COM1 left at its default on a machine without that port: the one USB adapter.
+TEST_F(ComDeviceTest, TheOnlyUsbAdapterStandsInForAMissingDefaultPort) {
+  if (IsWorkingPort(kDefaultCom1)) GTEST_SKIP() << kDefaultCom1 << " works on this machine";
+  std::string folder = path("by-id");
+  std::filesystem::create_directory(folder);
+  EXPECT_EQ(ChooseComDevice(false, kDefaultCom1, folder), kDefaultCom1);  // no adapter
+  std::ofstream(folder + "/usb-FTDI_A1-if00-port0");
+  EXPECT_EQ(ChooseComDevice(false, kDefaultCom1, folder), folder + "/usb-FTDI_A1-if00-port0");
+  EXPECT_EQ(ChooseComDevice(false, "/dev/ttyS4", folder), "/dev/ttyS4");  // set: kept
+  std::ofstream(folder + "/usb-Prolific_B2-if00-port0");
+  EXPECT_EQ(ChooseComDevice(false, kDefaultCom1, folder), kDefaultCom1);  // two: no guess
+}
+
 using CopyFileTest = testing::TempFolder;
 
 TEST_F(CopyFileTest, ANewCopyKeepsWhatItHoldsWhenAbandoned) {

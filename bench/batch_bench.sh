@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# Figures for rk77-batch (not a test: it prints, it never fails on a slow machine).
+#   render of 1,000 memories to PNG on one worker and on every core, beside the same
+#   1,000 band charts drawn by matplotlib (Agg, semilog, 640 x 480) in one process;
+#   rate and export of 10,000 curves; peak memory of runs of 1,000 and 10,000 files.
+# Usage: bench/batch_bench.sh [BUILD_DIR]   (default: build-release, else build)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-}
+if [ -z "$build" ]; then
+  if [ -x build-release/rk77-batch ]; then build=build-release; else build=build; fi
+fi
+batch=$PWD/$build/rk77-batch
+[ -x "$batch" ] || { echo "no $batch: build it first" >&2; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+samples=(samples/OFFICE.MEM samples/ROAD.MEM samples/PLANT.MEM samples/LOBBY.MEM
+         samples/SEND.MEM samples/RECV.MEM)
+make_files() {  # make_files DIR COUNT: COUNT memory files copied round the samples
+  mkdir -p "$1"
+  for ((i = 0; i < $2; i++)); do
+    cp "${samples[i % ${#samples[@]}]}" "$(printf '%s/M%05d.MEM' "$1" "$i")"
+  done
+}
+seconds() { python3 -c "import sys; print(f'{float(sys.argv[2]) - float(sys.argv[1]):.3f}')" "$@"; }
+now() { date +%s.%N; }
+rate_line() {  # rate_line WHAT COUNT SECONDS UNIT
+  python3 -c "import sys; w,n,s,u=sys.argv[1:]; n=int(n); s=float(s)
+print(f'{w:<44} {n/s:10.1f} {u}/s   {s/n*1e6:9.1f} us a {u[:-1] if u.endswith(\"s\") else u}')" "$@"
+}
+
+make_files "$work/m1000" 1000
+cores=$(nproc)
+echo "rk77-batch figures ($cores cores, $("$batch" --version))"
+
+for width in 640 3200; do
+  for jobs in 1 "$cores"; do
+    rm -rf "$work/out"
+    t0=$(now); "$batch" render "$work"/m1000/*.MEM -o "$work/out" --width "$width" -j "$jobs"; t1=$(now)
+    rate_line "render 1,000 PNG ${width} wide, $jobs worker(s)" 1000 "$(seconds "$t0" "$t1")" pages
+  done
+done
+
+# Debian's python3 (python3-matplotlib), whatever python3 comes first on the PATH.
+py=python3
+[ -x /usr/bin/python3 ] && py=/usr/bin/python3
+if "$py" -c "import matplotlib" 2>/dev/null; then
+  "$batch" export --wide "$work"/m1000/*.MEM -o "$work/levels.csv"
+  mkdir -p "$work/mpl"
+  "$py" - "$work/levels.csv" "$work/mpl" <<'PY'
+import csv, sys, time
+import matplotlib
+matplotlib.use("Agg")
+import matplotlib.pyplot as plt
+rows = list(csv.reader(open(sys.argv[1], newline="", encoding="utf-8")))
+header, rows = rows[0], rows[1:]
+bands = [float(h) for h in header[6:]]
+curves = [[(b, float(v)) for b, v in zip(bands, r[6:]) if v] for r in rows]
+start = time.perf_counter()
+for i, points in enumerate(curves):
+    fig = plt.figure(figsize=(6.4, 4.8), dpi=100)
+    ax = fig.add_subplot()
+    ax.semilogx([p[0] for p in points], [p[1] for p in points], marker=".")
+    ax.set_xlim(20, 25000); ax.set_ylim(0, 120); ax.grid(True, which="both")
+    ax.set_xlabel("Hz"); ax.set_ylabel("dB")
+    fig.savefig(f"{sys.argv[2]}/{i:05d}.png")
+    plt.close(fig)
+elapsed = time.perf_counter() - start
+n = len(curves)
+print(f"{'matplotlib 1,000 band charts 640x480, 1 proc':<44} {n/elapsed:10.1f} pages/s   {elapsed/n*1e6:9.1f} us a page")
+PY
+else
+  echo "matplotlib: not installed (bash scripts/setup.sh --test installs python3-matplotlib)"
+fi
+
+make_files "$work/m10000" 10000
+for command in rate export; do
+  t0=$(now); "$batch" "$command" "$work"/m10000/*.MEM >/dev/null; t1=$(now)
+  rate_line "$command 10,000 curves (10,000 files)" 10000 "$(seconds "$t0" "$t1")" curves
+done
+# 500 banks of 20: the same 10,000 curves with fewer files to open.
+mkdir -p "$work/banks"
+for ((i = 0; i < 500; i++)); do cp samples/SITE.MBK "$(printf '%s/B%03d.MBK' "$work/banks" "$i")"; done
+for command in rate export; do
+  t0=$(now); "$batch" "$command" "$work"/banks/*.MBK >/dev/null; t1=$(now)
+  # SITE.MBK holds 15 active memories of its 20.
+  rate_line "$command 7,500 curves (500 banks)" 7500 "$(seconds "$t0" "$t1")" curves
+done
+
+if [ -x /usr/bin/time ]; then
+  for n in 1000 10000; do
+    for command in export render; do
+      extra=()
+      [ "$command" = render ] && extra=(-o "$work/out" --width 640)
+      rss=$( { /usr/bin/time -v "$batch" "$command" "$work"/m$n/*.MEM "${extra[@]}" >/dev/null; } 2>&1 |
+             awk -F: '/Maximum resident set size/ {gsub(/ /, "", $2); print $2}')
+      printf '%-44s %10s kB peak memory\n' "$command of $n files" "$rss"
+    done
+  done
+else
+  echo "peak memory: /usr/bin/time missing (bash scripts/setup.sh --test installs time)"
+fi

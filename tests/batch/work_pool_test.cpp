@@ -1,0 +1,77 @@
+#include "batch/work_pool.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "batch/progress.h"
+
+namespace batch {
+namespace {
+
+// Results come back in input order whatever order the workers finish in, and no
+// worker runs more than a few inputs ahead of the last one handed back.
+TEST(RunInOrder, DeliversInInputOrderWithBoundedLead) {
+  for (int workers : {1, 3, 8}) {
+    constexpr size_t kCount = 200;
+    std::atomic<size_t> delivered{0};
+    std::atomic<size_t> furthestLead{0};
+    std::vector<size_t> order;
+    RunInOrder<size_t>(
+        kCount, workers,
+        [&](size_t i) {
+          size_t lead = i - std::min(i, delivered.load());
+          size_t seen = furthestLead.load();
+          while (lead > seen && !furthestLead.compare_exchange_weak(seen, lead)) {
+          }
+          // Later inputs finish first now and then.
+          if (i % 7 == 0) std::this_thread::sleep_for(std::chrono::microseconds(300));
+          return i * 10;
+        },
+        [&](size_t i, size_t& result) {
+          EXPECT_EQ(result, i * 10);
+          order.push_back(i);
+          delivered = i + 1;
+        },
+        nullptr);
+    ASSERT_EQ(order.size(), kCount) << workers;
+    for (size_t i = 0; i < kCount; ++i) ASSERT_EQ(order[i], i) << workers;
+    EXPECT_LE(furthestLead.load(), static_cast<size_t>(workers) * 4) << workers;
+  }
+}
+
+TEST(WorkerCount, OneACoreNeverMoreThanInputs) {
+  EXPECT_EQ(WorkerCount(4, 100), 4);
+  EXPECT_EQ(WorkerCount(4, 2), 2);
+  EXPECT_EQ(WorkerCount(8, 0), 1);
+  EXPECT_GE(WorkerCount(0, 1000), 1);
+}
+
+// The bar: count, rate and time left, fitted to the terminal.
+TEST(Progress, BarShowsCountRateAndTimeLeft) {
+  struct Case {
+    size_t done, total;
+    double seconds;
+    const char* holds;
+  };
+  const Case cases[] = {
+      {50, 200, 10.0, " 50/200  5.0/s  0:30 left"},
+      {0, 200, 1.0, " 0/200  0.0/s"},
+      {200, 200, 40.0, " 200/200  5.0/s"},
+      {1, 10000, 1.0, "2:46:39 left"},
+  };
+  for (const Case& c : cases) {
+    std::string bar = Progress::BarText(c.done, c.total, c.seconds, 80);
+    EXPECT_NE(bar.find(c.holds), std::string::npos) << bar;
+    EXPECT_LE(bar.size(), 80u) << bar;
+    if (c.done == 0 || c.done == c.total) {
+      EXPECT_EQ(bar.find("left"), std::string::npos) << bar;
+    }
+  }
+  EXPECT_EQ(Progress::BarText(50, 200, 10, 80).substr(0, 12), "[##########.");
+}
+
+}  // namespace
+}  // namespace batch
