@@ -4,8 +4,8 @@
 #   - the document the server kept for the table job is exactly the table's lines,
 #     as the same command writes them to a file: destination;
 #   - the plot's page, rasterized, is the screen pixel for pixel at 4:3;
-#   - a missing, a stopped and an unset default printer each give a message box
-#     that names the destination.
+#   - a missing, a stopped and a closed printer and an unset default
+#     each give a message box that names the destination, and make no job.
 # Exits 77 (CTest's skip) when no print server can be started here.
 #
 # Usage: cups_e2e.sh RK77 SOURCE_DIR
@@ -109,8 +109,11 @@ if ! lpstat -r 2>/dev/null | grep -q "is running"; then
 fi
 
 lpadmin -p RK77PDF -E -v cups-pdf:/ -P "$ppd" 2>/dev/null || fail "cannot add the PDF queue"
-lpadmin -p HALTED -E -v cups-pdf:/ -P "$ppd" 2>/dev/null || fail "cannot add a second queue"
+for queue in HALTED CLOSED; do
+  lpadmin -p $queue -E -v cups-pdf:/ -P "$ppd" 2>/dev/null || fail "cannot add queue $queue"
+done
 cupsdisable HALTED
+cupsreject CLOSED
 
 # --- The program's runs ---
 run=$work/run
@@ -166,6 +169,7 @@ check_message() { # DESTINATION TEXT
 check_message "" "Unable to print - no default printer is set"
 check_message NOSUCH "Unable to print to NOSUCH - no such printer."
 check_message HALTED "Unable to print to HALTED - the printer is stopped."
+check_message CLOSED "Unable to print to CLOSED - the printer is not accepting jobs."
 
 # The table (job 1): what Print Tabular writes to a file is what the queue must receive.
 RK77_PRINTER=file:$run/table.txt program "$run/table-file" "$run/table.script"
