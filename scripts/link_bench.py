@@ -113,12 +113,18 @@ def headless(rk77, sim, run):
                           ["key enter", "key enter", "key end", "key enter"]) + "\n")
     env = dict(os.environ, RK77_COM1=link)
     env.pop("RK77_LINK_CLOCK_RATE", None)
-    proc = subprocess.Popen([rk77, "--headless", "--script", script, "--shots", run], cwd=run,
-                            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    figures = watch_transfers(log, proc.pid, proc.poll)
-    proc.wait(timeout=60)
-    sim_proc.terminate()
-    sim_proc.wait()
+    proc = None
+    try:
+        proc = subprocess.Popen([rk77, "--headless", "--script", script, "--shots", run],
+                                cwd=run, env=env, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+        figures = watch_transfers(log, proc.pid, proc.poll)
+        proc.wait(timeout=60)
+    finally:
+        for p in (proc, sim_proc):
+            if p and p.poll() is None:
+                p.terminate()
+                p.wait()
     report("headless", figures)
 
 

@@ -1,6 +1,9 @@
 // The 8 x 8 text font and the PSF console-font reader.
 #include "ui/font.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cerrno>
@@ -155,9 +158,23 @@ std::variant<std::unordered_map<char32_t, size_t>, ParseError> ReadTable(Reader&
 }
 
 std::variant<std::vector<uint8_t>, std::string> ReadWholeFile(const std::string& path) {
+  // Only a regular file is read: a pipe nobody writes would block start-up for ever.
+  // The open does not wait for a writer, and the kind is checked on what was opened.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return std::string("cannot open (") + std::strerror(errno) + ")";
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    bool folder = S_ISDIR(info.st_mode);
+    ::close(fd);
+    return std::string("cannot read (") + (folder ? "it is a folder" : "it is not a regular file") +
+           ")";
+  }
   errno = 0;
-  gzFile file = gzopen(path.c_str(), "rb");
-  if (!file) return std::string("cannot open (") + std::strerror(errno ? errno : ENOMEM) + ")";
+  gzFile file = gzdopen(fd, "rb");
+  if (!file) {
+    ::close(fd);
+    return std::string("cannot open (") + std::strerror(errno ? errno : ENOMEM) + ")";
+  }
   std::vector<uint8_t> bytes;
   uint8_t chunk[16384];
   for (;;) {

@@ -1,6 +1,7 @@
 #include "ui/font.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -81,6 +82,12 @@ class FontTest : public ::testing::Test {
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
+    return path;
+  }
+  // A pipe nobody writes: opening it for reading the usual way waits for ever.
+  std::string Fifo(const std::string& name) {
+    std::string path = (dir_ / name).string();
+    EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
     return path;
   }
   std::string WriteGz(const std::string& name, const Bytes& bytes) {
@@ -217,7 +224,9 @@ TEST_F(FontTest, RefusesWhatIsNoUsableFontWithAMessage) {
   };
   const Case cases[] = {
       {"missing", (dir_ / "none.psf").string(), "cannot open"},
-      {"folder", dir_.string(), "cannot read"},
+      {"folder", dir_.string(), "cannot read (it is a folder)"},
+      {"fifo", Fifo("font.fifo"), "cannot read (it is not a regular file)"},
+      {"device", "/dev/zero", "cannot read (it is not a regular file)"},
       {"empty", Write("empty.psf", {}), "not a PSF font"},
       {"text", Write("text.psf", {'h', 'e', 'l', 'l', 'o', '\n'}), "not a PSF font"},
       {"8 x 16 psf1", Write("tall1.psf", Psf1(table, 16)), "glyphs are not 8 x 8"},
