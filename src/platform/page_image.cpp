@@ -51,10 +51,14 @@ void PackRow(const ui::Screen& screen, int screenRow, const std::vector<int>& co
     for (int x = left; x < left + ui::kCellSize; ++x)
       lit[static_cast<size_t>(x)] = screen.shownPixel(x, screenRow);
   }
-  std::fill(row.begin(), row.end(), 0);
-  for (size_t x = 0; x < columnOf.size(); ++x) {
-    if (lit[static_cast<size_t>(columnOf[x])])
-      row[x >> 3] = static_cast<uint8_t>(row[x >> 3] | (0x80u >> (x & 7)));
+  // Eight picture pixels a byte, leftmost in the high bit, without a branch a pixel.
+  const size_t width = columnOf.size();
+  for (size_t byte = 0; byte < row.size(); ++byte) {
+    const size_t first = byte * 8, count = std::min<size_t>(8, width - first);
+    unsigned bits = 0;
+    for (size_t k = 0; k < count; ++k)
+      bits |= (lit[static_cast<size_t>(columnOf[first + k])] & 1u) << (7 - k);
+    row[byte] = static_cast<uint8_t>(bits);
   }
 }
 
