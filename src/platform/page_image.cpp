@@ -105,8 +105,9 @@ std::variant<std::vector<uint8_t>, std::string> EncodePagePng(const ui::Screen& 
   png_color palette[2] = {background, lit};
   png_set_PLTE(png, info, palette, 2);
   // Rows repeat (each screen row is shown by several picture rows), which the Up
-  // filter turns into zeros; a fast compression level is enough for such pictures.
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE | PNG_FILTER_UP);
+  // filter turns into zeros. One filter only: libpng then does not try each filter on
+  // every row, which costs more than the compression itself. A fast level is enough.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
   png_set_compression_level(png, 3);
   png_write_info(png, info);
 
