@@ -165,8 +165,14 @@ TEST(BatchRun, BadInputsAreNamedAndTheRunGoesOn) {
       {recordFile + "@12", "not active"},
       {recordFile + "@31", "frames 1 to 30"},
   };
+  std::vector<Case> refused = bad;
+  if (geteuid() != 0) {  // root reads a file whatever its permissions
+    std::ofstream(folder / "LOCKED.MEM", std::ios::binary) << ReadWhole(kSamples / "OFFICE.MEM");
+    fs::permissions(folder / "LOCKED.MEM", fs::perms::none);
+    refused.push_back({"LOCKED.MEM", "Permission denied"});
+  }
   std::vector<std::string> args = {"info", "Büro 3. OG.mem"};
-  for (const Case& c : bad) args.push_back(c.argument);
+  for (const Case& c : refused) args.push_back(c.argument);
   args.push_back(recordFile + "@2");
 
   for (const std::string command : {"info", "export", "render"}) {
@@ -179,7 +185,7 @@ TEST(BatchRun, BadInputsAreNamedAndTheRunGoesOn) {
     }
     Ran ran = Batch(folder.path(), run);
     EXPECT_EQ(ran.status, 1) << command << "\n" << ran.err;
-    for (const Case& c : bad) {
+    for (const Case& c : refused) {
       // info lists an inactive frame as such instead of refusing it.
       if (command == "info" && c.reason == "not active") continue;
       bool named = false;
