@@ -231,6 +231,23 @@ void HeadlessBackend::writeShot(const ui::Screen& screen, const std::string& nam
 void HeadlessBackend::waitForInput(ui::Console& console,
                                    std::optional<std::chrono::milliseconds> limit) {
   if (trace_) trace_->atWait(console.screen());
+  if (handOver(console, limit)) return;
+  writeShot(console.screen(), "final");
+  std::fputs("script ended\n", stderr);
+  throw ui::EndOfRun{3, false};
+}
+
+void HeadlessBackend::pollInput(ui::Console& console) {
+  // A busy program looks at the input without waiting for it. Only a running wait
+  // goes on here, so the lines of a script without waits stay for the program's
+  // next question; once the wait is over, the lines after it are handed over at
+  // once, which lets a script press Esc in a link wait that never ends.
+  if (next_ >= script_.size() || script_[next_].kind != Kind::kWait) return;
+  handOver(console, std::chrono::milliseconds(0));
+}
+
+bool HeadlessBackend::handOver(ui::Console& console,
+                               std::optional<std::chrono::milliseconds> limit) {
   while (next_ < script_.size()) {
     const ScriptLine& line = script_[next_];
     if (line.kind == Kind::kShot) {
@@ -249,9 +266,10 @@ void HeadlessBackend::waitForInput(ui::Console& console,
         // A program that waits only for input sleeps through the whole wait; one
         // that watches something else gets its turn back when its limit is up.
         if (limit) {
-          std::this_thread::sleep_for(
-              std::min<std::chrono::steady_clock::duration>(*limit, waitEnd_ - now));
-          return;
+          if (limit->count() > 0)
+            std::this_thread::sleep_for(
+                std::min<std::chrono::steady_clock::duration>(*limit, waitEnd_ - now));
+          return true;
         }
         std::this_thread::sleep_until(waitEnd_);
       }
@@ -280,11 +298,9 @@ void HeadlessBackend::waitForInput(ui::Console& console,
       default:
         break;
     }
-    return;
+    return true;
   }
-  writeShot(console.screen(), "final");
-  std::fputs("script ended\n", stderr);
-  throw ui::EndOfRun{3, false};
+  return false;
 }
 
 }  // namespace platform

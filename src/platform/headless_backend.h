@@ -10,7 +10,10 @@
 //   clickpx X Y       the same at a pixel
 //   move X Y          the pointer moves to a pixel
 //   press [left|right|both], release
-//   wait SECONDS      real time passes before the next line is handed over
+//   wait SECONDS      real time passes before the next line is handed over; the
+//                     program keeps running, and when it is busy and only polls the
+//                     input (a link wait looking for Esc), the lines after the wait
+//                     are handed over at its first poll after the time is up
 //   shot NAME         DIR/NAME.png and DIR/NAME.txt at the next wait for input
 
 #include <chrono>
@@ -57,12 +60,19 @@ class HeadlessBackend : public ui::Backend {
   // up: DIR/final.png and DIR/final.txt, "script ended" on standard error, and
   // EndOfRun with status 3.
   void waitForInput(ui::Console& console, std::optional<std::chrono::milliseconds> limit) override;
+  // The program is busy and looks at the input. A wait line that is running goes on
+  // (without sleeping: the program sleeps on what it watches), and when its time is
+  // up the lines after it are handed over as at a wait. Other lines stay for the
+  // next wait for input; a script used up here ends the run only there.
+  void pollInput(ui::Console& console) override;
   // How many shots (the final one included) could not be written.
   int failedShots() const { return failedShots_; }
   void setPointerVisible(bool) override {}
   void warpPointer(int, int) override {}
 
  private:
+  // Shots, waits and the next input line; false when the script is used up.
+  bool handOver(ui::Console& console, std::optional<std::chrono::milliseconds> limit);
   void writeShot(const ui::Screen& screen, const std::string& name);
 
   std::vector<ScriptLine> script_;

@@ -50,7 +50,7 @@ class Backend {
   virtual void waitForInput(Console& console, std::optional<std::chrono::milliseconds> limit) = 0;
   // The program is busy (the serial link waits on its port): show a changed screen
   // and deliver input that is already there, without waiting. A scripted backend
-  // hands over nothing here, so script lines stay for the program's next question.
+  // hands over here only what a running wait line has let through.
   virtual void pollInput(Console&) {}
   virtual void setPointerVisible(bool visible) = 0;
   virtual void warpPointer(int x, int y) = 0;

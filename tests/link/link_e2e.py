@@ -53,6 +53,9 @@ def main():
         "no_files": ([], ["type A:*.XYZ", "key enter", "shot nofiles", "key esc"], {}),
         "silent": (["--silent"], ["shot failed"], {}),
         "no_d_ack": (["--no-d-ack"], ["shot message", "key enter", "shot menu"], {}),
+        # The analyzer stays but never acknowledges: Esc must end the restart loop.
+        "esc_in_restart_loop": (["--no-d-ack"], ["wait 2", "shot loop", "key esc", "shot menu",
+                                                  "key esc", "shot at_menu"], {}),
         "no_t_ack": (["--no-t-ack"], ["key enter", "key enter", "key esc"], {}),
         "no_block_count": (["--no-block-count"], ["key enter", "key enter", "key esc"], {}),
         "drop_block": (["--drop-block", "2"], ["key enter", "key end", "key left",
@@ -165,6 +168,15 @@ def main():
                 fail("no message about the lost port", run)
             if "File  Edit" not in shot("menu"):
                 fail("the program did not go back to the menu", run)
+        elif case == "esc_in_restart_loop":
+            if "No RK77 Response to D Command" not in shot("loop"):
+                fail("the loop shot does not show the restart", run)
+            if "File  Edit" not in shot("menu") or "Attempting Link" in shot("menu"):
+                fail("Esc did not end the command", run)
+            if "Unrecognized Menu Key" not in shot("at_menu"):
+                fail("the script did not go on at the menu", run)
+            if asked.count("D") < 2:
+                fail("the analyzer was asked %d times" % asked.count("D"), run)
         elif case in ("no_t_ack", "no_block_count", "extra_bytes"):
             want = {"no_t_ack": [], "no_block_count": [], "extra_bytes": ["LOBBY.MEM"]}[case]
             if copied() != want:

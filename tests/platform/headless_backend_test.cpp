@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 
 #include "platform/platform_test_support.h"
 #include "platform/screen_image.h"
@@ -277,6 +278,40 @@ TEST_F(HeadlessBackendTest, WaitWithALimitGivesTheProgramItsTurnsMeanwhile) {
   EXPECT_GE(elapsed, 0.2);
   EXPECT_GT(polls, 2) << "the wait returns to the program when each limit is up";
   EXPECT_EQ(takeKeys(), (std::vector<int>{'x'}));
+}
+
+// A busy program (a link wait looking for Esc) polls the input. Script lines wait for
+// its next question, except after a wait: once the time is up, a poll hands over the
+// lines after it, so a script can leave a wait that never ends.
+TEST_F(HeadlessBackendTest, PollsHandOverOnlyWhatAWaitLetsThrough) {
+  start("key a\nwait 0.2\nshot during\nkey esc\nkey b\n");
+  console_.pollInput();
+  EXPECT_FALSE(console_.keyWaiting()) << "a line without a wait before it stays";
+  EXPECT_EQ(idle(), std::nullopt);
+  EXPECT_EQ(takeKeys(), (std::vector<int>{'a'}));
+
+  auto begin = std::chrono::steady_clock::now();
+  int polls = 0;
+  while (!console_.keyWaiting()) {
+    console_.pollInput();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_LT(++polls, 2000) << "the wait never ended";
+  }
+  double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  EXPECT_GE(elapsed, 0.2);
+  EXPECT_GT(polls, 2) << "polls do not sleep through the wait";
+  EXPECT_EQ(takeKeys(), (std::vector<int>{ui::kKeyEsc}));
+  EXPECT_TRUE(exists("during.txt")) << "the shot after the wait shows the busy screen";
+
+  console_.pollInput();
+  EXPECT_FALSE(console_.keyWaiting()) << "the line after that waits for a question again";
+  EXPECT_EQ(idle(), std::nullopt);
+  EXPECT_EQ(takeKeys(), (std::vector<int>{'b'}));
+  console_.pollInput();  // used up at a poll: the run goes on to the next question
+  EXPECT_FALSE(exists("final.txt"));
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(idle(), 3);
+  ::testing::internal::GetCapturedStderr();
 }
 
 TEST_F(HeadlessBackendTest, TracesEachWaitWithAChangedScreen) {
