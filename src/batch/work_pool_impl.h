@@ -27,7 +27,8 @@ void RunInOrder(size_t count, int workers, const std::function<Result(size_t)>& 
   // taking an input beyond the window.
   const size_t window = static_cast<size_t>(workers) * 4;
   std::mutex mutex;
-  std::condition_variable changed;
+  std::condition_variable resultReady;        // the calling thread waits for the next result
+  std::condition_variable roomFree;           // workers wait for the window to move on
   std::deque<std::optional<Result>> pending;  // pending[k] is input delivered + k
   size_t delivered = 0;
   size_t next = 0;
@@ -37,18 +38,21 @@ void RunInOrder(size_t count, int workers, const std::function<Result(size_t)>& 
       size_t index;
       {
         std::unique_lock lock(mutex);
-        changed.wait(lock, [&] { return next >= count || next < delivered + window; });
+        roomFree.wait(lock, [&] { return next >= count || next < delivered + window; });
         if (next >= count) return;
         index = next++;
       }
       Result result = work(index);
+      bool first;
       {
         std::lock_guard lock(mutex);
         size_t slot = index - delivered;
         if (pending.size() <= slot) pending.resize(slot + 1);
         pending[slot] = std::move(result);
+        first = slot == 0;
       }
-      changed.notify_all();
+      // Only the result the calling thread waits for can let it go on.
+      if (first) resultReady.notify_one();
     }
   };
   std::vector<std::thread> threads;
@@ -60,8 +64,9 @@ void RunInOrder(size_t count, int workers, const std::function<Result(size_t)>& 
     size_t index = 0;
     {
       std::unique_lock lock(mutex);
-      bool have = changed.wait_for(lock, std::chrono::milliseconds(200),
-                                   [&] { return !pending.empty() && pending.front().has_value(); });
+      bool have = resultReady.wait_for(lock, std::chrono::milliseconds(200), [&] {
+        return !pending.empty() && pending.front().has_value();
+      });
       if (have) {
         ready = std::move(pending.front());
         pending.pop_front();
@@ -69,7 +74,7 @@ void RunInOrder(size_t count, int workers, const std::function<Result(size_t)>& 
       }
     }
     if (ready) {
-      changed.notify_all();
+      roomFree.notify_one();
       deliver(index, *ready);
     }
     if (tick) tick();

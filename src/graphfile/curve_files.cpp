@@ -112,7 +112,7 @@ void TakeRecords(LoadedInput& loaded, const InputName& input, FileKind kind, int
   const char* what = kind == FileKind::kRecord ? "frame" : "memory";
   std::string reason = missingFrom == last
                            ? std::string(what) + " " + std::to_string(last)
-                           : std::string(what == std::string("frame") ? "frames " : "memories ") +
+                           : std::string(kind == FileKind::kRecord ? "frames " : "memories ") +
                                  std::to_string(missingFrom) + " to " + std::to_string(last);
   reason += (missingFrom == last ? " is" : " are") + std::string(" cut short: ") + EndsAt(size);
   std::string name = input.index ? input.path + "@" + std::to_string(*input.index) : input.argument;
@@ -203,6 +203,14 @@ LoadedInput LoadInput(const InputName& input, bool withInactive) {
   std::string why;
   // One byte more than the kind can hold tells a file of another kind by its size.
   std::optional<std::vector<uint8_t>> bytes = ReadStart(input.path, limit + 1, why);
+  std::error_code missing;
+  if (!bytes && input.path.find('\\') == std::string::npos &&
+      !std::filesystem::exists(std::filesystem::symlink_status(input.path, missing))) {
+    // As the window program does, a name finds its file whatever the case of its
+    // letters on disk ("office.mem" for OFFICE.MEM).
+    std::string onDisk = platform::ResolveDosPath(input.path).string();
+    if (onDisk != input.path) bytes = ReadStart(onDisk, limit + 1, why);
+  }
   if (!bytes) return refuse("cannot read (" + why + ")");
   if (bytes->size() > limit && *kind != FileKind::kGraph) {
     const char* what = *kind == FileKind::kMemory ? "a memory file"

@@ -51,10 +51,14 @@ void PackRow(const ui::Screen& screen, int screenRow, const std::vector<int>& co
     for (int x = left; x < left + ui::kCellSize; ++x)
       lit[static_cast<size_t>(x)] = screen.shownPixel(x, screenRow);
   }
-  std::fill(row.begin(), row.end(), 0);
-  for (size_t x = 0; x < columnOf.size(); ++x) {
-    if (lit[static_cast<size_t>(columnOf[x])])
-      row[x >> 3] = static_cast<uint8_t>(row[x >> 3] | (0x80u >> (x & 7)));
+  // Eight picture pixels a byte, leftmost in the high bit, without a branch a pixel.
+  const size_t width = columnOf.size();
+  for (size_t byte = 0; byte < row.size(); ++byte) {
+    const size_t first = byte * 8, count = std::min<size_t>(8, width - first);
+    unsigned bits = 0;
+    for (size_t k = 0; k < count; ++k)
+      bits |= (lit[static_cast<size_t>(columnOf[first + k])] & 1u) << (7 - k);
+    row[byte] = static_cast<uint8_t>(bits);
   }
 }
 
@@ -101,8 +105,9 @@ std::variant<std::vector<uint8_t>, std::string> EncodePagePng(const ui::Screen& 
   png_color palette[2] = {background, lit};
   png_set_PLTE(png, info, palette, 2);
   // Rows repeat (each screen row is shown by several picture rows), which the Up
-  // filter turns into zeros; a fast compression level is enough for such pictures.
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE | PNG_FILTER_UP);
+  // filter turns into zeros. One filter only: libpng then does not try each filter on
+  // every row, which costs more than the compression itself. A fast level is enough.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
   png_set_compression_level(png, 3);
   png_write_info(png, info);
 

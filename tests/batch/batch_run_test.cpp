@@ -145,6 +145,9 @@ TEST(BatchRun, BadInputsAreNamedAndTheRunGoesOn) {
   std::ofstream(folder / "SHORT.MEM", std::ios::binary) << std::string(50, '\x01');
   std::ofstream(folder / "PICTURE.MEM", std::ios::binary) << std::string(4000, '\x89');
   fs::create_directory(folder / "FOLDER.MEM");
+  // The sample bank cut inside memory 9: memories 0 to 8 are read (6 is not active).
+  std::string bank = ReadWhole(kSamples / "SITE.MBK");
+  std::ofstream(folder / "SITE.MBK", std::ios::binary) << bank.substr(0, 1000);
   std::ofstream(folder / "notes.txt") << "not a measurement";
   std::string recordFile = (kSamples / "TRAFFIC.REC").string();
 
@@ -156,13 +159,20 @@ TEST(BatchRun, BadInputsAreNamedAndTheRunGoesOn) {
       {"SHORT.MEM", "damaged"},
       {"PICTURE.MEM", "not a memory file: larger than 111 bytes"},
       {"FOLDER.MEM", "is a folder"},
+      {"SITE.MBK", "memories 9 to 19 are cut short: the file ends at byte 1000"},
       {"notes.txt", "not a file of the analyzer"},
       {"MISSING.MEM", "No such file"},
       {recordFile + "@12", "not active"},
       {recordFile + "@31", "frames 1 to 30"},
   };
+  std::vector<Case> refused = bad;
+  if (geteuid() != 0) {  // root reads a file whatever its permissions
+    std::ofstream(folder / "LOCKED.MEM", std::ios::binary) << ReadWhole(kSamples / "OFFICE.MEM");
+    fs::permissions(folder / "LOCKED.MEM", fs::perms::none);
+    refused.push_back({"LOCKED.MEM", "Permission denied"});
+  }
   std::vector<std::string> args = {"info", "Büro 3. OG.mem"};
-  for (const Case& c : bad) args.push_back(c.argument);
+  for (const Case& c : refused) args.push_back(c.argument);
   args.push_back(recordFile + "@2");
 
   for (const std::string command : {"info", "export", "render"}) {
@@ -175,7 +185,7 @@ TEST(BatchRun, BadInputsAreNamedAndTheRunGoesOn) {
     }
     Ran ran = Batch(folder.path(), run);
     EXPECT_EQ(ran.status, 1) << command << "\n" << ran.err;
-    for (const Case& c : bad) {
+    for (const Case& c : refused) {
       // info lists an inactive frame as such instead of refusing it.
       if (command == "info" && c.reason == "not active") continue;
       bool named = false;
@@ -192,16 +202,22 @@ TEST(BatchRun, BadInputsAreNamedAndTheRunGoesOn) {
         written.push_back(entry.path().filename().string());
       std::sort(written.begin(), written.end());
       // Nothing of the refused inputs, and no temporary file left behind.
-      EXPECT_EQ(written, (std::vector<std::string>{"Büro 3. OG.png", "TRAFFIC-2.png"}));
+      std::vector<std::string> expected = {"Büro 3. OG.png", "TRAFFIC-2.png"};
+      for (int memory : {0, 1, 2, 3, 4, 5, 7, 8})
+        expected.push_back("SITE-" + std::to_string(memory) + ".png");
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(written, expected);
     } else {
       EXPECT_NE(ran.out.find("Büro 3. OG.mem"), std::string::npos) << command;
       EXPECT_NE(ran.out.find("TRAFFIC.REC"), std::string::npos) << command;
     }
   }
 
-  Ran good = Batch(folder.path(), {"info", "Büro 3. OG.mem", recordFile});
+  // A name finds its file whatever the case of its letters.
+  Ran good = Batch(folder.path(), {"info", "Büro 3. og.MEM", recordFile});
   EXPECT_EQ(good.status, 0) << good.err;
   EXPECT_EQ(good.err, "");
+  EXPECT_NE(good.out.find("Büro 3. og.MEM\t0\tmemory\tyes"), std::string::npos) << good.out;
 }
 
 TEST(BatchRun, UsageErrorsExitWithTwo) {
