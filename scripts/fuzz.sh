@@ -17,8 +17,10 @@ if ! command -v clang++ >/dev/null; then
   echo "fuzz: clang++ is not installed (bash scripts/setup.sh --test)" >&2
   exit 1
 fi
+# Warnings stay warnings here: this build is for finding crashes, and the warnings are
+# policed by the g++ builds of the test script.
 CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRK77_FUZZ=ON \
-  -DRK77_WERROR=ON -DRK77_TESTS=OFF -DRK77_BENCHMARKS=OFF >/dev/null
+  -DRK77_WERROR=OFF -DRK77_TESTS=OFF -DRK77_BENCHMARKS=OFF >/dev/null
 cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]/#/fuzz_}"
 
 failed=0

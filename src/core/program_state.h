@@ -49,7 +49,10 @@ struct ProgramState {
 
   std::string commandLine;  // the command tail in capitals
   std::string openAtStart;  // --open FILE[@N]: shown once start-up is done
-  std::string openedName;   // what the window title names; empty: the first curve's file
+  // What the window title names: a file opened whole (--open, Get Plot) while the
+  // first curve is still the one it brought (openedCurveFile); else the curve's file.
+  std::string openedName;
+  std::string openedCurveFile;
   std::string analyzerFileSpec = "A:*.m??";
   std::string analyzerDrive;
   std::string selectedFileName;

@@ -86,6 +86,8 @@ void GetPlot(core::ProgramState& state) {
     return;
   }
   TakeOver(state, *result.contents);
+  state.openedName = name;
+  state.openedCurveFile = state.firstCurve.header.fileName.trimmed();
 }
 
 }  // namespace graphfile

@@ -193,8 +193,9 @@ void CurveMinusCurve(core::ProgramState& state) {
 // What the window title names: the file opened, or the first curve's file with the
 // memory or frame number for a bank or record file ("SITE.MBK@3").
 std::string OpenName(const core::ProgramState& state) {
-  if (!state.openedName.empty()) return state.openedName;
   const core::MemoryHeader& header = state.firstCurve.header;
+  if (!state.openedName.empty() && header.fileName.trimmed() == state.openedCurveFile)
+    return state.openedName;
   std::string name = header.fileName.trimmed();
   if (header.fileName.contains(".MBK") || header.fileName.contains(".REC"))
     name += "@" + std::to_string(header.memoryNumber);

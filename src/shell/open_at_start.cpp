@@ -34,6 +34,7 @@ void OpenAtStart(core::ProgramState& state) {
   }
   state.openedName = std::filesystem::path(curve.path).filename().string();
   if (curve.indexed) state.openedName += "@" + std::to_string(curve.index);
+  state.openedCurveFile = state.firstCurve.header.fileName.trimmed();
   if (curve.decayError) curves::ShowDecayError(state, *curve.decayError);
   ShowGraph(state);
 }

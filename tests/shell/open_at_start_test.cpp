@@ -12,8 +12,8 @@ using core::testing::TestProgram;
 
 const std::string kSamples = std::string(RK77_SOURCE_DIR) + "/samples/";
 
-// --open shows the memory, bank memory or record frame as the graph, and the window
-// title names it; what cannot be opened is said in a message and nothing is loaded.
+// --open shows the memory, bank memory, record frame or graph file as the graph, and
+// the window title names it; what cannot be opened is said in a message and nothing is loaded.
 TEST(OpenAtStart, ShowsTheGraphAndNamesItInTheTitle) {
   struct Case {
     std::string argument;
@@ -25,6 +25,7 @@ TEST(OpenAtStart, ShowsTheGraphAndNamesItInTheTitle) {
       {"OFFICE.MEM", "RK77-PC - OFFICE.MEM", "OFFICE0", ""},
       {"SITE.MBK@3", "RK77-PC - SITE.MBK@3", "SITE3", ""},
       {"TRAFFIC.REC@2", "RK77-PC - TRAFFIC.REC@2", "TRAFFI2", ""},
+      {"OFFICENC.GRF", "RK77-PC - OFFICENC.GRF", "OFFICENC", ""},
       {"SITE.MBK@6", "", "", "memory 6 is not active"},
       {"MISSING.MEM", "", "", "Cannot open MISSING.MEM: cannot read"},
   };
