@@ -34,11 +34,11 @@ for arg in "$@"; do
     continue
   fi
   case "$arg" in
-    --script | --shots | --trace | --font)
+    --script | --shots | --trace | --font | --open)
       args+=("$arg")
       path_option=yes
       ;;
-    --script=* | --shots=* | --trace=* | --font=*)
+    --script=* | --shots=* | --trace=* | --font=* | --open=*)
       args+=("${arg%%=*}=$(absolute "${arg#*=}")")
       ;;
     *) args+=("$arg") ;;

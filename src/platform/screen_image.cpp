@@ -1,13 +1,12 @@
 #include "platform/screen_image.h"
 
 #include <png.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "platform/output_file.h"
 #include "ui/cp437.h"
 
 namespace platform {
@@ -15,29 +14,6 @@ namespace {
 
 // Colour 1 as grey level: light grey, as the original display showed it.
 constexpr uint8_t kForegroundGrey = 0xC0;
-
-// Writes `bytes` to a temporary file beside `path` and renames it over `path`.
-std::string WriteFileAtomically(const std::string& path, const void* bytes, size_t size) {
-  std::string temp = path + ".tmp" + std::to_string(getpid());
-  std::FILE* file = std::fopen(temp.c_str(), "wb");
-  if (!file) return "cannot create " + temp + " (" + std::strerror(errno) + ")";
-  bool ok = std::fwrite(bytes, 1, size, file) == size;
-  int writeErrno = errno;
-  if (std::fclose(file) != 0 && ok) {
-    ok = false;
-    writeErrno = errno;
-  }
-  if (!ok) {
-    std::remove(temp.c_str());
-    return "cannot write " + temp + " (" + std::strerror(writeErrno) + ")";
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    int renameErrno = errno;
-    std::remove(temp.c_str());
-    return "cannot rename " + temp + " to " + path + " (" + std::strerror(renameErrno) + ")";
-  }
-  return {};
-}
 
 }  // namespace
 
@@ -77,12 +53,13 @@ std::string WriteScreenPng(const ui::Screen& screen, const std::string& path, bo
   std::vector<uint8_t> encoded(size);
   if (!png_image_write_to_memory(&image, encoded.data(), &size, 0, gray.data(), 0, nullptr))
     return "cannot encode " + path + " (" + image.message + ")";
-  return WriteFileAtomically(path, encoded.data(), size);
+  return ReplaceFileContents(path,
+                             std::string_view(reinterpret_cast<const char*>(encoded.data()), size));
 }
 
 std::string WriteScreenText(const ui::Screen& screen, const std::string& path) {
   std::string text = ScreenText(screen);
-  return WriteFileAtomically(path, text.data(), text.size());
+  return ReplaceFileContents(path, text);
 }
 
 std::string WriteScreenShot(const ui::Screen& screen, const std::string& dir,

@@ -2,14 +2,14 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+
+#include "platform/output_file.h"
 
 namespace platform {
 namespace {
@@ -122,28 +122,9 @@ bool WriteScreenPdf(const ui::Screen& screen, const std::string& path, double pa
                     double pageHeightPt, bool paper, std::string* error) {
   std::string pdf;
   if (!MakeScreenPdf(screen, pageWidthPt, pageHeightPt, paper, &pdf, error)) return false;
-  std::string temp = path + ".tmp" + std::to_string(getpid());
-  std::FILE* file = std::fopen(temp.c_str(), "wb");
-  if (!file) {
-    SetError(error, "cannot create " + temp + " (" + std::strerror(errno) + ")");
-    return false;
-  }
-  bool ok = std::fwrite(pdf.data(), 1, pdf.size(), file) == pdf.size();
-  int writeErrno = errno;
-  if (std::fclose(file) != 0 && ok) {
-    ok = false;
-    writeErrno = errno;
-  }
-  if (!ok) {
-    std::remove(temp.c_str());
-    SetError(error, "cannot write " + temp + " (" + std::strerror(writeErrno) + ")");
-    return false;
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    int renameErrno = errno;
-    std::remove(temp.c_str());
-    SetError(error,
-             "cannot rename " + temp + " to " + path + " (" + std::strerror(renameErrno) + ")");
+  std::string why = ReplaceFileContents(path, pdf);
+  if (!why.empty()) {
+    SetError(error, why);
     return false;
   }
   return true;
