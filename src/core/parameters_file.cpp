@@ -1,6 +1,7 @@
 #include "core/parameters_file.h"
 
 #include <array>
+#include <string>
 #include <system_error>
 
 #include "platform/dos_files.h"
@@ -9,14 +10,14 @@
 namespace core {
 namespace {
 
-constexpr size_t kMaxLineLength = 255;
 // Four lines of a path and three short names; anything much larger is not a
 // parameters file.
 constexpr size_t kMaxParametersFileSize = 64 * 1024;
+static_assert(kMaxParametersFileSize > 4 * (kMaxParametersLineLength + 2));
 
 }  // namespace
 
-Parameters ParseParameters(std::string_view text) {
+std::optional<Parameters> ParseParameters(std::string_view text, std::string* why) {
   std::array<std::string, 4> lines;
   size_t line = 0;
   for (size_t i = 0; i < text.size() && line < lines.size(); ++i) {
@@ -28,7 +29,13 @@ Parameters ParseParameters(std::string_view text) {
     }
     auto byte = static_cast<unsigned char>(c);
     if (byte < 32 || byte == 127) continue;
-    if (lines[line].size() < kMaxLineLength) lines[line] += c;
+    if (lines[line].size() == kMaxParametersLineLength) {
+      if (why)
+        *why = "line " + std::to_string(line + 1) + " is longer than " +
+               std::to_string(kMaxParametersLineLength) + " characters";
+      return std::nullopt;
+    }
+    lines[line] += c;
   }
   return Parameters{lines[0], lines[1], lines[2], lines[3]};
 }
@@ -54,7 +61,7 @@ std::filesystem::path ParametersFilePath(const platform::Environment& environmen
 std::optional<Parameters> ReadParametersFile(const std::filesystem::path& path, std::string* why) {
   std::optional<std::string> text = platform::ReadRegularFile(path, kMaxParametersFileSize, why);
   if (!text) return std::nullopt;
-  return ParseParameters(*text);
+  return ParseParameters(*text, why);
 }
 
 bool WriteParametersFile(const std::filesystem::path& path, const Parameters& parameters,

@@ -17,10 +17,15 @@ namespace core {
 
 inline constexpr std::string_view kParametersFile = "rk77.prm";
 
+// The longest line the file holds: a Linux path (PATH_MAX less its terminating zero).
+inline constexpr size_t kMaxParametersLineLength = 4095;
+
 // The parameters a file's text holds: up to four lines ended by CR LF, LF or CR; missing
-// lines stay empty. Control characters are dropped and lines are cut at 255 characters,
-// so that a damaged file still starts the program with what could be read.
-Parameters ParseParameters(std::string_view text);
+// lines stay empty and lines past the fourth are ignored. Control characters are
+// dropped, so that a damaged file still starts the program with what could be read.
+// A line longer than kMaxParametersLineLength is not cut (that would change the
+// setting): it gives nullopt and the reason in *why.
+std::optional<Parameters> ParseParameters(std::string_view text, std::string* why = nullptr);
 
 // The file's text for the parameters: four lines, each ended by CR LF.
 std::string FormatParameters(const Parameters& parameters);

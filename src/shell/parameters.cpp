@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/parameters_file.h"
 #include "core/shared_screens.h"
 #include "platform/dos_files.h"
 #include "ui/text.h"
@@ -14,7 +15,10 @@ namespace {
 using ui::FitToWidth;
 using ui::TrimRight;
 
-constexpr size_t kPathFieldWidth = 78;  // the inner width of the work window
+// The path field shows the work window's inner width and holds a whole Linux path;
+// a longer text scrolls sideways in it.
+constexpr int kPathFieldCells = 78;
+constexpr size_t kPathFieldLength = core::kMaxParametersLineLength;
 
 std::filesystem::path ParametersPath() {
   return core::ParametersFilePath([](const char* name) { return std::getenv(name); });
@@ -54,14 +58,15 @@ void ChangeParameters(core::ProgramState& state) {
   kit.ClearWindow(kWork);
   kit.WriteWindow(kWork, "~~" + std::string(kVersionLine));
   kit.WriteWindow(kWork, "~~Current Path Spec to IBM Data Directory = " + p.dataDirectory);
-  // A path gets a line of its own, the work window's whole width, so that a Linux
-  // path fits; a stored path longer still is kept whole unless it is edited.
+  // A path gets a line of its own, the work window's whole width.
   kit.WriteWindow(kWork, "~Enter New Path for IBM Data Directory - ~");
-  std::string field = FitToWidth(p.dataDirectory, kPathFieldWidth);
-  const std::string offered = field;
-  kit.WINPUT(kWork, field, 0, kOptions);
-  bool cut = p.dataDirectory.size() > kPathFieldWidth;
-  p.dataDirectory = NormalisedDataDirectory(cut && field == offered ? p.dataDirectory : field);
+  std::string field = FitToWidth(p.dataDirectory, kPathFieldLength);
+  kit.WINPUT(kWork, field, 0, kOptions, {}, "", kPathFieldCells);
+  std::string typed = NormalisedDataDirectory(field);
+  // Only a field typed full to its last character, without the final "\", gives a path
+  // the file cannot hold; the setting then stays as it was rather than being cut.
+  bool fits = typed.size() <= core::kMaxParametersLineLength;
+  if (fits) p.dataDirectory = typed;
   kit.WriteWindow(kWork, "~New path for IBM Data Directory = " + p.dataDirectory);
 
   kit.WriteWindow(kWork, "~~Current Company Name 1 = " + p.companyName1);
@@ -77,6 +82,10 @@ void ChangeParameters(core::ProgramState& state) {
   p.companyName2 = TrimRight(field);
 
   kit.CloseWindow(kWork);
+  if (!fits)
+    core::ShowOkMessage(state, " The new path is longer than " +
+                                   std::to_string(core::kMaxParametersLineLength) +
+                                   " characters; the data directory stays as it was.");
   std::string error;
   if (!WriteParameters(state, &error)) {
     core::ShowOkMessage(state, " The parameters were not saved: " + error + ".");

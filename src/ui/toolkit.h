@@ -267,10 +267,12 @@ class Toolkit {
   MenuChoice WaitMenuChoice(const std::function<void(int key)>& otherKey);
 
   // --- Line editor ---
-  // Edits `text` in place at the window's cursor; the field is as wide as the text.
+  // Edits `text` in place at the window's cursor; the field holds as many characters
+  // as the text is long. It shows them all, or with `shownWidth` (when smaller) that
+  // many cells, scrolling sideways to keep the cursor in view.
   // A missing window ends at once as EndKey with Esc.
   InputResult WINPUT(Window handle, std::string& text, int cursor, InputOptions options,
-                     EndKeys endKeys = {}, std::string_view allowed = "");
+                     EndKeys endKeys = {}, std::string_view allowed = "", int shownWidth = 0);
 
   // --- Forms ---
   void BeginForm(Window handle, int firstField);

@@ -141,6 +141,7 @@ struct FieldEdit {
   EndKeys endKeys;
   std::string_view allowed;
   bool clearOnFirstKey = false;
+  int shownWidth = 0;  // cells the field shows when fewer than its text; 0 = all of it
 };
 InputResult EditField(Toolkit& kit, WindowState& window, const FieldEdit& field, std::string& text,
                       int cursor);

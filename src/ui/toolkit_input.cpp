@@ -34,6 +34,7 @@ class FieldEditor {
               int cursor)
       : kit_(kit), window_(window), field_(field), text_(text) {
     width_ = static_cast<int>(text.size());
+    shown_ = field.shownWidth > 0 ? std::min(field.shownWidth, width_) : width_;
     cursor_ = std::clamp(cursor, 0, std::max(0, width_ - 1));
     clearOnType_ = field.clearOnFirstKey;
   }
@@ -56,6 +57,7 @@ class FieldEditor {
       console.idle();
     }
     result.cursor = cursor_;
+    first_ = 0;  // a field left shows the start of its text
     Draw(StyleOf(window_.colour));
     // The text cursor goes back to what the window shows.
     TextCursor shown{};
@@ -72,10 +74,17 @@ class FieldEditor {
   bool Has(InputOption option) const { return field_.options.has(option); }
 
   void Draw(TextStyle style) {
-    CellRect clip = window_.interior;
-    PutText(kit_.screen(), clip, field_.column, field_.row, text_, style);
     bool editing = style == TextStyle::kReverse;
-    kit_.screen().setCursor({editing, field_.column + cursor_, field_.row, insert_});
+    // A text longer than the field's cells scrolls so that the cursor stays in view.
+    if (editing && shown_ < width_) {
+      if (cursor_ < first_) first_ = cursor_;
+      if (cursor_ >= first_ + shown_) first_ = cursor_ - shown_ + 1;
+    }
+    CellRect clip = window_.interior;
+    std::string_view shown =
+        std::string_view(text_).substr(static_cast<size_t>(first_), static_cast<size_t>(shown_));
+    PutText(kit_.screen(), clip, field_.column, field_.row, shown, style);
+    kit_.screen().setCursor({editing, field_.column + cursor_ - first_, field_.row, insert_});
   }
 
   void Changed() {
@@ -175,9 +184,9 @@ class FieldEditor {
   bool HandleClick(const ButtonInfo& press, InputResult& result) {
     int column = CellColumn(press.x), row = CellRow(press.y);
     const CellRect& in = window_.interior;
-    int visibleEnd = std::min(field_.column + width_ - 1, in.right);
+    int visibleEnd = std::min(field_.column + shown_ - 1, in.right);
     if (row == field_.row && column >= field_.column && column <= visibleEnd) {
-      cursor_ = column - field_.column;
+      cursor_ = first_ + column - field_.column;
       Changed();
       return false;
     }
@@ -196,7 +205,9 @@ class FieldEditor {
   WindowState& window_;
   const FieldEdit& field_;
   std::string& text_;
-  int width_ = 0;
+  int width_ = 0;  // characters the field holds
+  int shown_ = 0;  // cells it shows
+  int first_ = 0;  // the character in its first cell
   int cursor_ = 0;
   bool insert_ = false;
   bool clearOnType_ = false;
@@ -214,7 +225,7 @@ InputResult EditField(Toolkit& kit, WindowState& window, const FieldEdit& field,
 }  // namespace toolkit_detail
 
 InputResult Toolkit::WINPUT(Window handle, std::string& text, int cursor, InputOptions options,
-                            EndKeys endKeys, std::string_view allowed) {
+                            EndKeys endKeys, std::string_view allowed, int shownWidth) {
   WindowState* w = impl_->window(handle);
   // Without its window there is no field to edit: report it as left with Esc, which
   // every caller treats as "nothing entered".
@@ -226,6 +237,7 @@ InputResult Toolkit::WINPUT(Window handle, std::string& text, int cursor, InputO
   field.endKeys = endKeys;
   field.allowed = allowed;
   field.clearOnFirstKey = !options.has(InputOption::KeepText);
+  field.shownWidth = shownWidth;
   return EditField(*this, *w, field, text, cursor);
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,9 +12,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
-  core::Parameters read = core::ParseParameters(text);
+  std::optional<core::Parameters> parsed = core::ParseParameters(text);
+  if (!parsed) return 0;
+  const core::Parameters& read = *parsed;
   std::string written = core::FormatParameters(read);
-  core::Parameters again = core::ParseParameters(written);
+  std::optional<core::Parameters> reread = core::ParseParameters(written);
+  FUZZ_EXPECT(reread.has_value());
+  if (!reread) return 0;
+  const core::Parameters& again = *reread;
   FUZZ_EXPECT(again.dataDirectory == read.dataDirectory);
   FUZZ_EXPECT(again.companyName1 == read.companyName1);
   FUZZ_EXPECT(again.companyName2 == read.companyName2);

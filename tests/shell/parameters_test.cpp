@@ -34,7 +34,7 @@ TEST(ParametersFile, ReadsWhatCanBeRead) {
       {"extra lines ignored", "1\r\n2\r\n3\r\n4\r\n5\r\n", {"1", "2", "3", "4"}},
   };
   for (const Case& c : cases) {
-    core::Parameters p = ParseParameters(c.text);
+    core::Parameters p = ParseParameters(c.text).value_or(core::Parameters{"refused", "", "", ""});
     EXPECT_EQ(p.dataDirectory, c.expected.dataDirectory) << c.name;
     EXPECT_EQ(p.companyName1, c.expected.companyName1) << c.name;
     EXPECT_EQ(p.companyName2, c.expected.companyName2) << c.name;
@@ -42,10 +42,31 @@ TEST(ParametersFile, ReadsWhatCanBeRead) {
   }
 }
 
-TEST(ParametersFile, LongLinesAreCut) {
-  core::Parameters p = ParseParameters(std::string(10000, 'x') + "\r\nAcme\r\n");
-  EXPECT_EQ(p.dataDirectory.size(), 255u);
-  EXPECT_EQ(p.companyName1, "Acme");
+// A line is read whole up to the length of a Linux path; a longer one refuses the file
+// instead of being cut into a different setting.
+TEST(ParametersFile, LinesUpToALinuxPathAreReadWholeLongerOnesRefused) {
+  const std::string longest(core::kMaxParametersLineLength, 'x');
+  std::optional<core::Parameters> p = ParseParameters(longest + "\r\nAcme\r\n");
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->dataDirectory, longest);
+  EXPECT_EQ(p->companyName1, "Acme");
+
+  struct Case {
+    std::string text;
+    const char* says;
+  };
+  const Case cases[] = {
+      {longest + "x\r\nAcme\r\n", "line 1 is longer than 4095 characters"},
+      {"DATA\\\r\n\r\n\r\n" + longest + "yz", "line 4 is longer than 4095 characters"},
+  };
+  for (const Case& c : cases) {
+    std::string why;
+    EXPECT_FALSE(ParseParameters(c.text, &why)) << c.says;
+    EXPECT_EQ(why, c.says);
+  }
+  // Control characters do not count, and a fifth line is never read.
+  EXPECT_TRUE(ParseParameters(longest + "\x01\r\n"));
+  EXPECT_TRUE(ParseParameters("1\r\n2\r\n3\r\n4\r\n" + longest + "x"));
 }
 
 TEST(ParametersFile, WritesFourCrLfLines) {
@@ -104,6 +125,9 @@ TEST_F(ParametersInFolder, WhatIsNotARegularFileIsNotRead) {
        "it is not a regular file"},
       {"huge", [] { std::ofstream("rk77.prm") << std::string(1 << 20, 'x'); },
        "it is larger than 65536 bytes"},
+      {"a line longer than a Linux path",
+       [] { std::ofstream("rk77.prm") << std::string(5000, 'x') << "\r\nAcme\r\n"; },
+       "line 1 is longer than 4095 characters"},
   };
   for (const Case& c : cases) {
     std::filesystem::remove_all("rk77.prm");

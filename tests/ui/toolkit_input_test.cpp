@@ -479,6 +479,47 @@ TEST(Winput, AFieldPastTheWindowEdgeIsCutOnTheScreen) {
   EXPECT_EQ(rig.screen.code(80, 3), 179);  // the frame is untouched
 }
 
+// A field that holds more than it shows: typing past its last cell scrolls the text
+// sideways, every typed character is kept, and the cells next to the field stay as
+// they were.
+TEST(Winput, ALongerTextThanTheFieldScrollsAndKeepsEveryCharacter) {
+  Rig rig;
+  OpenFieldWindow(rig);
+  rig.screen.drawText(kFieldColumn + 4, kFieldRow, "|");
+  bool checked = false;
+  rig.backend.type("abcdefg");
+  rig.backend.add([&](Console& console) {
+    EXPECT_EQ(rig.text(kFieldColumn, kFieldRow, 5), "efg |") << "scrolled to the cursor";
+    EXPECT_EQ(rig.screen.cursor().column, kFieldColumn + 3);
+    checked = true;
+    console.pushKey(kKeyHome);
+  });
+  rig.backend.add([&](Console& console) {
+    EXPECT_EQ(rig.text(kFieldColumn, kFieldRow, 4), "abcd") << "Home scrolls back";
+    EXPECT_EQ(rig.screen.cursor().column, kFieldColumn);
+    console.pushKey(kKeyEnd);
+    console.pushKey('X');
+    console.pushKey(kKeyEnter);
+  });
+  std::string text(10, ' ');
+  InputResult r = rig.kit.WINPUT(Window::Work, text, 0, kFieldOptions, {}, "", 4);
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(text, "abcdefgX  ");
+  EXPECT_EQ(r.cursor, 8);
+  EXPECT_EQ(rig.text(kFieldColumn, kFieldRow, 5), "abcd|") << "left, it shows its start";
+}
+
+TEST(Winput, AClickInAScrolledFieldPlacesTheCursorOnTheCharacterShown) {
+  Rig rig;
+  OpenFieldWindow(rig);
+  rig.backend.key(kKeyEnd);  // "abcdefgh" ends at 8: cells show "fgh "
+  rig.backend.click(kFieldColumn, kFieldRow);
+  rig.backend.keys({'X', kKeyEnter});
+  std::string text = "abcdefgh  ";
+  rig.kit.WINPUT(Window::Work, text, 0, kFieldOptions, {}, "", 4);
+  EXPECT_EQ(text, "abcdeXgh  ");
+}
+
 TEST(Winput, AClosedWindowEndsAtOnceAsEsc) {
   Rig rig;
   std::string text = "ab";
