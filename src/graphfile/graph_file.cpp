@@ -42,6 +42,17 @@ void TakeOver(core::ProgramState& state, const GraphFileContents& contents) {
   }
 }
 
+void SelectFirstCurveRecord(core::ProgramState& state) {
+  const core::MemoryHeader& first = state.firstCurve.header;
+  if (!first.fileName.contains("REC")) return;
+  // The name comes from the file: it names a file of the data directory only when it
+  // is a plain one; otherwise no record file is selected.
+  std::string record = first.fileName.trimmed();
+  bool plain = platform::IsPlainDosName(record);
+  state.selectedFileName = plain ? record : "";
+  state.selectedIndex = plain ? first.memoryNumber : int16_t{0};
+}
+
 void SavePlot(core::ProgramState& state) {
   ui::Toolkit& kit = state.kit;
   if (state.graphInfo.titleLinesSet != core::kTrue) {
@@ -88,6 +99,7 @@ void GetPlot(core::ProgramState& state) {
   TakeOver(state, *result.contents);
   state.openedName = name;
   state.openedCurveFile = state.firstCurve.header.fileName.trimmed();
+  SelectFirstCurveRecord(state);
 }
 
 }  // namespace graphfile

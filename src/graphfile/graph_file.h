@@ -22,4 +22,9 @@ std::string RefusalMessage(std::string_view fileName, const GraphFileError& erro
 // labels 1 .. labelCount (later labels keep what they held).
 void TakeOver(core::ProgramState& state, const GraphFileContents& contents);
 
+// After a graph is taken over: when its first curve is a record frame, selects that
+// record file and frame as the chooser and the frame walk leave them, so that Add 2nd
+// Curve steps through the first curve's own file.
+void SelectFirstCurveRecord(core::ProgramState& state);
+
 }  // namespace graphfile

@@ -153,6 +153,11 @@ void AddSecondCurve(core::ProgramState& state) {
   OpenWorkWindow(state, 24);
   state.kit.WriteWindow(ui::Window::Work, "Select Second File:");
   bool fromRecord = state.firstCurve.header.fileName.contains("REC");
+  if (fromRecord && state.selectedFileName.empty()) {
+    // A graph file whose first curve names no plain record file of the data directory.
+    core::ShowOkMessage(state, " The record file of the first curve is not known.");
+    return;
+  }
   if (fromRecord) {
     curves::StepRecordFrame(state);
     state.selectionOk = state.selectedIndex != 0 ? kTrue : kFalse;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "curves/record_file.h"
 #include "support/data_folder.h"
 #include "support/room_curve.h"
 #include "ui/keys.h"
@@ -101,6 +102,58 @@ TEST_F(GraphFileCommands, RefusedFileLeavesTheStateAsItWas) {
     EXPECT_EQ(Snapshot(p.state), before) << c.what;
     EXPECT_NE(shown.find(c.message), std::string::npos) << c.what << "\n" << shown;
   }
+}
+
+// Whatever an earlier chooser left, a graph whose first curve is a record frame selects
+// that record file and frame, as opening the file itself would have; the second curve
+// is then stepped for in the first curve's own file.
+TEST_F(GraphFileCommands, GraphOfARecordFrameSelectsItsRecordFile) {
+  struct Case {
+    const char* what;
+    const char* curveFile;
+    int16_t frame;
+    const char* selectedBefore;
+    const char* selected;  // afterwards
+    int16_t index;
+  };
+  const Case cases[] = {
+      {"nothing chosen before", "TRAFFIC.REC", 5, "", "TRAFFIC.REC", 5},
+      {"another record file before", "TRAFFIC.REC", 5, "OTHER.REC", "TRAFFIC.REC", 5},
+      {"a memory curve leaves the choice alone", "LOBBY.MEM", 2, "OTHER.REC", "OTHER.REC", 3},
+      {"a name with folders selects nothing", "..\\X.REC", 5, "OTHER.REC", "", 0},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(dir_ / "REC.GRF");
+    LoadGraph(p_.state);
+    p_.state.firstCurve.header.fileName = c.curveFile;
+    p_.state.firstCurve.header.memoryNumber = c.frame;
+    Write("REC.GRF", WriteGraphFile(Snapshot(p_.state)));
+    core::testing::TestProgram p;
+    p.state.parameters.dataDirectory = p_.state.parameters.dataDirectory;
+    p.state.selectedFileName = c.selectedBefore;
+    p.state.selectedIndex = 3;
+    p.backend.key(ui::kKeyEnter);  // the one file in the chooser
+    GetPlot(p.state);
+    EXPECT_EQ(p.state.selectedFileName, c.selected) << c.what;
+    EXPECT_EQ(p.state.selectedIndex, c.index) << c.what;
+  }
+
+  // The record file is not in the folder: stepping for the next frame names it.
+  p_.state.firstCurve.header.fileName = "TRAFFIC.REC";
+  Write("REC.GRF", WriteGraphFile(Snapshot(p_.state)));
+  core::testing::TestProgram p;
+  p.state.parameters.dataDirectory = p_.state.parameters.dataDirectory;
+  p.state.lastKey = std::string("\0\x48", 2);  // Up: the next frame
+  p.backend.key(ui::kKeyEnter);
+  GetPlot(p.state);
+  std::string shown;
+  p.backend.add([&p, &shown](ui::Console& console) {
+    shown = ScreenText(p.screen);
+    console.pushKey(ui::kKeyEnter);
+  });
+  curves::StepRecordFrame(p.state);
+  EXPECT_EQ(p.state.selectedIndex, 0);
+  EXPECT_NE(shown.find("Unable to read file TRAFFIC.REC - "), std::string::npos) << shown;
 }
 
 TEST_F(GraphFileCommands, OlderRevisionLoadsAsANormalGraph) {

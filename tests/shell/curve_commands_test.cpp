@@ -160,5 +160,24 @@ TEST(CurveCommands, SecondCurveFromARecordFileFollowsTheLastKey) {
   }
 }
 
+// A record-frame first curve whose record file is not known (a graph file naming no
+// plain file) is said so; no file of the data directory is read in its place.
+TEST(CurveCommands, SecondCurveBesideAnUnknownRecordFileIsRefused) {
+  TestProgram p;
+  p.state.parameters.dataDirectory = RK77_SOURCE_DIR "/samples/";
+  Load(p.state.firstCurve, "..\\X.REC", 60.0f);
+  p.state.selectedFileName = "";
+  std::string shown;
+  p.backend.add([&](ui::Console& console) {
+    shown = core::testing::ScreenText(p.screen);
+    console.pushKey(ui::kKeyEnter);
+  });
+  DispatchCommand(p.state, 44);
+  EXPECT_TRUE(p.backend.usedUp());
+  EXPECT_FALSE(p.state.secondCurve.isActive());
+  EXPECT_NE(shown.find("The record file of the first curve is not known."), std::string::npos)
+      << shown;
+}
+
 }  // namespace
 }  // namespace shell
