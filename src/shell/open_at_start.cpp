@@ -3,9 +3,32 @@
 #include "core/shared_screens.h"
 #include "curves/file_access.h"
 #include "graphfile/curve_files.h"
+#include "graphfile/graph_file.h"
+#include "platform/dos_files.h"
 #include "shell/commands.h"
 
 namespace shell {
+namespace {
+
+// A record frame opened from the data directory leaves the record file selected, as the
+// chooser would, so Add 2nd Curve steps through its frames. A file from another folder
+// is not the data directory's file of that name, so nothing is selected for it.
+void SelectOpenedRecord(core::ProgramState& state, const graphfile::Curve& curve) {
+  if (curve.kind == graphfile::FileKind::kGraph) {
+    graphfile::SelectFirstCurveRecord(state);
+    return;
+  }
+  if (curve.kind != graphfile::FileKind::kRecord) return;
+  std::string name = std::filesystem::path(curve.path).filename().string();
+  std::error_code error;
+  std::filesystem::path inData = platform::ResolveDosPath(state.parameters.dataDirectory + name);
+  if (!platform::IsPlainDosName(name) || !std::filesystem::equivalent(inData, curve.path, error))
+    return;
+  state.selectedFileName = state.firstCurve.header.fileName.trimmed();
+  state.selectedIndex = state.firstCurve.header.memoryNumber;
+}
+
+}  // namespace
 
 void OpenAtStart(core::ProgramState& state) {
   graphfile::InputName input = graphfile::ParseInputName(state.openAtStart);
@@ -35,6 +58,7 @@ void OpenAtStart(core::ProgramState& state) {
   state.openedName = std::filesystem::path(curve.path).filename().string();
   if (curve.indexed) state.openedName += "@" + std::to_string(curve.index);
   state.openedCurveFile = state.firstCurve.header.fileName.trimmed();
+  SelectOpenedRecord(state, curve);
   if (curve.decayError) curves::ShowDecayError(state, *curve.decayError);
   ShowGraph(state);
 }
