@@ -153,14 +153,28 @@ PickResult Toolkit::PickList(Window handle, std::span<const std::string> entries
 void Toolkit::MessageBox(std::string_view button, std::string_view message, int width, int colour) {
   width = std::clamp(width, static_cast<int>(button.size()) + 4, kScreenColumns);
   int inner = width - 2;
-  // Lines end at "~"; a line longer than the box goes on in the next.
+  // Lines end at "~"; a line longer than the box goes on in the next, broken at its
+  // last blank so that no word is split (a word longer than the box still is).
   std::vector<std::string> lines(1);
   for (char ch : message) {
     if (ch == '~') {
       lines.emplace_back();
       continue;
     }
-    if (static_cast<int>(lines.back().size()) >= inner) lines.emplace_back();
+    if (static_cast<int>(lines.back().size()) >= inner) {
+      // A blank at the break is dropped; otherwise the line's last word moves down.
+      if (ch == ' ') {
+        lines.emplace_back();
+        continue;
+      }
+      std::string rest;
+      size_t blank = lines.back().rfind(' ');
+      if (blank != std::string::npos && blank > 0) {
+        rest = lines.back().substr(blank + 1);
+        lines.back().resize(blank);
+      }
+      lines.push_back(std::move(rest));
+    }
     lines.back() += ch;
   }
   int maxLines = kScreenRows - 4;

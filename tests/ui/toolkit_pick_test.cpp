@@ -213,5 +213,19 @@ TEST(MessageBox, LinesBreakAtTildeAndLongLinesGoOn) {
   rig.kit.MessageBox("OK", "one~abcdefghij", 10, kColourNormal);
 }
 
+TEST(MessageBox, LongLinesBreakAtTheirLastBlank) {
+  Rig rig;
+  rig.backend.add([&](Console& console) {
+    // Four lines in a box 10 wide (8 inside): words move down whole, the blank at a
+    // break is dropped, and a word longer than the box is still cut.
+    EXPECT_EQ(rig.text(37, 10, 8), " no such");
+    EXPECT_EQ(rig.text(37, 11, 8), "printer ");
+    EXPECT_EQ(rig.text(37, 12, 8), "abcdefgh");
+    EXPECT_EQ(rig.text(37, 13, 8), "ij      ");
+    console.pushKey(kKeyEnter);
+  });
+  rig.kit.MessageBox("OK", " no such printer abcdefghij", 10, kColourNormal);
+}
+
 }  // namespace
 }  // namespace ui
