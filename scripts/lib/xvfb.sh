@@ -1,16 +1,20 @@
 # Starts Xvfb on a display number nobody uses; sets DISPLAY and xvfb_pid.
 # Usage: start_xvfb LOGFILE; returns 1 when no display could be started.
+# Xvfb picks the number itself (-displayfd) and holds its lock while it does, so two
+# test runs started at the same moment never share, or kill, each other's display.
 start_xvfb() {
-  local log=$1 n display=
-  for n in $(seq 90 199); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-      display=$n
-      break
-    fi
-  done
-  [ -n "$display" ] || return 1
-  Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$log" 2>&1 &
+  local log=$1 numberfile display=
+  numberfile=$(mktemp /tmp/rk77-xvfb-XXXXXX)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$numberfile" >"$log" 2>&1 &
   xvfb_pid=$!
+  for _ in $(seq 100); do
+    display=$(tr -dc '0-9' <"$numberfile")
+    [ -n "$display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  rm -f "$numberfile"
+  [ -n "$display" ] || return 1
   export DISPLAY=":$display"
   for _ in $(seq 50); do
     xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
