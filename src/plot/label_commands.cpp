@@ -75,10 +75,10 @@ bool DeleteLabel(core::ProgramState& state) {
   for (int i = 1; i <= n; ++i) {
     state.nameList[static_cast<size_t>(i - 1)] = state.labels[static_cast<size_t>(i)].labelText;
   }
+  // The pick stays local: the selection names the record file whose frames Add 2nd
+  // Curve steps through, and a label's text and place in the list are no file name.
   int index = ui::kNoEntry;
-  state.selectedFileName =
-      core::PickFromList(state, n, kListWidth, "Select Label To DELETE", index);
-  state.selectedIndex = static_cast<int16_t>(index);
+  core::PickFromList(state, n, kListWidth, "Select Label To DELETE", index);
   if (index < 0) return false;
   RemoveLabel(state.labels, count, index + 1);
   return true;

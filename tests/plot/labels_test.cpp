@@ -154,6 +154,8 @@ TEST(DeleteLabel, PickedFromTheListOrLeftAlone) {
     p.state.labels[2] = MakeLabel(" two ", 4, 5);
     p.state.labels[3] = MakeLabel(" three ", 6, 7);
     p.state.graphInfo.labelCount = 3;
+    p.state.selectedFileName = "TRAFFIC.REC";
+    p.state.selectedIndex = 5;
   };
   {
     TestPage p;
@@ -163,6 +165,9 @@ TEST(DeleteLabel, PickedFromTheListOrLeftAlone) {
     EXPECT_TRUE(DeleteLabel(p.state));
     EXPECT_EQ(p.state.graphInfo.labelCount, 2);
     EXPECT_EQ(p.state.labels[2], MakeLabel(" three ", 6, 7));
+    // The record file that Add 2nd Curve steps through is still the selected one.
+    EXPECT_EQ(p.state.selectedFileName, "TRAFFIC.REC");
+    EXPECT_EQ(p.state.selectedIndex, 5);
   }
   TestPage p;
   withThree(p);
