@@ -10,12 +10,10 @@ using graphfile::Curve;
 using graphfile::FileKind;
 using graphfile::GraphPage;
 using graphfile::InputName;
-using graphfile::KindName;
 using graphfile::KindOfPath;
 using graphfile::LoadedInput;
 using graphfile::LoadInput;
 using graphfile::ParseInputName;
-using graphfile::Printable;
 using graphfile::Refusal;
 
 }  // namespace batch

@@ -18,6 +18,7 @@
 #include "platform/screen_pdf.h"
 #include "reports/tables.h"
 #include "ui/font.h"
+#include "ui/text.h"
 
 namespace batch {
 namespace {
@@ -35,7 +36,7 @@ struct FileResult {
 };
 
 std::string RefusalLine(const Refusal& refusal) {
-  return "rk77-batch: " + Printable(refusal.name) + ": " + refusal.reason;
+  return "rk77-batch: " + ui::Printable(refusal.name) + ": " + refusal.reason;
 }
 
 void AddRefusals(FileResult& result, const std::vector<Refusal>& refusals) {
@@ -85,8 +86,8 @@ std::string RatingItem(const Curve& curve, TableForm form) {
   std::string index = std::to_string(curve.index);
   switch (form) {
     case TableForm::kText:
-      return Printable(curve.path) + "\t" + index + "\t" + ratings.nc + "\t" + ratings.pnc + "\t" +
-             ratings.nr + "\n";
+      return ui::Printable(curve.path) + "\t" + index + "\t" + ratings.nc + "\t" + ratings.pnc +
+             "\t" + ratings.nr + "\n";
     case TableForm::kCsv: {
       std::string record;
       CsvWriter().writeRecord(record, {curve.path, index, ratings.nc, ratings.pnc, ratings.nr});
@@ -212,7 +213,7 @@ int RunRender(const BatchOptions& options, const RunContext& context) {
   std::error_code error;
   std::filesystem::create_directories(options.output, error);
   if (!std::filesystem::is_directory(options.output, error))
-    return Complain(context, "cannot use the folder " + Printable(options.output) +
+    return Complain(context, "cannot use the folder " + ui::Printable(options.output) +
                                  (error ? " (" + error.message() + ")" : " (not a folder)"));
   auto loaded = ui::LoadPsfFont(context.fontPath);
   if (auto* why = std::get_if<std::string>(&loaded)) return Complain(context, *why);

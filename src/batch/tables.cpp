@@ -91,10 +91,10 @@ std::string InfoHeader() {
 
 std::string InfoLine(const Curve& curve) {
   const core::MemoryHeader& header = curve.page.first.header;
-  std::string line = Printable(curve.path) + "\t" + std::to_string(curve.index) + "\t" +
+  std::string line = ui::Printable(curve.path) + "\t" + std::to_string(curve.index) + "\t" +
                      CurveKind(curve) + "\t" + (curve.active ? "yes" : "no");
   if (curve.active) {
-    line += "\t" + Printable(GraphId(curve));
+    line += "\t" + ui::Printable(GraphId(curve));
     line += "\t" + std::string(ui::Trim(RecordText(header.captured.view())));
     line += "\t" + std::string(ui::Trim(core::FormatNumber("###.#", header.splLevel)));
     line += "\t" + RecordText(header.splWeighting.view());

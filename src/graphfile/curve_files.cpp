@@ -121,20 +121,6 @@ void TakeRecords(LoadedInput& loaded, const InputName& input, FileKind kind, int
 
 }  // namespace
 
-std::string_view KindName(FileKind kind) {
-  switch (kind) {
-    case FileKind::kMemory:
-      return "memory";
-    case FileKind::kBank:
-      return "bank";
-    case FileKind::kRecord:
-      return "record";
-    case FileKind::kGraph:
-      return "graph";
-  }
-  return "?";
-}
-
 InputName ParseInputName(std::string_view argument) {
   InputName input{std::string(argument), std::string(argument), std::nullopt};
   size_t at = argument.rfind('@');
@@ -165,15 +151,6 @@ std::string HeaderFileName(std::string_view path) {
     for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   }
   return name;
-}
-
-std::string Printable(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7F) c = '?';
-  }
-  return out;
 }
 
 LoadedInput LoadInput(const InputName& input, bool withInactive) {

@@ -17,9 +17,6 @@ namespace graphfile {
 
 enum class FileKind { kMemory, kBank, kRecord, kGraph };
 
-// "memory", "bank", "record", "graph".
-std::string_view KindName(FileKind kind);
-
 // One argument: the path and, after a final "@", the memory or frame number.
 struct InputName {
   std::string argument;  // as given
@@ -74,8 +71,5 @@ LoadedInput LoadInput(const InputName& input, bool withInactive);
 // The file name as a curve header holds it: a plain 8.3 name in capitals, as the
 // window program's file list shows it; a longer name as it stands (cut to 14).
 std::string HeaderFileName(std::string_view path);
-
-// A name or text for a line of standard error: control characters as "?".
-std::string Printable(std::string_view text);
 
 }  // namespace graphfile

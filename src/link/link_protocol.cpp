@@ -96,11 +96,4 @@ std::optional<std::string> SafeAnalyzerName(std::string_view name, std::string_v
   return std::string(plain);
 }
 
-std::string Printable(std::string_view text) {
-  std::string shown(text);
-  for (char& c : shown)
-    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
-  return shown;
-}
-
 }  // namespace analyzer

@@ -86,7 +86,4 @@ std::string RenamedCopy(std::string_view typed, std::string_view extension);
 // plain 8.3 name (a folder part, "..", another drive, control characters).
 std::optional<std::string> SafeAnalyzerName(std::string_view name, std::string_view drive);
 
-// A text as the screen may show it: control characters as "?".
-std::string Printable(std::string_view text);
-
 }  // namespace analyzer

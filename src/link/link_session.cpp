@@ -191,8 +191,8 @@ int LinkSession::ReadAnalyzerDirectory() {
 // --- One file ---
 
 CopyResult LinkSession::TransferFile(std::string_view drive, std::string_view name) {
-  user_.Write("~File Selected for Transfer - " + Printable(name));
-  std::string shownName(ui::Trim(Printable(name)));
+  user_.Write("~File Selected for Transfer - " + ui::Printable(name));
+  std::string shownName(ui::Trim(ui::Printable(name)));
   std::optional<std::string> safe = SafeAnalyzerName(name, drive);
   if (!safe) {
     user_.Write("~  Refused RK77 File Name - " + shownName +
@@ -218,7 +218,7 @@ CopyResult LinkSession::TransferFile(std::string_view drive, std::string_view na
         std::string typed = user_.Edit(std::string(12, ' '), false).value_or("");
         std::string newName = RenamedCopy(typed, extension);
         if (newName.empty()) return CopyResult::kNotCopied;
-        user_.Write("~  Using " + Printable(newName) + " for new IBM File Name...");
+        user_.Write("~  Using " + ui::Printable(newName) + " for new IBM File Name...");
         if (!platform::IsPlainDosName(newName)) {
           user_.Write("~IBM File Name not valid - Try again.");
           continue;

@@ -247,10 +247,6 @@ PrintResult PrintTextLines(const std::vector<std::string>& lines, const std::str
   return PrintTextLinesTo(PrinterDestination(), lines, jobTitle);
 }
 
-PrintResult PrintScreen(const ui::Screen& screen, const std::string& jobTitle) {
-  return PrintScreenTo(PrinterDestination(), screen, jobTitle);
-}
-
 PrintResult PrintTextLinesTo(const std::string& destination, const std::vector<std::string>& lines,
                              const std::string& jobTitle) {
   std::string text;

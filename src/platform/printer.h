@@ -30,10 +30,11 @@ struct PrintResult {
 // RK77_PRINTER as set, or empty for the default destination.
 std::string PrinterDestination();
 
+// Text lines to the destination RK77_PRINTER names.
 PrintResult PrintTextLines(const std::vector<std::string>& lines, const std::string& jobTitle);
-PrintResult PrintScreen(const ui::Screen& screen, const std::string& jobTitle);
 
-// The same to a destination given in the form RK77_PRINTER takes.
+// Text lines, or the screen picture, to a destination given in the form RK77_PRINTER
+// takes.
 PrintResult PrintTextLinesTo(const std::string& destination, const std::vector<std::string>& lines,
                              const std::string& jobTitle);
 PrintResult PrintScreenTo(const std::string& destination, const ui::Screen& screen,

@@ -6,6 +6,7 @@
 #include "graphfile/graph_file.h"
 #include "platform/dos_files.h"
 #include "shell/commands.h"
+#include "ui/text.h"
 
 namespace shell {
 namespace {
@@ -39,7 +40,7 @@ void OpenAtStart(core::ProgramState& state) {
     // The name without its folders, so the message fits its box.
     std::string name = std::filesystem::path(input.path).filename().string();
     if (input.index) name += "@" + std::to_string(*input.index);
-    core::ShowOkMessage(state, " Cannot open " + graphfile::Printable(name) + ": " + reason + ".");
+    core::ShowOkMessage(state, " Cannot open " + ui::Printable(name) + ": " + reason + ".");
     return;
   }
   // A bank or record file named without @N opens at its first active memory or frame.

@@ -54,4 +54,16 @@ inline std::string BlanksForZeros(std::string_view text) {
   return shown;
 }
 
+// A text as a message or a line of standard error may show it: each control character
+// (below 0x20, and 0x7F) as "?", so a name read from outside cannot move the cursor or
+// ring the bell.
+inline std::string Printable(std::string_view text) {
+  std::string shown(text);
+  for (char& c : shown) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F) c = '?';
+  }
+  return shown;
+}
+
 }  // namespace ui

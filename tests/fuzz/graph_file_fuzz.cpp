@@ -2,7 +2,6 @@
 // same bytes, and drawn as Get Plot then shows it: levels, modes and labels from a
 // damaged file must not crash the page. A refused file gives a message.
 
-#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
+#include "graphfile/graph_file.h"
 #include "graphfile/graph_file_format.h"
 #include "plot/plot_page.h"
 #include "ui/console.h"
@@ -57,13 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   console.setBackend(&backend);
   ui::Toolkit kit(console);
   core::ProgramState state(kit);
-  state.graphInfo = contents.graphInfo;
-  state.firstCurve = contents.firstCurve;
-  state.secondCurve = contents.secondCurve;
-  int count = std::clamp<int>(contents.graphInfo.labelCount, 0, core::kMaxLabels);
-  for (int i = 1; i <= count; ++i) {
-    state.labels[static_cast<size_t>(i)] = contents.labels[static_cast<size_t>(i)];
-  }
+  graphfile::TakeOver(state, contents);
   try {
     plot::RedrawGraph(state);
   } catch (const ui::EndOfRun&) {

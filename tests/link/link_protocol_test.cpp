@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/text.h"
+
 namespace analyzer {
 namespace {
 
@@ -75,7 +77,7 @@ TEST(LinkProtocolTest, OnlyPlainNamesOfTheDriveAreCopied) {
       {"BEL\a.MEM", "A:", std::nullopt},    {"", "A:", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(SafeAnalyzerName(c.name, c.drive), c.safe) << c.name;
-  EXPECT_EQ(Printable("BEL\a.MEM"), "BEL?.MEM");
+  EXPECT_EQ(ui::Printable("BEL\a.MEM"), "BEL?.MEM");
 }
 
 }  // namespace
