@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "core/fixed_text.h"
+
 namespace core {
 
 struct ByteError {
@@ -82,6 +84,18 @@ std::array<uint8_t, N> FixedBytes(std::span<const uint8_t> bytes) {
   std::array<uint8_t, N> record{};
   std::copy_n(bytes.begin(), std::min(N, bytes.size()), record.begin());
   return record;
+}
+
+// Fixed-width text fields go to and from the records byte for byte, so a field nothing
+// has filled (zero bytes) reads back exactly as it was written.
+template <size_t N>
+void WriteText(ByteWriter& out, const FixedText<N>& field) {
+  out.raw(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(field.bytes.data()), N));
+}
+
+template <size_t N>
+void ReadText(ByteReader& in, FixedText<N>& field) {
+  in.raw(std::span<uint8_t>(reinterpret_cast<uint8_t*>(field.bytes.data()), N));
 }
 
 }  // namespace core

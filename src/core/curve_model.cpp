@@ -3,21 +3,6 @@
 #include "core/byte_io.h"
 
 namespace core {
-namespace {
-
-// Text fields go to and from the records byte for byte, so a field nothing has filled
-// (zero bytes) reads back exactly as it was written.
-template <size_t N>
-void WriteText(ByteWriter& out, const FixedText<N>& field) {
-  out.raw(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(field.bytes.data()), N));
-}
-
-template <size_t N>
-void ReadText(ByteReader& in, FixedText<N>& field) {
-  in.raw(std::span<uint8_t>(reinterpret_cast<uint8_t*>(field.bytes.data()), N));
-}
-
-}  // namespace
 
 // Offsets in the header comment of curve_model.h.
 std::array<uint8_t, kMemoryHeaderSize> PackHeader(const MemoryHeader& header) {

@@ -10,12 +10,7 @@ namespace {
 using core::ByteReader;
 using core::ByteWriter;
 using core::FixedText;
-
-// Text fields are copied byte for byte, so a block read back is the block written.
-template <size_t N>
-void ReadText(ByteReader& in, FixedText<N>& field) {
-  in.raw(std::span<uint8_t>(reinterpret_cast<uint8_t*>(field.bytes.data()), N));
-}
+using core::ReadText;
 
 void WriteLevels(ByteWriter& out, const core::BandLevels& levels) {
   for (int band = 1; band <= core::kBandCount; ++band) out.f32(levels[band]);
