@@ -99,6 +99,11 @@ inline TextStyle StyleOf(int colour) {
   return (colour & 0x70) != 0 ? TextStyle::kReverse : TextStyle::kNormal;
 }
 
+// The other video: how a selected entry or an open menu title stands out.
+inline TextStyle Opposite(TextStyle style) {
+  return style == TextStyle::kReverse ? TextStyle::kNormal : TextStyle::kReverse;
+}
+
 inline bool Contains(const CellRect& r, int column, int row) {
   return column >= r.left && column <= r.right && row >= r.top && row <= r.bottom;
 }

@@ -28,10 +28,6 @@ int MenuWithAltCode(const std::vector<MenuState>& menus, int key) {
   return 0;
 }
 
-TextStyle Opposite(TextStyle style) {
-  return style == TextStyle::kReverse ? TextStyle::kNormal : TextStyle::kReverse;
-}
-
 // Draws the bar; the title of the open menu (if any) stands out in the opposite video.
 void DrawBar(Screen& screen, const ToolkitState& m) {
   TextStyle style = StyleOf(m.barColour);

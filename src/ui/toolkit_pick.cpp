@@ -14,10 +14,6 @@ namespace {
 
 constexpr CellRect kWholeScreen{};
 
-TextStyle Opposite(TextStyle style) {
-  return style == TextStyle::kReverse ? TextStyle::kNormal : TextStyle::kReverse;
-}
-
 // An entry as shown: up to its first code 0 (directory names are padded with them),
 // blank-filled or cut to the cell width.
 std::string EntryText(const std::string& entry, int width) {
