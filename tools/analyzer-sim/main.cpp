@@ -19,11 +19,13 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -95,6 +97,19 @@ int main(int argc, char** argv) {
   int baud = 0;
   bool logTimes = false;
   sim::Faults faults;
+  // The faults that are switched on by their name alone.
+  struct FaultFlag {
+    std::string_view name;
+    bool sim::Faults::*flag;
+  };
+  constexpr FaultFlag kFaultFlags[] = {
+      {"--silent", &sim::Faults::silent},
+      {"--no-d-ack", &sim::Faults::noDirectoryAck},
+      {"--no-spec-ack", &sim::Faults::noSpecAck},
+      {"--no-t-ack", &sim::Faults::noTransferAck},
+      {"--no-block-count", &sim::Faults::noBlockCount},
+      {"--bad-names", &sim::Faults::badNames},
+  };
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     bool hasValue = i + 1 < argc;
@@ -113,20 +128,12 @@ int main(int argc, char** argv) {
         return Usage("--extra-bytes needs 1 or more");
     } else if (arg == "--log-times") {
       logTimes = true;
-    } else if (arg == "--silent") {
-      faults.silent = true;
-    } else if (arg == "--no-d-ack") {
-      faults.noDirectoryAck = true;
-    } else if (arg == "--no-spec-ack") {
-      faults.noSpecAck = true;
-    } else if (arg == "--no-t-ack") {
-      faults.noTransferAck = true;
-    } else if (arg == "--no-block-count") {
-      faults.noBlockCount = true;
-    } else if (arg == "--bad-names") {
-      faults.badNames = true;
     } else {
-      return Usage(("unknown argument " + std::string(arg)).c_str());
+      const FaultFlag* fault = std::find_if(std::begin(kFaultFlags), std::end(kFaultFlags),
+                                            [&](const FaultFlag& f) { return f.name == arg; });
+      if (fault == std::end(kFaultFlags))
+        return Usage(("unknown argument " + std::string(arg)).c_str());
+      faults.*(fault->flag) = true;
     }
   }
   if (folder.empty() || link.empty()) return Usage("--dir and --link are needed");
