@@ -1,7 +1,5 @@
 #include "core/confirm_new_file.h"
 
-#include <algorithm>
-
 #include "platform/dos_files.h"
 #include "ui/text.h"
 #include "ui/toolkit.h"
@@ -11,10 +9,6 @@ namespace {
 
 constexpr ui::Window kWorkWindow = ui::Window::Work;
 constexpr ui::InputOptions kOptions = ui::kFieldOptions;
-
-char Upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 }  // namespace
 
@@ -27,9 +21,7 @@ std::string FileNameWithExtension(std::string_view typed, std::string_view exten
   std::string_view text = ui::Trim(typed);
   text = text.substr(0, text.find('.'));
   if (text.empty()) return "";
-  std::string name(text);
-  std::transform(name.begin(), name.end(), name.begin(), Upper);
-  return name + std::string(extension);
+  return ui::UpperCase(text) + std::string(extension);
 }
 
 bool ConfirmNewFile(ProgramState& state, std::string& name, std::string_view kind) {
@@ -46,7 +38,7 @@ bool ConfirmNewFile(ProgramState& state, std::string& name, std::string_view kin
   kit.WriteWindow(kWorkWindow, "~  Command:");
   std::string answer = "A";
   kit.WINPUT(kWorkWindow, answer, 1, kOptions);
-  char command = answer.empty() ? ' ' : Upper(answer[0]);
+  char command = answer.empty() ? ' ' : ui::UpperCase(answer[0]);
   if (command == 'A') return false;
   if (command != 'R') return true;  // "O", and any other answer, overwrites
 

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include "curves/memory_record.h"
 #include "graphfile/graph_file_format.h"
 #include "platform/dos_files.h"
+#include "ui/text.h"
 
 namespace graphfile {
 namespace {
@@ -25,9 +25,7 @@ std::string UpperExtension(std::string_view path) {
   std::string name = std::filesystem::path(path).filename().string();
   size_t dot = name.rfind('.');
   if (dot == std::string::npos) return {};
-  std::string extension = name.substr(dot);
-  for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return extension;
+  return ui::UpperCase(std::string_view(name).substr(dot));
 }
 
 // Up to `limit` bytes of the file at the start; the reason in `why` when it cannot be read.
@@ -147,10 +145,7 @@ std::optional<FileKind> KindOfPath(std::string_view path) {
 
 std::string HeaderFileName(std::string_view path) {
   std::string name = std::filesystem::path(path).filename().string();
-  if (platform::IsPlainDosName(name)) {
-    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  }
-  return name;
+  return platform::IsPlainDosName(name) ? ui::UpperCase(name) : name;
 }
 
 LoadedInput LoadInput(const InputName& input, bool withInactive) {

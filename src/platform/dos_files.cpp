@@ -12,23 +12,18 @@
 #include <set>
 #include <system_error>
 
+#include "ui/text.h"
+
 namespace platform {
 namespace fs = std::filesystem;
 namespace {
 
-char Upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-std::string UpperText(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), Upper);
-  return out;
-}
+using ui::UpperCase;
 
 bool SameLetters(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [](char x, char y) { return Upper(x) == Upper(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return UpperCase(x) == UpperCase(y);
+         });
 }
 
 bool IsSeparator(char c) {
@@ -73,7 +68,7 @@ bool MatchesPart(std::string_view pattern, std::string_view text) {
       if (t < text.size()) ++t;  // at the end of the part "?" matches nothing
       continue;
     }
-    if (t >= text.size() || Upper(p) != Upper(text[t])) return false;
+    if (t >= text.size() || UpperCase(p) != UpperCase(text[t])) return false;
     ++t;
   }
   return t == text.size();
@@ -184,7 +179,7 @@ std::vector<DirEntry> FindFiles(std::string_view dosPattern, int attributes) {
     if (statusError) continue;
     bool directory = fs::is_directory(status);
     if (directory ? (attributes & 16) == 0 : !fs::is_regular_file(status)) continue;
-    std::string upper = UpperText(name);
+    std::string upper = UpperCase(name);
     if (!seen.insert(upper).second) continue;
     entries.push_back({upper, directory});
   }

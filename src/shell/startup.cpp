@@ -1,11 +1,10 @@
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <string>
 
 #include "shell/commands.h"
 #include "shell/menus.h"
 #include "shell/parameters.h"
+#include "ui/text.h"
 #include "ui/toolkit.h"
 
 namespace shell {
@@ -13,8 +12,7 @@ namespace shell {
 // Brings the program from its start to the command loop.
 void StartUp(core::ProgramState& state) {
   ui::Toolkit& kit = state.kit;
-  std::transform(state.commandLine.begin(), state.commandLine.end(), state.commandLine.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  state.commandLine = ui::UpperCase(state.commandLine);
   kit.InitWindowKit(4);
   kit.DefineBorder(10, {7, 187, 205, 200, 188, 205, 186, 186, 181, 198});
   state.parameters.dataDirectory.clear();

@@ -54,6 +54,18 @@ inline std::string BlanksForZeros(std::string_view text) {
   return shown;
 }
 
+// a..z in capitals and every other byte as it is, whatever the locale: the names of
+// files, options and the analyzer are plain ASCII.
+inline char UpperCase(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+inline std::string UpperCase(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) c = UpperCase(c);
+  return upper;
+}
+
 // A text as a message or a line of standard error may show it: each control character
 // (below 0x20, and 0x7F) as "?", so a name read from outside cannot move the cursor or
 // ring the bell.

@@ -46,5 +46,13 @@ TEST(TextTest, WidthsAndZeroBytes) {
   EXPECT_EQ(UpToZero("NAME"), "NAME");
 }
 
+// Names from disk, the analyzer and the command line: only a..z change, so a byte of
+// another code page or a control character comes through as it was.
+TEST(TextTest, CapitalsAndPrintableTouchOnlyTheirOwnBytes) {
+  EXPECT_EQ(UpperCase("office.mem z@[`{"), "OFFICE.MEM Z@[`{");
+  EXPECT_EQ(UpperCase("caf\xe9\t"), "CAF\xe9\t");
+  EXPECT_EQ(Printable("A\aB\x7f\x1b[2J\xe9"), "A?B??[2J\xe9");
+}
+
 }  // namespace
 }  // namespace ui

@@ -1,7 +1,6 @@
 #include "analyzer.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,6 +8,7 @@
 #include <utility>
 
 #include "platform/dos_files.h"
+#include "ui/text.h"
 
 namespace sim {
 namespace {
@@ -20,18 +20,6 @@ constexpr std::string_view kLineEnd = "\r\n";
 // characters.
 const char* const kBadNames[] = {"..\\EVIL.MEM", "C:OTHER.MEM", "SUB\\INNER.MEM", "/ETC/X.MEM",
                                  "BEL\a.MEM"};
-
-std::string Upper(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return upper;
-}
-
-std::string_view Trim(std::string_view text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 std::string_view WithoutDrive(std::string_view name) {
   if (name.size() >= 2 && name[1] == ':') name.remove_prefix(2);
@@ -97,7 +85,7 @@ std::string Analyzer::LineDone() {
   std::string line = std::exchange(line_, {});
   if (state_ == State::kSpecLine) {
     log_.push_back("SPEC " + line);
-    listing_ = Matching(Trim(line));
+    listing_ = Matching(ui::Trim(line));
     nextLine_ = 0;
     state_ = State::kDirectory;
     return faults_.noSpecAck ? "" : "A";
@@ -105,12 +93,13 @@ std::string Analyzer::LineDone() {
   log_.push_back("FILE " + line);
   state_ = State::kCommand;
   if (faults_.noBlockCount) return "";
-  std::string wanted = Upper(WithoutDrive(Trim(line)));
+  std::string wanted = ui::UpperCase(WithoutDrive(ui::Trim(line)));
   file_.clear();
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(folder_, error)) {
     std::string name = entry.path().filename().string();
-    if (!entry.is_regular_file() || Upper(name) != wanted || !platform::IsPlainDosName(name))
+    if (!entry.is_regular_file() || ui::UpperCase(name) != wanted ||
+        !platform::IsPlainDosName(name))
       continue;
     std::ifstream in(entry.path(), std::ios::binary);
     file_.assign(std::istreambuf_iterator<char>(in), {});
@@ -155,7 +144,7 @@ std::vector<std::string> Analyzer::Matching(std::string_view spec) const {
     std::string name = entry.path().filename().string();
     if (entry.is_regular_file() && platform::IsPlainDosName(name) &&
         platform::MatchesDosPattern(pattern, name))
-      names.push_back(Upper(name));
+      names.push_back(ui::UpperCase(name));
   }
   std::sort(names.begin(), names.end());
   if (faults_.badNames) names.insert(names.end(), std::begin(kBadNames), std::end(kBadNames));
