@@ -233,6 +233,19 @@ std::optional<std::vector<uint8_t>> ReadFilePrefix(std::string_view dosPath, siz
   return bytes;
 }
 
+int CreateTemporaryBeside(const fs::path& target, fs::path& temp) {
+  static std::atomic<unsigned> counter{0};
+  std::string name = target.filename().string();
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temp = target.parent_path() / ("." + name + "." + std::to_string(::getpid()) + "." +
+                                   std::to_string(counter++) + ".tmp");
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  return fd;
+}
+
 bool WriteFileAtomically(std::string_view dosPath, std::string_view contents, std::string* error) {
   auto fail = [&](int code) {
     if (error) *error = "Cannot write " + std::string(dosPath) + ": " + Reason(code);
@@ -247,17 +260,9 @@ bool WriteFileAtomically(std::string_view dosPath, std::string_view contents, st
   bool replacing = ::stat(target.c_str(), &old) == 0;
   if (replacing && S_ISDIR(old.st_mode)) return fail(EISDIR);
 
-  // A name of our own beside the target, so the rename stays within one file system.
-  static std::atomic<unsigned> counter{0};
   fs::path temp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = folder / ("." + name + "." + std::to_string(::getpid()) + "." +
-                     std::to_string(counter++) + ".tmp");
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return fail(errno);
-  }
-  if (fd < 0) return fail(EEXIST);
+  int fd = CreateTemporaryBeside(target, temp);
+  if (fd < 0) return fail(errno);
 
   int code = 0;
   if (replacing && ::fchmod(fd, old.st_mode & 07777) != 0) code = errno;
