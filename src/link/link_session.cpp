@@ -30,8 +30,9 @@ LinkSession::LinkSession(LinkSetup setup, LinkState state, platform::Clock& cloc
 // --- The port ---
 
 bool LinkSession::Send(std::string_view bytes) {
-  if (!port_ || !port_->Write(bytes)) return false;
-  return true;
+  if (port_ && port_->Write(bytes)) return true;
+  Stopped();
+  return false;
 }
 
 int LinkSession::Waiting() {
@@ -74,13 +75,14 @@ bool LinkSession::Stopped() {
   return stopped_;
 }
 
-LinkSession::WaitEnd LinkSession::Collect(std::string& reply, double start, double limit,
-                                          const std::function<bool(const std::string&)>& found) {
+LinkSession::WaitEnd LinkSession::Collect(std::string& reply, double limit,
+                                          std::string_view awaited) {
+  const double start = clock_.Now();
   for (;;) {
     reply += TakeWaiting();
     double elapsed = clock_.Now() - start;
     if (elapsed > limit) return WaitEnd::kTimedOut;
-    if (found(reply)) return WaitEnd::kFound;
+    if (Holds(reply, awaited)) return WaitEnd::kFound;
     if (Stopped()) return WaitEnd::kStopped;
     Pause(1, limit - elapsed);
   }
@@ -104,10 +106,7 @@ bool LinkSession::OpenAnalyzerPort() {
 LinkSession::LinkResult LinkSession::LinkWithAnalyzer() {
   user_.Write("~~Attempting Link with RK77 -");
   // A blank line twice wakes the analyzer; what it says to them does not matter.
-  if (!Send(LineBytes(" ")) || !Send(LineBytes(" "))) {
-    Stopped();
-    return LinkResult::kStopped;
-  }
+  if (!Send(LineBytes(" ")) || !Send(LineBytes(" "))) return LinkResult::kStopped;
   DiscardWaiting();
   double sendClock = clock_.Now() - kIdentifyPeriod;
   int attemptsLeft = kIdentifyAttempts;
@@ -115,10 +114,7 @@ LinkSession::LinkResult LinkSession::LinkWithAnalyzer() {
   std::string reply;
   for (;;) {
     if (clock_.Now() - sendClock > kIdentifyPeriod) {
-      if (!Send(std::string(1, kIdentify))) {
-        Stopped();
-        return LinkResult::kStopped;
-      }
+      if (!Send(std::string(1, kIdentify))) return LinkResult::kStopped;
       reply.clear();
       sendClock = clock_.Now();
       --attemptsLeft;
@@ -148,10 +144,7 @@ int LinkSession::ReadAnalyzerDirectory() {
   int drained = 0;
   LineCollector collector;
   for (;;) {
-    if (!Send(std::string(1, kAcknowledge))) {
-      Stopped();
-      return -2;
-    }
+    if (!Send(std::string(1, kAcknowledge))) return -2;
     collector.Reset();
     double start = clock_.Now();
     for (;;) {
@@ -234,27 +227,19 @@ CopyResult LinkSession::TransferFile(std::string_view drive, std::string_view na
   }
 
   DiscardWaiting();
-  if (!Send(std::string(1, kTransfer))) {
-    Stopped();
-    return CopyResult::kStopped;
-  }
+  if (!Send(std::string(1, kTransfer))) return CopyResult::kStopped;
   std::string reply;
-  WaitEnd end = Collect(reply, clock_.Now(), kTransferAckLimit,
-                        [](const std::string& r) { return Holds(r, "A"); });
+  WaitEnd end = Collect(reply, kTransferAckLimit, "A");
   if (end == WaitEnd::kStopped) return CopyResult::kStopped;
   if (end == WaitEnd::kTimedOut) {
     user_.Write("~  ERROR - No RK77 Response to T Command !!");
     return CopyResult::kNotCopied;
   }
 
-  if (!Send(LineBytes(std::string(drive) + analyzerName))) {
-    Stopped();
-    return CopyResult::kStopped;
-  }
+  if (!Send(LineBytes(std::string(drive) + analyzerName))) return CopyResult::kStopped;
   user_.Write("~Requesting RK77 File - " + analyzerName + "...");
   reply.clear();
-  end = Collect(reply, clock_.Now(), kBlockCountLimit,
-                [](const std::string& r) { return Holds(r, "\r"); });
+  end = Collect(reply, kBlockCountLimit, "\r");
   if (end == WaitEnd::kStopped) return CopyResult::kStopped;
   if (end == WaitEnd::kTimedOut) {
     user_.Write("~  ERROR - No RK77 Response to FileSpec Request!!");
@@ -296,7 +281,7 @@ CopyResult LinkSession::TransferFile(std::string_view drive, std::string_view na
   std::string failure;
   if (!stopped_) {
     waitClock = clock_.Now();
-    if (!Send(std::string(1, kAcknowledge))) Stopped();
+    Send(std::string(1, kAcknowledge));
   }
   while (!stopped_ && failure.empty()) {
     if (Waiting() == static_cast<int>(kBlockSize)) {
@@ -306,10 +291,7 @@ CopyResult LinkSession::TransferFile(std::string_view drive, std::string_view na
       user_.Write("Writing " + progress(blockNumber));
       waitClock = clock_.Now();
       ++blockNumber;
-      if (!Send(std::string(1, kAcknowledge))) {
-        Stopped();
-        break;
-      }
+      if (!Send(std::string(1, kAcknowledge))) break;
     }
     if (blockNumber - 1 == blockCount) break;
     if (clock_.Now() - waitClock > kBlockLimit) {
@@ -352,13 +334,9 @@ void LinkSession::Run() {
     if (linked != LinkResult::kMade) break;
 
     DiscardWaiting();
-    if (!Send(std::string(1, kDirectory))) {
-      Stopped();
-      break;
-    }
+    if (!Send(std::string(1, kDirectory))) break;
     std::string reply;
-    WaitEnd end = Collect(reply, clock_.Now(), kDirectoryAckLimit,
-                          [](const std::string& r) { return Holds(r, "A"); });
+    WaitEnd end = Collect(reply, kDirectoryAckLimit, "A");
     if (end == WaitEnd::kStopped) break;
     if (end == WaitEnd::kTimedOut) {
       user_.Write("~  ERROR - No RK77 Response to D Command !!");
@@ -372,14 +350,10 @@ void LinkSession::Run() {
     if (auto drive = DriveOfFileSpec(*field)) state_.analyzerDrive = *drive;
 
     DiscardWaiting();
-    if (!Send(LineBytes(*field))) {
-      Stopped();
-      break;
-    }
+    if (!Send(LineBytes(*field))) break;
     user_.Write("~Requesting Directory - " + *field + "...");
     reply.clear();
-    end = Collect(reply, clock_.Now(), kFileSpecAckLimit,
-                  [](const std::string& r) { return Holds(r, "A"); });
+    end = Collect(reply, kFileSpecAckLimit, "A");
     if (end == WaitEnd::kStopped) break;
     if (end == WaitEnd::kTimedOut) {
       user_.Write("~  ERROR - No RK77 Response to DirFileSpec !!");

@@ -95,10 +95,10 @@ class LinkSession {
 
  private:
   enum class WaitEnd { kFound, kTimedOut, kStopped };
-  // Collects into `reply` until `found` holds or more than `limit` seconds have passed
-  // since `start`; Esc or a failed port stop the wait.
-  WaitEnd Collect(std::string& reply, double start, double limit,
-                  const std::function<bool(const std::string&)>& found);
+  // Collects into `reply` until it holds `awaited` or more than `limit` seconds have
+  // passed since the call; Esc or a failed port stop the wait.
+  WaitEnd Collect(std::string& reply, double limit, std::string_view awaited);
+  // False when the bytes could not be sent; the session is then stopped (Stopped()).
   bool Send(std::string_view bytes);
   int Waiting();
   std::string TakeWaiting();
