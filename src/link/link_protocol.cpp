@@ -85,10 +85,7 @@ std::string RenamedCopy(std::string_view typed, std::string_view extension) {
 std::optional<std::string> SafeAnalyzerName(std::string_view name, std::string_view drive) {
   std::string_view plain = ui::Trim(name);
   if (plain.size() >= 2 && plain[1] == ':') {
-    if (drive.size() != 2 ||
-        std::toupper(static_cast<unsigned char>(plain[0])) !=
-            std::toupper(static_cast<unsigned char>(drive[0])) ||
-        drive[1] != ':')
+    if (drive.size() != 2 || ui::UpperCase(plain[0]) != ui::UpperCase(drive[0]) || drive[1] != ':')
       return std::nullopt;
     plain.remove_prefix(2);
   }

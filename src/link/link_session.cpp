@@ -202,12 +202,12 @@ CopyResult LinkSession::TransferFile(std::string_view drive, std::string_view na
           "~      'R' to Rename File during Transfer,", "~      'A' to Abort.", "~  Command:"})
       user_.Write(text);
     std::string answer = user_.Edit("A", false).value_or("A");
-    char command = answer.empty() ? ' ' : static_cast<char>(std::toupper(answer[0]));
+    char command = answer.empty() ? ' ' : ui::UpperCase(answer[0]);
     if (command == 'A') return CopyResult::kNotCopied;
     if (command == 'R') {
       std::string extension = ExtensionOf(analyzerName);
       for (;;) {
-        user_.Write(std::string("~~Enter new IBM File Name for RK77 File ") + ":");
+        user_.Write("~~Enter new IBM File Name for RK77 File :");
         std::string typed = user_.Edit(std::string(12, ' '), false).value_or("");
         std::string newName = RenamedCopy(typed, extension);
         if (newName.empty()) return CopyResult::kNotCopied;
