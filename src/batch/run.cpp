@@ -246,6 +246,22 @@ std::string NumberText(float value) {
   return text;
 }
 
+// One band of the NIC fit as the CSV and JSON tables give it.
+struct NicBand {
+  std::string hertz, difference, contour, deficiency;
+};
+
+std::vector<NicBand> NicBands(const criteria::NicResult& nic) {
+  std::vector<NicBand> bands;
+  for (int k = 1; k <= criteria::kNicBands; ++k) {
+    int band = criteria::kNicFirstBand + k - 1;
+    bands.push_back({std::string(bandHertz[band]), NumberText(nic.resultCurve.levels[band]),
+                     std::to_string(criteria::nicContour[k] - nic.nicContourShift),
+                     NumberText(std::max(0.0f, -nic.nicDelta[k]))});
+  }
+  return bands;
+}
+
 int RunNic(const BatchOptions& options, const RunContext& context) {
   std::optional<Curve> send = OneCurve(options.files[0], context);
   std::optional<Curve> receive = OneCurve(options.files[1], context);
@@ -262,25 +278,19 @@ int RunNic(const BatchOptions& options, const RunContext& context) {
            ",\n  \"contour_shift_db\": " + std::to_string(nic.nicContourShift) +
            ",\n  \"octave_warning\": " + (nic.octaveWarning ? "true" : "false") +
            ",\n  \"bands\": [";
-    for (int k = 1; k <= criteria::kNicBands; ++k) {
-      int band = criteria::kNicFirstBand + k - 1;
-      text += std::string(k > 1 ? "," : "") +
-              "\n    {\"band_hz\": " + std::string(bandHertz[band]) +
-              ", \"difference_db\": " + NumberText(nic.resultCurve.levels[band]) +
-              ", \"contour_db\": " + std::to_string(criteria::nicContour[k] - nic.nicContourShift) +
-              ", \"deficiency_db\": " + NumberText(std::max(0.0f, -nic.nicDelta[k])) + "}";
+    const char* comma = "";
+    for (const NicBand& b : NicBands(nic)) {
+      text += std::string(comma) + "\n    {\"band_hz\": " + b.hertz +
+              ", \"difference_db\": " + b.difference + ", \"contour_db\": " + b.contour +
+              ", \"deficiency_db\": " + b.deficiency + "}";
+      comma = ",";
     }
     text += "\n  ]\n}\n";
   } else if (options.form == TableForm::kCsv) {
     CsvWriter writer;
     writer.writeRecord(text, {"band_hz", "difference_db", "contour_db", "deficiency_db"});
-    for (int k = 1; k <= criteria::kNicBands; ++k) {
-      int band = criteria::kNicFirstBand + k - 1;
-      writer.writeRecord(text,
-                         {std::string(bandHertz[band]), NumberText(nic.resultCurve.levels[band]),
-                          std::to_string(criteria::nicContour[k] - nic.nicContourShift),
-                          NumberText(std::max(0.0f, -nic.nicDelta[k]))});
-    }
+    for (const NicBand& b : NicBands(nic))
+      writer.writeRecord(text, {b.hertz, b.difference, b.contour, b.deficiency});
   } else {
     // The NIC table as the window prints it, after a line with the figures.
     text = "NIC-" + std::to_string(nic.nic) + "\tcontour shift " +
