@@ -62,10 +62,8 @@ std::string LevelText(float level, bool decimalComma) {
 }
 
 std::string RecordText(std::string_view text) {
-  size_t end = text.size();
-  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\0')) --end;
   std::string out;
-  for (char c : text.substr(0, end)) {
+  for (char c : ui::TrimRight(text, ui::kBlankOrZero)) {
     unsigned char code = static_cast<unsigned char>(c);
     if (code == 0) continue;
     if (code < 0x80)
