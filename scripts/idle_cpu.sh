@@ -21,18 +21,9 @@ if [ ! -x "$rk77" ]; then
   exit 0
 fi
 
-run=$(mktemp -d /tmp/rk77-idle-XXXXXX)
-xvfb_pid=
-rk77_pid=
-cleanup() {
-  [ -n "$rk77_pid" ] && kill "$rk77_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$run"
-}
-trap cleanup EXIT
-
 source "$source_dir/scripts/lib/xvfb.sh"
+make_run_folder /tmp/rk77-idle-XXXXXX
+
 if ! start_xvfb /dev/null; then
   echo "idle_cpu: Xvfb did not start; no figures"
   exit 0

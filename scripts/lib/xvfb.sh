@@ -22,3 +22,19 @@ start_xvfb() {
   done
   return 1
 }
+
+# The run's folder as $run, made from the mktemp template TEMPLATE; at exit the program
+# ($rk77_pid) and Xvfb ($xvfb_pid) are stopped if they were started, and the folder
+# goes. Usage: make_run_folder TEMPLATE
+make_run_folder() {
+  run=$(mktemp -d "$1")
+  xvfb_pid=
+  rk77_pid=
+  trap end_run EXIT
+}
+end_run() {
+  [ -n "$rk77_pid" ] && kill "$rk77_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$run"
+}

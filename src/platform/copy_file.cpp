@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -33,13 +32,7 @@ bool CopyFile::Create(std::string_view dosPath, std::string& error) {
   if (!replacing_) {
     fd_ = ::open(target_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   } else {
-    static std::atomic<unsigned> counter{0};
-    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-      temp_ = target_.parent_path() / ("." + name + "." + std::to_string(::getpid()) + "." +
-                                       std::to_string(counter++) + ".tmp");
-      fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (fd_ < 0 && errno != EEXIST) break;
-    }
+    fd_ = CreateTemporaryBeside(target_, temp_);
     if (fd_ >= 0) ::fchmod(fd_, old.st_mode & 07777);
   }
   if (fd_ < 0) {

@@ -186,8 +186,12 @@ std::vector<DirEntry> FindFiles(std::string_view dosPattern, int attributes) {
   return entries;
 }
 
-std::optional<std::vector<uint8_t>> ReadFileBlock(std::string_view dosPath, uint64_t offset,
-                                                  size_t length, std::string* error) {
+namespace {
+
+// Up to `length` bytes from `offset` into a zero-filled block; *got says how many the
+// file held. nullopt (and a message in *error) when it cannot be opened or read.
+std::optional<std::vector<uint8_t>> ReadBytes(std::string_view dosPath, uint64_t offset,
+                                              size_t length, std::string* error, size_t* got) {
   auto fail = [&](int code) -> std::optional<std::vector<uint8_t>> {
     if (error) *error = "Cannot read " + std::string(dosPath) + ": " + Reason(code);
     return std::nullopt;
@@ -205,37 +209,41 @@ std::optional<std::vector<uint8_t>> ReadFileBlock(std::string_view dosPath, uint
       ::close(fd);
       return fail(code);
     }
-    if (n == 0) break;  // the end of the file: the rest stays zero
+    if (n == 0) break;  // the end of the file
     done += static_cast<size_t>(n);
   }
   ::close(fd);
+  *got = done;
   return block;
+}
+
+}  // namespace
+
+std::optional<std::vector<uint8_t>> ReadFileBlock(std::string_view dosPath, uint64_t offset,
+                                                  size_t length, std::string* error) {
+  size_t got = 0;
+  return ReadBytes(dosPath, offset, length, error, &got);  // past the end stays zero
 }
 
 std::optional<std::vector<uint8_t>> ReadFilePrefix(std::string_view dosPath, size_t maxLength,
                                                    std::string* error) {
-  auto fail = [&](int code) -> std::optional<std::vector<uint8_t>> {
-    if (error) *error = "Cannot read " + std::string(dosPath) + ": " + Reason(code);
-    return std::nullopt;
-  };
-  int fd = ::open(ResolveDosPath(dosPath).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return fail(errno);
-  std::vector<uint8_t> bytes(maxLength, 0);
-  size_t done = 0;
-  while (done < maxLength) {
-    ssize_t n = ::read(fd, bytes.data() + done, maxLength - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int code = errno;
-      ::close(fd);
-      return fail(code);
-    }
-    if (n == 0) break;
-    done += static_cast<size_t>(n);
-  }
-  ::close(fd);
-  bytes.resize(done);
+  size_t got = 0;
+  std::optional<std::vector<uint8_t>> bytes = ReadBytes(dosPath, 0, maxLength, error, &got);
+  if (bytes) bytes->resize(got);
   return bytes;
+}
+
+int CreateTemporaryBeside(const fs::path& target, fs::path& temp) {
+  static std::atomic<unsigned> counter{0};
+  std::string name = target.filename().string();
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temp = target.parent_path() / ("." + name + "." + std::to_string(::getpid()) + "." +
+                                   std::to_string(counter++) + ".tmp");
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  return fd;
 }
 
 bool WriteFileAtomically(std::string_view dosPath, std::string_view contents, std::string* error) {
@@ -252,17 +260,9 @@ bool WriteFileAtomically(std::string_view dosPath, std::string_view contents, st
   bool replacing = ::stat(target.c_str(), &old) == 0;
   if (replacing && S_ISDIR(old.st_mode)) return fail(EISDIR);
 
-  // A name of our own beside the target, so the rename stays within one file system.
-  static std::atomic<unsigned> counter{0};
   fs::path temp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = folder / ("." + name + "." + std::to_string(::getpid()) + "." +
-                     std::to_string(counter++) + ".tmp");
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return fail(errno);
-  }
-  if (fd < 0) return fail(EEXIST);
+  int fd = CreateTemporaryBeside(target, temp);
+  if (fd < 0) return fail(errno);
 
   int code = 0;
   if (replacing && ::fchmod(fd, old.st_mode & 07777) != 0) code = errno;

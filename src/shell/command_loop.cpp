@@ -17,21 +17,21 @@
 #include "ui/toolkit.h"
 
 namespace shell {
+
+void ResetGraphWords(core::ProgramState& state) {
+  state.graphInfo.titleLinesSet = core::kFalse;
+  state.graphInfo.notesSet = core::kFalse;
+  state.graphInfo.graphMode = core::kModeNormal;
+  state.graphInfo.labelCount = 0;
+  state.openedName.clear();
+}
+
 namespace {
 
 using core::CurveSlot;
 using core::kFalse;
 using core::kTrue;
 using core::OpenWorkWindow;
-
-// A new first curve starts a new graph: generated annotations, Normal mode, no labels.
-void ResetGraphWords(core::ProgramState& state) {
-  state.graphInfo.titleLinesSet = 0;
-  state.graphInfo.notesSet = 0;
-  state.graphInfo.graphMode = core::kModeNormal;
-  state.graphInfo.labelCount = 0;
-  state.openedName.clear();
-}
 
 bool FirstActive(const core::ProgramState& state) {
   return state.firstCurve.header.active != 0;

@@ -10,6 +10,10 @@ void RunMainProgram(core::ProgramState& state);
 void CommandLoop(core::ProgramState& state);
 void DispatchCommand(core::ProgramState& state, int menuCode);
 
+// A new first curve starts a new graph: generated annotations, Normal mode, no labels,
+// no file name in the title.
+void ResetGraphWords(core::ProgramState& state);
+
 // Redraws the graph page for the present state and waits for a key or a click,
 // which it keeps in lastKey. The window title names what is shown.
 void ShowGraph(core::ProgramState& state);

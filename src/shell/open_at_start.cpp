@@ -47,10 +47,7 @@ void OpenAtStart(core::ProgramState& state) {
   const graphfile::Curve& curve = loaded.curves.front();
   state.firstCurve = curve.page.first;
   state.secondCurve.header.active = core::kFalse;
-  state.graphInfo.titleLinesSet = core::kFalse;
-  state.graphInfo.notesSet = core::kFalse;
-  state.graphInfo.graphMode = core::kModeNormal;
-  state.graphInfo.labelCount = 0;
+  ResetGraphWords(state);
   if (curve.kind == graphfile::FileKind::kGraph) {
     state.graphInfo = curve.page.info;
     state.secondCurve = curve.page.second;

@@ -17,16 +17,8 @@ if ! command -v xdotool >/dev/null; then
   exit 1
 fi
 
-run=$(mktemp -d /tmp/rk77-window-XXXXXX)
-xvfb_pid=
-rk77_pid=
-cleanup() {
-  [ -n "$rk77_pid" ] && kill "$rk77_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$run"
-}
-trap cleanup EXIT
+source "$source_dir/scripts/lib/xvfb.sh"
+make_run_folder /tmp/rk77-window-XXXXXX
 
 fail() {
   echo "FAIL: $*"
@@ -40,7 +32,6 @@ fail() {
   exit 1
 }
 
-source "$source_dir/scripts/lib/xvfb.sh"
 start_xvfb "$run/xvfb.log" || fail "Xvfb did not start: $(cat "$run/xvfb.log" 2>/dev/null)"
 
 # The program's folder: a parameters file naming an empty data folder.

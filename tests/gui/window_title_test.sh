@@ -14,23 +14,14 @@ if ! command -v Xvfb >/dev/null; then
 fi
 command -v xdotool >/dev/null || { echo "FAIL: xdotool is not installed"; exit 1; }
 
-run=$(mktemp -d /tmp/rk77-title-XXXXXX)
-xvfb_pid=
-rk77_pid=
-cleanup() {
-  [ -n "$rk77_pid" ] && kill "$rk77_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$run"
-}
-trap cleanup EXIT
+source "$source_dir/scripts/lib/xvfb.sh"
+make_run_folder /tmp/rk77-title-XXXXXX
 fail() {
   echo "FAIL: $*"
   [ -s "$run/stderr" ] && { echo "---- stderr ----"; cat "$run/stderr"; }
   exit 1
 }
 
-source "$source_dir/scripts/lib/xvfb.sh"
 start_xvfb "$run/xvfb.log" || fail "Xvfb did not start"
 
 mkdir -p "$run/DATA" "$run/trace"

@@ -246,6 +246,27 @@ TEST_F(DosFilesTest, ReadFileBlockPadsWithZerosPastTheEnd) {
   EXPECT_EQ(error, "Cannot read DATA: Is a directory");
 }
 
+TEST_F(DosFilesTest, ReadFilePrefixIsAtMostTheLengthAskedFor) {
+  Put("Data/Plot1.grf", "ABCDEFGHIJ");
+  struct Case {
+    size_t maxLength;
+    std::string expected;
+  };
+  const Case cases[] = {{4, "ABCD"}, {10, "ABCDEFGHIJ"}, {64, "ABCDEFGHIJ"}, {0, ""}};
+  for (const Case& c : cases) {
+    std::string error;
+    auto bytes = ReadFilePrefix("DATA\\PLOT1.GRF", c.maxLength, &error);
+    ASSERT_TRUE(bytes.has_value()) << c.maxLength << ": " << error;
+    EXPECT_EQ(std::string(bytes->begin(), bytes->end()), c.expected) << c.maxLength;
+  }
+
+  std::string error;
+  EXPECT_FALSE(ReadFilePrefix("DATA\\NONE.GRF", 4, &error).has_value());
+  EXPECT_EQ(error, "Cannot read DATA\\NONE.GRF: No such file or directory");
+  EXPECT_FALSE(ReadFilePrefix("DATA", 4, &error).has_value());
+  EXPECT_EQ(error, "Cannot read DATA: Is a directory");
+}
+
 TEST_F(DosFilesTest, WriteFileAtomicallyReplacesTheFileThatExists) {
   Put("Data/Plot1.grf", "old");
   fs::permissions("Data/Plot1.grf", fs::perms(0640));

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/platform_test_support.h"
 #include "support/program_rig.h"
 
 namespace shell {
@@ -86,20 +87,18 @@ TEST(ParametersFile, DataDirectoryAsTyped) {
 }
 
 // A folder of its own as the current folder, for the file in the current folder.
-class ParametersInFolder : public ::testing::Test {
+class ParametersInFolder : public platform::testing::TempFolder {
  protected:
   void SetUp() override {
+    TempFolder::SetUp();
     home_ = std::filesystem::current_path();
-    dir_ = std::filesystem::temp_directory_path() / ("rk77-prm-" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
     std::filesystem::current_path(dir_);
   }
   void TearDown() override {
     std::filesystem::current_path(home_);
-    std::filesystem::remove_all(dir_);
+    TempFolder::TearDown();
   }
-  std::filesystem::path home_, dir_;
+  std::filesystem::path home_;
 };
 
 TEST_F(ParametersInFolder, ReadsTheFileWhateverTheCaseOfItsName) {
