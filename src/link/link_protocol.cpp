@@ -15,13 +15,13 @@ std::string LineBytes(std::string_view text) {
   return bytes;
 }
 
-std::string SpecField(std::string_view spec) {
-  return ui::FitToWidth(spec, kSpecFieldWidth);
+std::string FileSpecField(std::string_view fileSpec) {
+  return ui::FitToWidth(fileSpec, kFileSpecFieldWidth);
 }
 
-std::optional<std::string> DriveOfSpec(std::string_view spec) {
-  if (spec.find(':') == std::string_view::npos) return std::nullopt;
-  return std::string(spec.substr(0, 2));
+std::optional<std::string> DriveOfFileSpec(std::string_view fileSpec) {
+  if (fileSpec.find(':') == std::string_view::npos) return std::nullopt;
+  return std::string(fileSpec.substr(0, 2));
 }
 
 size_t LineCollector::Take(std::string_view bytes) {

@@ -20,13 +20,13 @@ inline constexpr char kCarriageReturn = '\r';
 inline constexpr char kLineFeed = '\n';
 
 inline constexpr size_t kBlockSize = 128;
-inline constexpr int kSpecFieldWidth = 12;
+inline constexpr int kFileSpecFieldWidth = 12;
 
 // Limits of the exchange, in seconds.
 inline constexpr double kIdentifyPeriod = 1.0;
 inline constexpr int kIdentifyAttempts = 30;
 inline constexpr double kDirectoryAckLimit = 2.0;    // "A" after "D"
-inline constexpr double kSpecAckLimit = 10.0;        // "A" after the file specification
+inline constexpr double kFileSpecAckLimit = 10.0;    // "A" after the file specification
 inline constexpr double kDirectoryLineLimit = 10.0;  // each directory line
 inline constexpr double kTransferAckLimit = 2.0;     // "A" after "T"
 inline constexpr double kBlockCountLimit = 15.0;     // the line with the block count
@@ -42,11 +42,11 @@ inline constexpr std::string_view kNoFiles = "NO FILES";
 std::string LineBytes(std::string_view text);
 
 // The file specification field: the text padded with blanks or cut to 12 characters.
-std::string SpecField(std::string_view spec);
+std::string FileSpecField(std::string_view fileSpec);
 
-// The drive prefix a specification sets ("A:" for "A:*.M??"), or nothing when it
+// The drive prefix a file specification sets ("A:" for "A:*.M??"), or nothing when it
 // holds no ":" (the prefix then stays as it was).
-std::optional<std::string> DriveOfSpec(std::string_view spec);
+std::optional<std::string> DriveOfFileSpec(std::string_view fileSpec);
 
 // Collects one directory line from bytes that come in pieces: every byte up to the
 // next carriage return (not kept), line feeds dropped wherever they are. Bytes past a

@@ -366,10 +366,10 @@ void LinkSession::Run() {
     }
 
     user_.Write("~~Enter RK77 File Specification for Directory - ");
-    std::optional<std::string> field = user_.Edit(SpecField(state_.analyzerFileSpec), true);
+    std::optional<std::string> field = user_.Edit(FileSpecField(state_.analyzerFileSpec), true);
     if (!field) break;
     state_.analyzerFileSpec = *field;
-    if (auto drive = DriveOfSpec(*field)) state_.analyzerDrive = *drive;
+    if (auto drive = DriveOfFileSpec(*field)) state_.analyzerDrive = *drive;
 
     DiscardWaiting();
     if (!Send(LineBytes(*field))) {
@@ -378,7 +378,7 @@ void LinkSession::Run() {
     }
     user_.Write("~Requesting Directory - " + *field + "...");
     reply.clear();
-    end = Collect(reply, clock_.Now(), kSpecAckLimit,
+    end = Collect(reply, clock_.Now(), kFileSpecAckLimit,
                   [](const std::string& r) { return Holds(r, "A"); });
     if (end == WaitEnd::kStopped) break;
     if (end == WaitEnd::kTimedOut) {

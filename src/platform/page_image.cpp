@@ -12,9 +12,6 @@
 namespace platform {
 namespace {
 
-// Colour 1 as the window shows it: light grey.
-constexpr uint8_t kLitGrey = 0xC0;
-
 struct PngOutput {
   std::vector<uint8_t>* bytes;
 };
@@ -97,7 +94,7 @@ std::variant<std::vector<uint8_t>, std::string> EncodePagePng(const ui::Screen& 
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 1,
                PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
-  png_color background{0, 0, 0}, lit{kLitGrey, kLitGrey, kLitGrey};
+  png_color background{0, 0, 0}, lit{ui::kLitGrey, ui::kLitGrey, ui::kLitGrey};
   if (look.paper) {
     background = {0xFF, 0xFF, 0xFF};
     lit = {0, 0, 0};

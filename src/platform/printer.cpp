@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +13,7 @@
 
 #include "platform/screen_image.h"
 #include "platform/screen_pdf.h"
+#include "ui/text.h"
 
 namespace platform {
 namespace {
@@ -51,11 +51,8 @@ std::string ShownPath(std::string_view path, size_t limit = 50) {
 }
 
 bool EndsWithPdf(const std::string& path) {
-  if (path.size() < 4) return false;
-  std::string tail = path.substr(path.size() - 4);
-  std::transform(tail.begin(), tail.end(), tail.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return tail == ".pdf";
+  return path.size() >= 4 &&
+         ui::UpperCase(std::string_view(path).substr(path.size() - 4)) == ".PDF";
 }
 
 PrintResult FileFailed(const std::string& path, const std::string& reason) {

@@ -10,12 +10,6 @@
 #include "ui/cp437.h"
 
 namespace platform {
-namespace {
-
-// Colour 1 as grey level: light grey, as the original display showed it.
-constexpr uint8_t kForegroundGrey = 0xC0;
-
-}  // namespace
 
 std::string ScreenText(const ui::Screen& screen) {
   std::string text;
@@ -37,7 +31,7 @@ std::string WriteScreenPng(const ui::Screen& screen, const std::string& path, bo
   for (int y = 0; y < ui::kScreenHeight; ++y)
     for (int x = 0; x < ui::kScreenWidth; ++x)
       gray[static_cast<size_t>(y) * ui::kScreenWidth + x] =
-          paper ? (screen.pixel(x, y) ? 0 : 0xFF) : (screen.shownPixel(x, y) ? kForegroundGrey : 0);
+          paper ? (screen.pixel(x, y) ? 0 : 0xFF) : (screen.shownPixel(x, y) ? ui::kLitGrey : 0);
 
   png_image image;
   std::memset(&image, 0, sizeof image);

@@ -19,7 +19,7 @@ constexpr double kPictureAspect = 4.0 / 3.0;
 
 constexpr uint32_t kBlack = 0x000000;
 constexpr uint32_t kWhite = 0xFFFFFF;
-constexpr uint32_t kScreenGrey = 0xC0C0C0;  // colour 1 as the display shows it
+constexpr uint32_t kScreenGrey = ui::kLitGrey * 0x010101u;
 
 struct SurfaceDeleter {
   void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }

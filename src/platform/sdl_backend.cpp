@@ -19,7 +19,7 @@ namespace {
 // The picture is 640 x 480: each of the 200 rows 2.4 times as tall as a pixel is wide.
 constexpr int kPictureWidth = 640;
 constexpr int kPictureHeight = 480;
-constexpr uint32_t kForeground = 0xFFC0C0C0;  // light grey
+constexpr uint32_t kForeground = 0xFF000000u | ui::kLitGrey * 0x010101u;
 constexpr uint32_t kBackground = 0xFF000000;
 
 bool Set(const char* name) {

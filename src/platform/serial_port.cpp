@@ -224,12 +224,8 @@ std::vector<std::string> SerialDevicesPresent() {
     if (name.starts_with("ttyUSB") || name.starts_with("ttyACM")) ttys.push_back("/dev/" + name);
     // The kernel makes ttyS0..ttyS31 whether or not there is a UART; list only those
     // that answer as serial ports.
-    if (name.starts_with("ttyS")) {
-      int fd = open(entry.path().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-      termios line{};
-      if (fd >= 0 && tcgetattr(fd, &line) == 0) ttys.push_back("/dev/" + name);
-      if (fd >= 0) close(fd);
-    }
+    if (name.starts_with("ttyS") && IsWorkingPort(entry.path().string()))
+      ttys.push_back("/dev/" + name);
   }
   std::sort(ttys.begin(), ttys.end());
   found.insert(found.end(), ttys.begin(), ttys.end());

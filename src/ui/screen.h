@@ -19,6 +19,8 @@ inline constexpr int kScreenHeight = 200;
 inline constexpr int kScreenColumns = 80;
 inline constexpr int kScreenRows = 25;
 inline constexpr int kCellSize = 8;
+// A lit pixel as the display shows it: light grey, as a grey level.
+inline constexpr uint8_t kLitGrey = 0xC0;
 
 // A rectangle of pixels, edges included.
 struct PixelRect {

@@ -7,12 +7,12 @@
 namespace analyzer {
 namespace {
 
-TEST(LinkProtocolTest, LinesAndTheSpecificationField) {
+TEST(LinkProtocolTest, LinesAndTheFileSpecField) {
   EXPECT_EQ(LineBytes(" "), " \r");
-  EXPECT_EQ(SpecField("A:*.m??"), "A:*.m??     ");
-  EXPECT_EQ(SpecField("A:VERYLONGNAME.MEM"), "A:VERYLONGNA");
-  EXPECT_EQ(DriveOfSpec("A:*.m??     "), "A:");
-  EXPECT_EQ(DriveOfSpec("*.MEM"), std::nullopt);
+  EXPECT_EQ(FileSpecField("A:*.m??"), "A:*.m??     ");
+  EXPECT_EQ(FileSpecField("A:VERYLONGNAME.MEM"), "A:VERYLONGNA");
+  EXPECT_EQ(DriveOfFileSpec("A:*.m??     "), "A:");
+  EXPECT_EQ(DriveOfFileSpec("*.MEM"), std::nullopt);
 }
 
 TEST(LinkProtocolTest, LineCollectorJoinsPiecesAndDropsLineFeeds) {

@@ -68,7 +68,7 @@ class LinkSessionTest : public ::testing::Test {
       if (openError) return *openError;
       return std::make_unique<PortRef>(port(opened++));
     };
-    return LinkSession(std::move(setup), {spec, drive, names}, clock, user);
+    return LinkSession(std::move(setup), {fileSpec, drive, names}, clock, user);
   }
 
   // A session in the middle of a command: the port open, the link made.
@@ -100,7 +100,7 @@ class LinkSessionTest : public ::testing::Test {
 
   VirtualClock clock;
   std::array<std::string, core::kNameListSize> names;
-  std::string spec = "A:*.m??", drive;
+  std::string fileSpec = "A:*.m??", drive;
   FakeUser user{clock, names};
   std::vector<std::unique_ptr<FakePort>> ports;
   std::optional<platform::PortOpenError> openError;
@@ -161,14 +161,14 @@ TEST_F(LinkSessionTest, ListsTheDirectoryAndLeavesTheList) {
   EXPECT_EQ(user.listed[0], (std::vector<std::string>{"LOBBY.MEM", "OFFICE.MEM", "ALL Files"}));
   EXPECT_EQ(user.fields[0], "A:*.m??     ");  // the field starts padded to 12
   EXPECT_EQ(drive, "A:");
-  EXPECT_EQ(spec, "A:*.m??     ");
+  EXPECT_EQ(fileSpec, "A:*.m??     ");
   EXPECT_TRUE(Wrote("~Opening COM1 for Link with RK77 (/dev/ttyUSB0)"));
   EXPECT_TRUE(Wrote("~~Enter RK77 File Specification for Directory - "));
   EXPECT_TRUE(Wrote("~Requesting Directory - A:*.m??     ..."));
   EXPECT_EQ(user.clears, 1);  // cleared at the end
 }
 
-TEST_F(LinkSessionTest, ASpecificationWithoutDriveKeepsTheDrive) {
+TEST_F(LinkSessionTest, AFileSpecWithoutDriveKeepsTheDrive) {
   drive = "B:";
   FakePort& p = port();
   Handshake(p);
@@ -196,7 +196,7 @@ TEST_F(LinkSessionTest, NoFilesLinksAgainOnTheOpenPort) {
 // reopening the port.
 TEST_F(LinkSessionTest, UnansweredAcknowledgesRestartFromTheOpening) {
   struct Case {
-    bool specSilent;
+    bool fileSpecSilent;
     const char* text;
     double limit;
   } cases[] = {
@@ -210,7 +210,7 @@ TEST_F(LinkSessionTest, UnansweredAcknowledgesRestartFromTheOpening) {
     user.Reset();
     FakePort& first = port(0);
     Handshake(first);
-    if (c.specSilent) {
+    if (c.fileSpecSilent) {
       first.expect("D", "A").expect("A:*.m??     \r", "");
       user.edits = {"A:*.m??     ", "A:*.m??     "};
     } else {
@@ -324,7 +324,7 @@ TEST_F(LinkSessionTest, EscAbandonsEveryWait) {
          Handshake(p);
          p.expect("D", "");
        }},
-      {"specification", 5.0,
+      {"file specification", 5.0,
        [](FakePort& p) {
          Handshake(p);
          p.expect("D", "A").expect("A:*.m??     \r", "");
@@ -391,7 +391,7 @@ TEST_F(LinkSessionTest, EscEndsTheRestartsOfAnAnalyzerThatNeverAcknowledges) {
   EXPECT_LE(opened, 6u);
 }
 
-TEST_F(LinkSessionTest, EscInTheSpecificationFieldEndsTheCommand) {
+TEST_F(LinkSessionTest, EscInTheFileSpecFieldEndsTheCommand) {
   FakePort& p = port();
   Handshake(p);
   p.expect("D", "A");

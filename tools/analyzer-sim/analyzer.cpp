@@ -38,7 +38,7 @@ std::vector<std::string> Analyzer::TakeLog() {
 std::string Analyzer::Receive(std::string_view bytes) {
   std::string answer;
   for (char c : bytes) {
-    if (state_ == State::kSpecLine || state_ == State::kFileLine) {
+    if (state_ == State::kFileSpecLine || state_ == State::kFileLine) {
       if (c == '\r') {
         answer += LineDone();
       } else if (c != '\n' && line_.size() < 200) {
@@ -62,8 +62,8 @@ std::string Analyzer::Command(char letter) {
     case 'D':
       log_.push_back("D");
       line_.clear();
-      // An analyzer that does not acknowledge does not wait for the specification.
-      state_ = faults_.noDirectoryAck ? State::kCommand : State::kSpecLine;
+      // An analyzer that does not acknowledge does not wait for the file specification.
+      state_ = faults_.noDirectoryAck ? State::kCommand : State::kFileSpecLine;
       return faults_.noDirectoryAck ? "" : "A";
     case 'T':
       log_.push_back("T");
@@ -83,12 +83,12 @@ std::string Analyzer::Command(char letter) {
 
 std::string Analyzer::LineDone() {
   std::string line = std::exchange(line_, {});
-  if (state_ == State::kSpecLine) {
+  if (state_ == State::kFileSpecLine) {
     log_.push_back("SPEC " + line);
     listing_ = Matching(ui::Trim(line));
     nextLine_ = 0;
     state_ = State::kDirectory;
-    return faults_.noSpecAck ? "" : "A";
+    return faults_.noFileSpecAck ? "" : "A";
   }
   log_.push_back("FILE " + line);
   state_ = State::kCommand;
@@ -135,8 +135,8 @@ std::string Analyzer::NextBlock() {
   return block;
 }
 
-std::vector<std::string> Analyzer::Matching(std::string_view spec) const {
-  std::string pattern(WithoutDrive(spec));
+std::vector<std::string> Analyzer::Matching(std::string_view fileSpec) const {
+  std::string pattern(WithoutDrive(fileSpec));
   if (pattern.empty()) pattern = "*.*";
   std::vector<std::string> names;
   std::error_code error;

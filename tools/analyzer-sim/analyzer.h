@@ -5,7 +5,7 @@
 //   computer            analyzer
 //   "I"                 "RK77" CR LF
 //   "D"                 "A"
-//   spec CR             "A"
+//   file spec CR        "A"
 //   "A" (each)          one directory line CR LF, then "***" CR LF
 //                       ("NO FILES" first when nothing matches)
 //   "T"                 "A"
@@ -24,7 +24,7 @@ namespace sim {
 struct Faults {
   bool silent = false;          // answers nothing at all
   bool noDirectoryAck = false;  // no "A" after "D"
-  bool noSpecAck = false;       // no "A" after the file specification
+  bool noFileSpecAck = false;   // no "A" after the file specification
   bool noTransferAck = false;   // no "A" after "T"
   bool noBlockCount = false;    // nothing after the file name
   int dropBlock = 0;            // this block (from 1) is never sent
@@ -44,12 +44,12 @@ class Analyzer {
   std::vector<std::string> TakeLog();
 
  private:
-  enum class State { kCommand, kSpecLine, kDirectory, kFileLine, kBlocks };
+  enum class State { kCommand, kFileSpecLine, kDirectory, kFileLine, kBlocks };
   std::string Command(char letter);
   std::string LineDone();
   std::string NextDirectoryLine();
   std::string NextBlock();
-  std::vector<std::string> Matching(std::string_view spec) const;
+  std::vector<std::string> Matching(std::string_view fileSpec) const;
 
   std::string folder_;
   Faults faults_;

@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
   constexpr FaultFlag kFaultFlags[] = {
       {"--silent", &sim::Faults::silent},
       {"--no-d-ack", &sim::Faults::noDirectoryAck},
-      {"--no-spec-ack", &sim::Faults::noSpecAck},
+      {"--no-spec-ack", &sim::Faults::noFileSpecAck},
       {"--no-t-ack", &sim::Faults::noTransferAck},
       {"--no-block-count", &sim::Faults::noBlockCount},
       {"--bad-names", &sim::Faults::badNames},
