@@ -151,13 +151,6 @@ bool FitsNr(const ReferenceCurve& curve, const core::BandLevels& levels) {
   return true;
 }
 
-// scaleTop from a maximum level plus a margin, rounded halves to even; an absurd
-// level from a damaged file is held to a range that an int holds.
-int RoundedTop(float maxLevel, float margin) {
-  double rounded = std::nearbyint(std::min(maxLevel + margin, 1.0e6f));
-  return 10 * (static_cast<int>(rounded) / 10);
-}
-
 void DrawFamily(ui::Screen& screen, const CriteriaFamily& family, size_t count) {
   for (size_t i = 0; i < count && i < family.curves.size(); ++i) {
     const ReferenceCurve& curve = family.curves[i];
@@ -195,6 +188,11 @@ std::optional<CriteriaFamily> FamilyOf(int mode) {
   }
 }
 
+int RoundedScaleTop(float maxLevel, float margin) {
+  double rounded = std::nearbyint(std::min(maxLevel + margin, 1.0e6f));
+  return 10 * (static_cast<int>(rounded) / 10);
+}
+
 std::string RateCriteria(int mode, const core::BandLevels& levels) {
   std::optional<CriteriaFamily> family = FamilyOf(mode);
   if (!family) return {};
@@ -214,7 +212,7 @@ std::optional<CriteriaScale> CriteriaScaleOf(int mode, float maxLevel) {
     case core::kModeNr:
       return CriteriaScale{maxLevel > kNrLowScaleLimit ? 120 : 80, kScaleStep};
     case core::kModeNic:
-      return CriteriaScale{maxLevel > kNicScaleLimit ? RoundedTop(maxLevel, 10) : kNicScaleTop,
+      return CriteriaScale{maxLevel > kNicScaleLimit ? RoundedScaleTop(maxLevel, 10) : kNicScaleTop,
                            kScaleStep};
     default:
       return std::nullopt;

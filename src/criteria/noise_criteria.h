@@ -40,6 +40,11 @@ struct CriteriaScale {
   int scaleStep = 20;
 };
 
+// A scale top from a maximum level plus a margin: rounded, halves to even, then down
+// to a multiple of 10. An absurd level from a damaged file is held to a range that an
+// int holds.
+int RoundedScaleTop(float maxLevel, float margin);
+
 // The dB value at the top of the scale for `mode` (1 to 4) and the first curve's
 // `maxLevel`; nullopt for mode 0.
 std::optional<CriteriaScale> CriteriaScaleOf(int mode, float maxLevel);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/format_number.h"
+#include "ui/text.h"
 
 namespace curves {
 namespace {
@@ -15,12 +16,8 @@ bool Shown(int band, bool octaveForm) {
 
 }  // namespace
 
-float ParseLevelText(std::string_view text) {
+double LeadingNumber(std::string_view text) {
   size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  // A level too wide for "###.#" is shown with FormatNumber's leading "%"; passing
-  // over it lets such a level come back unchanged when the form is accepted as it is.
-  if (i < text.size() && text[i] == '%') ++i;
   bool negative = false;
   if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
   // The texts are a few characters wide, so the digits cannot overflow a double.
@@ -40,7 +37,15 @@ float ParseLevelText(std::string_view text) {
       break;
     }
   }
-  return static_cast<float>(negative ? -value : value);
+  return negative ? -value : value;
+}
+
+float ParseLevelText(std::string_view text) {
+  text = ui::TrimLeft(text);
+  // A level too wide for "###.#" is shown with FormatNumber's leading "%"; passing
+  // over it lets such a level come back unchanged when the form is accepted as it is.
+  if (text.starts_with('%')) text.remove_prefix(1);
+  return static_cast<float>(LeadingNumber(text));
 }
 
 LevelTexts FormLevelTexts(const core::CurveSlot& slot, bool octaveForm) {

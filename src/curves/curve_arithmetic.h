@@ -13,6 +13,10 @@ namespace curves {
 // One text per band, index 1 to 30 (element 0 unused), as the entry forms edit them.
 using LevelTexts = std::array<std::string, core::kBandCount + 1>;
 
+// The number a typed text starts with: a sign, then digits with one decimal point, read
+// up to the first other character; no digits give 0. Blanks are the caller's to skip.
+double LeadingNumber(std::string_view text);
+
 // A typed level or offset as a number of dB: leading blanks, a sign, digits with one
 // decimal point, read up to the first other character; blanks or no digits give 0.
 // A leading "%" (FormatNumber's mark of a number too wide for its mask) is passed over.

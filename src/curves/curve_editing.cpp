@@ -31,19 +31,15 @@ constexpr std::array<BandField, 30> kThirdOctaveFields{{
     {29, "*16kHz:", 16, 14}, {30, "20:", 20, 15},
 }};
 
-// The octave form: fields 1 to 10 edit bands 2, 5, ... 29.
-constexpr std::array<BandField, 10> kOctaveFields{{
-    {2, "*31.5:", 1, 2},
-    {5, "*63:", 3, 5},
-    {8, "*125:", 2, 8},
-    {11, "*250:", 2, 11},
-    {14, "*500:", 2, 14},
-    {17, "*1kHz:", 17, 2},
-    {20, "*2kHz:", 17, 5},
-    {23, "*4kHz:", 17, 8},
-    {26, "*8kHz:", 17, 11},
-    {29, "*16kHz:", 16, 14},
-}};
+// The octave form: fields 1 to 10 edit bands 2, 5, ... 29, each where the 1/3-octave
+// form has it.
+constexpr std::array<BandField, 10> kOctaveFields = [] {
+  std::array<BandField, 10> fields{};
+  size_t n = 0;
+  for (const BandField& f : kThirdOctaveFields)
+    if (core::IsOctaveBand(f.band)) fields[n++] = f;
+  return fields;
+}();
 
 // The form on its window: band fields, the offset frame and field, and the two
 // buttons. 1 accepted (levels into the slot), 0 not.

@@ -8,9 +8,11 @@
 #include "core/byte_io.h"
 #include "core/format_number.h"
 #include "core/shared_screens.h"
+#include "curves/curve_arithmetic.h"
 #include "curves/file_access.h"
 #include "curves/memory_record.h"
 #include "ui/keys.h"
+#include "ui/text.h"
 #include "ui/toolkit.h"
 
 namespace curves {
@@ -39,20 +41,7 @@ std::string FieldText(int frame) {
 }  // namespace
 
 int ParseFrameNumber(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-  double value = 0.0;
-  while (i < text.size() && text[i] >= '0' && text[i] <= '9')
-    value = value * 10 + (text[i++] - '0');
-  if (i < text.size() && text[i] == '.') {
-    double scale = 0.1;
-    for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, scale /= 10) {
-      value += (text[i] - '0') * scale;
-    }
-  }
-  if (negative) value = -value;
+  double value = LeadingNumber(ui::TrimLeft(text));
   double rounded = std::round(value);
   // No frame number is this large: read it as one that the prompt refuses.
   if (rounded > 32767.0 || rounded < -32768.0) return -1;

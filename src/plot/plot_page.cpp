@@ -73,13 +73,8 @@ void DrawDbScale(ui::Screen& screen, int labels, int top, int step) {
 
 int NormalScaleTop(float maxLevel, bool negativeDifference) {
   int top = negativeDifference ? 40 : 80;
-  if (maxLevel > 65.0f) {
-    // Halves go to the even neighbour (89.5 gives 90); an absurd level from a damaged
-    // file is held to a range that an int holds.
-    double rounded = std::nearbyint(std::min(maxLevel + 15.0f, 1.0e6f));
-    int r = static_cast<int>(rounded);
-    top = 10 * (r / 10);
-  }
+  // Halves go to the even neighbour (89.5 gives 90).
+  if (maxLevel > 65.0f) top = criteria::RoundedScaleTop(maxLevel, 15.0f);
   return top;
 }
 

@@ -95,8 +95,7 @@ void TranslateToLotus(core::ProgramState& state) {
   kit.WriteWindow(kWorkWindow, "Select .MEM or .MBK File to Convert to LOTUS Format:");
   std::string name = core::ChooseFile(state, "Select File", "*.m*");
   if (name.empty()) return;
-  std::string_view extension =
-      std::string_view(name).substr(std::min(name.find('.'), name.size()), 4);
+  std::string_view extension = core::ExtensionOf(name).substr(0, 4);
   state.selectionOk = core::kTrue;
   state.selectedIndex = 0;
   kit.ClearWindow(kWorkWindow);
