@@ -299,10 +299,7 @@ int RunNic(const BatchOptions& options, const RunContext& context) {
     // A fresh graph's notes are the program's own, so they get the Send and Receive
     // lines, as on the window's NIC page.
     core::GraphInfo info;
-    if (nic.noteLines) {
-      info.notes[0] = (*nic.noteLines)[0];
-      info.notes[1] = (*nic.noteLines)[1];
-    }
+    criteria::ApplyNoteLines(nic, info);
     reports::NicTableData data{first, second, nic.resultCurve, info, nic.nicDelta};
     for (const std::string& line : reports::NicTableLines(data)) text += line + "\n";
   }

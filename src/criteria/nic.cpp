@@ -86,4 +86,11 @@ NicResult ComputeNic(const core::CurveSlot& first, const core::CurveSlot& second
   return result;
 }
 
+void ApplyNoteLines(const NicResult& nic, core::GraphInfo& info) {
+  if (!nic.noteLines) return;
+  info.notes[0] = (*nic.noteLines)[0];
+  info.notes[1] = (*nic.noteLines)[1];
+  info.notesSet = core::kTrue;
+}
+
 }  // namespace criteria

@@ -34,4 +34,8 @@ struct NicResult {
 // `notesSet` is GraphInfo's flag. The active flags are not looked at.
 NicResult ComputeNic(const core::CurveSlot& first, const core::CurveSlot& second, int16_t notesSet);
 
+// Puts the Send and Receive note lines of `nic`, when it has them, into note lines 1
+// and 2 of `info` and marks the notes as set.
+void ApplyNoteLines(const NicResult& nic, core::GraphInfo& info);
+
 }  // namespace criteria

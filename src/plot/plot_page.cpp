@@ -139,11 +139,7 @@ void RedrawGraph(core::ProgramState& state) {
     state.resultCurve = nic.resultCurve;
     state.nicContourShift = static_cast<int16_t>(nic.nicContourShift);
     state.nicDelta = nic.nicDelta;
-    if (nic.noteLines) {
-      state.graphInfo.notes[0] = (*nic.noteLines)[0];
-      state.graphInfo.notes[1] = (*nic.noteLines)[1];
-      state.graphInfo.notesSet = core::kTrue;
-    }
+    criteria::ApplyNoteLines(nic, state.graphInfo);
     DrawPlotPage(state, state.graphInfo, state.resultCurve, state.secondCurve);
   } else {
     DrawPlotPage(state, state.graphInfo, state.firstCurve, state.secondCurve);
