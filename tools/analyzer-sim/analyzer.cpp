@@ -95,13 +95,9 @@ std::string Analyzer::LineDone() {
   if (faults_.noBlockCount) return "";
   std::string wanted = ui::UpperCase(WithoutDrive(ui::Trim(line)));
   file_.clear();
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(folder_, error)) {
-    std::string name = entry.path().filename().string();
-    if (!entry.is_regular_file() || ui::UpperCase(name) != wanted ||
-        !platform::IsPlainDosName(name))
-      continue;
-    std::ifstream in(entry.path(), std::ios::binary);
+  for (const std::filesystem::path& path : ServedFiles()) {
+    if (ui::UpperCase(path.filename().string()) != wanted) continue;
+    std::ifstream in(path, std::ios::binary);
     file_.assign(std::istreambuf_iterator<char>(in), {});
     break;
   }
@@ -135,16 +131,23 @@ std::string Analyzer::NextBlock() {
   return block;
 }
 
+std::vector<std::filesystem::path> Analyzer::ServedFiles() const {
+  std::vector<std::filesystem::path> files;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_, error)) {
+    if (entry.is_regular_file() && platform::IsPlainDosName(entry.path().filename().string()))
+      files.push_back(entry.path());
+  }
+  return files;
+}
+
 std::vector<std::string> Analyzer::Matching(std::string_view fileSpec) const {
   std::string pattern(WithoutDrive(fileSpec));
   if (pattern.empty()) pattern = "*.*";
   std::vector<std::string> names;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(folder_, error)) {
-    std::string name = entry.path().filename().string();
-    if (entry.is_regular_file() && platform::IsPlainDosName(name) &&
-        platform::MatchesDosPattern(pattern, name))
-      names.push_back(ui::UpperCase(name));
+  for (const std::filesystem::path& path : ServedFiles()) {
+    std::string name = path.filename().string();
+    if (platform::MatchesDosPattern(pattern, name)) names.push_back(ui::UpperCase(name));
   }
   std::sort(names.begin(), names.end());
   if (faults_.badNames) names.insert(names.end(), std::begin(kBadNames), std::end(kBadNames));

@@ -14,6 +14,7 @@
 //                       the "A" after the last block ends the transfer
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,8 @@ class Analyzer {
   std::string LineDone();
   std::string NextDirectoryLine();
   std::string NextBlock();
+  // The regular files of the folder with plain 8.3 names, in the directory's order.
+  std::vector<std::filesystem::path> ServedFiles() const;
   std::vector<std::string> Matching(std::string_view fileSpec) const;
 
   std::string folder_;
