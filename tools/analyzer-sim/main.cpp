@@ -9,7 +9,7 @@
 // out as fast as the terminal takes them; with it they are paced at 11 bits a byte.
 // --log appends what the analyzer was asked, a line each; --log-times puts the
 // seconds of the monotonic clock in front of each line (for the link benchmark).
-// Faults: --silent --no-d-ack --no-spec-ack --no-t-ack --no-block-count
+// Faults: --silent --no-d-ack --no-filespec-ack --no-t-ack --no-block-count
 //         --drop-block N --extra-bytes N --bad-names
 
 #include <fcntl.h>
@@ -45,7 +45,7 @@ int Usage(const char* why) {
       stderr,
       "rk77-analyzer-sim: %s\n"
       "usage: rk77-analyzer-sim --dir DIR --link PATH [--baud N] [--log FILE [--log-times]]\n"
-      "       [--silent] [--no-d-ack] [--no-spec-ack] [--no-t-ack] [--no-block-count]\n"
+      "       [--silent] [--no-d-ack] [--no-filespec-ack] [--no-t-ack] [--no-block-count]\n"
       "       [--drop-block N] [--extra-bytes N] [--bad-names]\n",
       why);
   return 2;
@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
   constexpr FaultFlag kFaultFlags[] = {
       {"--silent", &sim::Faults::silent},
       {"--no-d-ack", &sim::Faults::noDirectoryAck},
-      {"--no-spec-ack", &sim::Faults::noFileSpecAck},
+      {"--no-filespec-ack", &sim::Faults::noFileSpecAck},
       {"--no-t-ack", &sim::Faults::noTransferAck},
       {"--no-block-count", &sim::Faults::noBlockCount},
       {"--bad-names", &sim::Faults::badNames},
