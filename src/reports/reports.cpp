@@ -2,6 +2,7 @@
 
 #include "core/shared_screens.h"
 #include "platform/printer.h"
+#include "reports/tables.h"
 #include "ui/toolkit.h"
 
 namespace reports {
@@ -18,6 +19,12 @@ void PrintPlot(core::ProgramState& state) {
       platform::PrintScreenTo(state.settings.printer, kit.screen(),
                               "RK77 Plot " + state.firstCurve.header.fileName.trimmed());
   kit.MouseShow();
+  core::ShowOkMessage(state, result.message);
+}
+
+void PrintTabular(core::ProgramState& state) {
+  const std::string title = "Tabular Data for " + state.firstCurve.header.fileName.trimmed();
+  platform::PrintResult result = platform::PrintTextLines(TabularPrintLines(state), title);
   core::ShowOkMessage(state, result.message);
 }
 

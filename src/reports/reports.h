@@ -1,5 +1,6 @@
 #pragma once
-// Plot printing (the tables are in reports/tables.h).
+// The two print commands. They live apart from the pages and tables they print, so
+// that a program which only draws them (rk77-batch) does not link the printing system.
 
 #include "core/curve_model.h"
 #include "core/program_state.h"
@@ -7,5 +8,9 @@
 namespace reports {
 
 void PrintPlot(core::ProgramState& state);
+
+// Print Tabular: sends reports::TabularPrintLines to the printer as one job; a message
+// box says where it went, or why the printer failed, and the command ends normally.
+void PrintTabular(core::ProgramState& state);
 
 }  // namespace reports

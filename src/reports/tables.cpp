@@ -8,7 +8,6 @@
 #include "criteria/insulation.h"
 #include "criteria/overall_levels.h"
 #include "criteria/room_noise.h"
-#include "platform/printer.h"
 #include "ui/text.h"
 #include "ui/toolkit.h"
 
@@ -281,12 +280,6 @@ std::vector<std::string> TabularPrintLines(const core::ProgramState& state) {
     lines.insert(lines.end(), {"", CurveRatingLine(state.secondCurve)});
   }
   return lines;
-}
-
-void PrintTabular(core::ProgramState& state) {
-  const std::string title = "Tabular Data for " + state.firstCurve.header.fileName.trimmed();
-  platform::PrintResult result = platform::PrintTextLines(TabularPrintLines(state), title);
-  core::ShowOkMessage(state, result.message);
 }
 
 }  // namespace reports

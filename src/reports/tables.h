@@ -76,8 +76,4 @@ void ShowBandRow(core::ProgramState& state, ui::WindowPlace at, std::string_view
 // table and, when the second curve is active, three empty lines and its table.
 std::vector<std::string> TabularPrintLines(const core::ProgramState& state);
 
-// Print Tabular: sends TabularPrintLines to the printer as one job; a message box says
-// where it went, or why the printer failed, and the command ends normally.
-void PrintTabular(core::ProgramState& state);
-
 }  // namespace reports

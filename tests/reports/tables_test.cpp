@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/shared_screens.h"
+#include "reports/reports.h"
 #include "support/program_rig.h"
 #include "support/room_curve.h"
 
