@@ -1,7 +1,6 @@
 #include "platform/row_deflate.h"
 
 #include <libdeflate.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <array>
@@ -19,12 +18,8 @@ namespace {
 constexpr size_t kMaxDistance = 32768;
 constexpr size_t kMaxMatch = 258;
 constexpr size_t kMinMatch = 3;
-constexpr uint32_t kDistanceOneBits = 0;  // distance 1: code 0 of five bits
 
-struct Code {
-  uint32_t bits = 0;  // in stream order, least significant first
-  int count = 0;
-};
+using Code = DeflateCode;
 
 // A Huffman code goes into the stream most significant bit first.
 uint32_t Reversed(uint32_t code, int length) {
@@ -82,78 +77,103 @@ Code DistanceCode(size_t distance) {
   return code;
 }
 
-// How many of the first `limit` bytes of a and b are equal, eight at a time.
-size_t CommonLength(const uint8_t* a, const uint8_t* b, size_t limit) {
-  size_t n = 0;
-  while (n + 8 <= limit) {
-    uint64_t x, y;
-    std::memcpy(&x, a + n, 8);
-    std::memcpy(&y, b + n, 8);
-    if (x != y) {
-      uint64_t diff = x ^ y;
-      return n + static_cast<size_t>(std::endian::native == std::endian::little
-                                         ? std::countr_zero(diff) / 8
-                                         : std::countl_zero(diff) / 8);
-    }
-    n += 8;
-  }
-  while (n < limit && a[n] == b[n]) ++n;
-  return n;
-}
-
-// How many of the first `limit` bytes of a are `byte`.
-size_t RunLength(const uint8_t* a, uint8_t byte, size_t limit) {
-  const uint64_t eight = 0x0101010101010101ull * byte;
-  size_t n = 0;
-  while (n + 8 <= limit) {
-    uint64_t x;
-    std::memcpy(&x, a + n, 8);
-    if (x != eight) break;
-    n += 8;
-  }
-  while (n < limit && a[n] == byte) ++n;
-  return n;
-}
-
 // Bits written least significant first, as deflate packs them, into a buffer with
-// room; a local copy of the writer's state, so the compiler keeps it in registers.
+// room for eight bytes past the last whole byte; a local copy of the writer's state,
+// so the compiler keeps it in registers. add() gathers codes in the 64-bit word, and
+// flush() stores the word whole and moves on by the whole bytes in it, so that fewer
+// than 8 bits stay pending and the next add() has room for 56: a flush a code costs
+// no branch, and a stretch of literals flushes once every six.
 struct BitSink {
   uint8_t* at;
   uint64_t bits;
   int count;
-  [[gnu::always_inline]] void put(uint32_t value, int n) {
+  [[gnu::always_inline]] void add(uint32_t value, int n) {
     bits |= static_cast<uint64_t>(value) << count;
     count += n;
-    if (count >= 32) {
-      for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(bits >> (8 * i));
-      at += 4;
-      bits >>= 32;
-      count -= 32;
-    }
   }
-  void put(Code code) { put(code.bits, code.count); }
+  [[gnu::always_inline]] void flush() {
+    uint64_t word = bits;
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    std::memcpy(at, &word, 8);
+    at += count >> 3;
+    bits >>= count & ~7;
+    count &= 7;
+  }
+  [[gnu::always_inline]] void put(uint32_t value, int n) {
+    add(value, n);
+    flush();
+  }
+  [[gnu::always_inline]] void put(Code code) { put(code.bits, code.count); }
 };
 
-// Matches of `distance` (its code `far`), `length` bytes in all. A match may overlap
-// the bytes it writes, so each copies on from where the last one ended.
-[[gnu::always_inline]] inline void PutMatches(BitSink& sink, size_t length, Code far) {
+// The code of a match of each length (3 to 258) and one distance, the distance's code
+// after the length's, at most 13 + 18 bits.
+using MatchCodes = std::array<Code, kMaxMatch + 1>;
+
+void SetMatchCodes(size_t distance, MatchCodes& codes) {
   const FixedCodes& fixed = Fixed();
+  const Code far = DistanceCode(distance);
+  for (size_t l = kMinMatch; l <= kMaxMatch; ++l)
+    codes[l] = {fixed.length[l].bits | far.bits << fixed.length[l].count,
+                fixed.length[l].count + far.count};
+}
+
+const MatchCodes& DistanceOneCodes() {
+  static const MatchCodes codes = [] {
+    MatchCodes c{};
+    SetMatchCodes(1, c);
+    return c;
+  }();
+  return codes;
+}
+
+// Matches of one distance (their codes `codes`), `length` bytes in all. A match may
+// overlap the bytes it writes, so each copies on from where the last one ended.
+[[gnu::always_inline]] inline void PutMatches(BitSink& sink, size_t length,
+                                              const MatchCodes& codes) {
   size_t full = length / kMaxMatch, rest = length % kMaxMatch;
   if (rest > 0 && rest < kMinMatch && full > 0) {
     // The last 258 + rest bytes as two matches of at least three.
     --full;
-    sink.put(fixed.length[kMaxMatch - kMinMatch]);
-    sink.put(far);
+    sink.put(codes[kMaxMatch - kMinMatch]);
     rest += kMinMatch;
   }
-  // A whole match and its distance fit one write (at most 8 + 18 bits).
-  const Code whole{fixed.length[kMaxMatch].bits | far.bits << fixed.length[kMaxMatch].count,
-                   fixed.length[kMaxMatch].count + far.count};
-  for (size_t i = 0; i < full; ++i) sink.put(whole);
-  if (rest > 0) {
-    sink.put(fixed.length[rest]);
-    sink.put(far);
+  for (size_t i = 0; i < full; ++i) sink.put(codes[kMaxMatch]);
+  if (rest > 0) sink.put(codes[rest]);
+}
+
+// How many bits of the masks are set from bit i on (the bits past the row's end are
+// clear): for equality masks, how long the bytes from i on stay equal.
+[[gnu::always_inline]] inline size_t OnesFrom(const uint64_t* masks, size_t i) {
+  size_t w = i / 64;
+  const size_t shift = i % 64;
+  size_t ones = static_cast<size_t>(std::countr_one(masks[w] >> shift));
+  if (ones < 64 - shift) return ones;
+  ones = 64 - shift;
+  for (++w;; ++w) {
+    const size_t more = static_cast<size_t>(std::countr_one(masks[w]));
+    ones += more;
+    if (more < 64) return ones;
   }
+}
+
+// The Adler-32 of the bytes summed in `adler` followed by `copies` copies of a row of
+// `length` bytes whose own Adler-32 is `row`. With the row's byte sum s1 (its low half
+// less 1) and its weighted sum s2 (its high half less the length), each copy adds s1
+// to the low half, and to the high half the length times the low half before it, plus
+// s2: in all k s1 to the low half, and k L a + k s2 + L s1 k (k - 1) / 2 to the high.
+uint32_t AdlerOfCopies(uint32_t adler, uint32_t row, size_t length, size_t copies) {
+  constexpr uint64_t kBase = 65521;
+  const uint64_t a = adler & 0xFFFF, b = adler >> 16;
+  const uint64_t l = length % kBase, k = copies % kBase;
+  const uint64_t s1 = ((row & 0xFFFF) + kBase - 1) % kBase;
+  const uint64_t s2 = ((row >> 16) + kBase - l) % kBase;
+  const uint64_t pairs = (copies % 2 == 0 ? (copies / 2) % kBase * ((copies - 1) % kBase)
+                                          : ((copies - 1) / 2) % kBase * k) %
+                         kBase;
+  const uint64_t low = (a + k * s1) % kBase;
+  const uint64_t high = (b + k * l % kBase * a + k * s2 + l * s1 % kBase * pairs) % kBase;
+  return static_cast<uint32_t>(high << 16 | low);
 }
 
 // Bit i of the masks (64 bytes a word) says whether a[i] == b[i]. Both may be read
@@ -179,18 +199,18 @@ void EqualMasks(const uint8_t* a, const uint8_t* b, size_t n, uint64_t* masks) {
 }
 
 // Where a match may start: bits i, i + 1 and i + 2 all set, for words of the row's
-// masks (the bits past the row's end are clear).
-void ThreeInARow(uint64_t* masks, size_t words) {
+// masks (the bits past the row's end are clear), or-ed into `starts`.
+void AddThreeInARow(const uint64_t* masks, size_t words, uint64_t* starts) {
   for (size_t w = 0; w < words; ++w) {
     const uint64_t next = w + 1 < words ? masks[w + 1] : 0;
     const uint64_t one = masks[w] >> 1 | next << 63, two = masks[w] >> 2 | next << 62;
-    masks[w] &= one & two;
+    starts[w] |= masks[w] & one & two;
   }
 }
 
 }  // namespace
 
-// Room for `bytes` more bytes of output (and the four a write may put past them).
+// Room for `bytes` more bytes of output (and the eight a flush stores past them).
 uint8_t* RowDeflater::reserve(size_t bytes) {
   if (out_->size() < at_ + bytes + 8) out_->resize(std::max(out_->size() * 2, at_ + bytes + 8));
   return out_->data() + at_;
@@ -203,10 +223,12 @@ void RowDeflater::start(size_t rowBytes, std::vector<uint8_t>* out) {
   bits_ = 0;
   bitCount_ = 0;
   haveRow_ = false;
-  adler_ = adler32(0L, Z_NULL, 0);
-  const Code rowDistance = DistanceCode(std::min(rowBytes_, kMaxDistance));
-  rowDistanceBits_ = rowDistance.bits;
-  rowDistanceCount_ = rowDistance.count;
+  adler_ = 1;  // the Adler-32 of no bytes
+  const size_t distance = std::min(rowBytes_, kMaxDistance);
+  if (distance != rowDistance_) {
+    SetMatchCodes(distance, rowMatches_);
+    rowDistance_ = distance;
+  }
   uint8_t* p = reserve(16);
   // zlib header: deflate with a 32 KiB window, no dictionary; 0x7801 is a multiple of 31.
   p[0] = 0x78;
@@ -224,9 +246,10 @@ void RowDeflater::keep(uint8_t* at, uint64_t bits, int count) {
 }
 
 // Greedy: at each byte the longer of a stretch equal to the row above and a run of
-// the byte before, when it is a match's length; else a literal. Where a match may
-// start is found for the whole row first, 16 bytes a step, so that a stretch of
-// literals (a line of text) costs a table look-up a byte.
+// the byte before, when it is a match's length; else a literal. Which bytes equal the
+// one above and the one before is found for the whole row first, 16 bytes a step, so
+// that a stretch of literals (a line of text) costs a table look-up a byte, and a
+// match's length is the count of equal bytes from its start.
 void RowDeflater::codeRow(const uint8_t* bytes, bool above) {
   const FixedCodes& fixed = Fixed();
   const size_t n = rowBytes_;
@@ -238,40 +261,48 @@ void RowDeflater::codeRow(const uint8_t* bytes, bool above) {
   current_[0] = haveRow_ ? lastRow_[n - 1] : static_cast<uint8_t>(~bytes[0]);
   std::memcpy(current_.data() + 1, bytes, n);
   bytes = current_.data() + 1;
-  runStarts_.resize(words);
-  upStarts_.assign(words, 0);
-  EqualMasks(bytes, current_.data(), n, runStarts_.data());
-  ThreeInARow(runStarts_.data(), words);
+  // Equal to the byte before, equal to the byte above, and where a match may start;
+  // a word past the row's end, clear, ends a count of equal bytes.
+  masks_.assign(3 * (words + 1), 0);
+  uint64_t* const runEqual = masks_.data();
+  uint64_t* const upEqual = runEqual + words + 1;
+  uint64_t* const starts = upEqual + words + 1;
+  EqualMasks(bytes, current_.data(), n, runEqual);
+  AddThreeInARow(runEqual, words, starts);
   if (above) {
-    EqualMasks(bytes, lastRow_.data(), n, upStarts_.data());
-    ThreeInARow(upStarts_.data(), words);
+    EqualMasks(bytes, lastRow_.data(), n, upEqual);
+    AddThreeInARow(upEqual, words, starts);
   }
 
-  // At most 9 bits a byte: a literal is 8 or 9, a match at most 26 for 3 bytes or more.
+  // At most 9 bits a byte: a literal is 8 or 9, a match at most 31 for 3 bytes or more.
   BitSink sink{reserve(n * 9 / 8 + 16), bits_, bitCount_};
-  const Code near{kDistanceOneBits, 5};  // distance code 0, no extra bits
-  const Code far{rowDistanceBits_, rowDistanceCount_};
-  const uint8_t* up = lastRow_.data();
+  const MatchCodes& near = DistanceOneCodes();
   size_t i = 0;
   while (i < n) {
     // The next byte where a match may start.
     size_t next = n;
     for (size_t w = i / 64; w < words; ++w) {
-      uint64_t starts = runStarts_[w] | upStarts_[w];
-      if (w == i / 64) starts &= ~uint64_t{0} << (i % 64);
-      if (starts) {
-        next = w * 64 + static_cast<size_t>(std::countr_zero(starts));
+      uint64_t from = starts[w];
+      if (w == i / 64) from &= ~uint64_t{0} << (i % 64);
+      if (from) {
+        next = w * 64 + static_cast<size_t>(std::countr_zero(from));
         break;
       }
     }
-    for (; i < next; ++i) sink.put(fixed.literal[bytes[i]]);
+    // Up to six literals (at most 54 bits) between flushes.
+    while (i < next) {
+      const size_t end = std::min(next, i + 6);
+      for (; i < end; ++i) {
+        const Code literal = fixed.literal[bytes[i]];
+        sink.add(literal.bits, literal.count);
+      }
+      sink.flush();
+    }
     if (i >= n) break;
-    const bool same = upStarts_[i / 64] >> (i % 64) & 1u;
-    const bool run = runStarts_[i / 64] >> (i % 64) & 1u;
-    const size_t upLength = same ? CommonLength(bytes + i, up + i, n - i) : 0;
-    const size_t runLength = run ? RunLength(bytes + i, bytes[i - 1], n - i) : 0;
+    const size_t upLength = OnesFrom(upEqual, i);
+    const size_t runLength = OnesFrom(runEqual, i);
     if (upLength >= runLength) {
-      PutMatches(sink, upLength, far);
+      PutMatches(sink, upLength, rowMatches_);
       i += upLength;
     } else {
       PutMatches(sink, runLength, near);
@@ -283,7 +314,7 @@ void RowDeflater::codeRow(const uint8_t* bytes, bool above) {
 
 void RowDeflater::row(const uint8_t* bytes) {
   rowAdler_ = libdeflate_adler32(1, bytes, rowBytes_);
-  adler_ = adler32_combine(adler_, rowAdler_, static_cast<z_off_t>(rowBytes_));
+  adler_ = AdlerOfCopies(adler_, rowAdler_, rowBytes_, 1);
   codeRow(bytes, haveRow_ && rowBytes_ <= kMaxDistance);
   lastRow_.resize((rowBytes_ + 63) / 64 * 64);
   std::memcpy(lastRow_.data(), bytes, rowBytes_);
@@ -292,20 +323,11 @@ void RowDeflater::row(const uint8_t* bytes) {
 
 void RowDeflater::repeat(size_t count) {
   if (count == 0 || !haveRow_) return;
-  // The Adler-32 of `count` copies of the row, doubling the copies combined.
-  unsigned long copies = rowAdler_;
-  z_off_t copiesLength = static_cast<z_off_t>(rowBytes_);
-  for (size_t left = count; left > 0; left >>= 1) {
-    if (left & 1) adler_ = adler32_combine(adler_, copies, copiesLength);
-    if (left > 1) {
-      copies = adler32_combine(copies, copies, copiesLength);
-      copiesLength *= 2;
-    }
-  }
+  adler_ = AdlerOfCopies(adler_, rowAdler_, rowBytes_, count);
   const size_t total = count * rowBytes_;
   if (rowBytes_ <= kMaxDistance && total >= kMinMatch) {
     BitSink sink{reserve(total / kMaxMatch * 4 + 16), bits_, bitCount_};
-    PutMatches(sink, total, {rowDistanceBits_, rowDistanceCount_});
+    PutMatches(sink, total, rowMatches_);
     keep(sink.at, sink.bits, sink.count);
     return;
   }

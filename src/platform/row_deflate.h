@@ -3,7 +3,7 @@
 // scaled up from a smaller one), written by hand as one deflate block of fixed codes:
 // a run of repeats is back-references of one row's distance, so its bytes are
 // neither compressed nor even read again, and its Adler-32 is combined from the row's
-// own (libdeflate's adler32 for a row, zlib's adler32_combine for the runs). A new row
+// own (libdeflate's adler32 for a row, a closed form for a run of copies). A new row
 // is coded as literals, runs of one byte and stretches equal to the row above. The
 // stream inflates with any zlib to exactly the rows given.
 //
@@ -13,12 +13,20 @@
 // page at 640 x 480 and 1.4 ms at 3200 x 2400 against libpng's 0.3 and 2.7 ms, where
 // this coder takes 0.05 and 0.15 ms (bench/page_image_bench.cpp, one loaded core).
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace platform {
+
+// A code of deflate's fixed codes (or a few in a row), in stream order: least
+// significant bit first.
+struct DeflateCode {
+  uint32_t bits = 0;
+  int count = 0;
+};
 
 class RowDeflater {
  public:
@@ -47,11 +55,12 @@ class RowDeflater {
   // codeRow's scratch: the row after the stream's byte before it, and where matches
   // may start
   std::vector<uint8_t> current_;
-  std::vector<uint64_t> runStarts_, upStarts_;
+  std::vector<uint64_t> masks_;
   bool haveRow_ = false;
-  unsigned long adler_ = 1, rowAdler_ = 1;
-  uint32_t rowDistanceBits_ = 0;  // the code of a distance of one row
-  int rowDistanceCount_ = 0;
+  uint32_t adler_ = 1, rowAdler_ = 1;
+  // The codes of matches of one row's distance, for rows of rowDistance_ bytes.
+  std::array<DeflateCode, 259> rowMatches_{};
+  size_t rowDistance_ = 0;
 };
 
 }  // namespace platform
