@@ -121,6 +121,20 @@ void Screen::drawPixelLine(double x0, double y0, double x1, double y1, int colou
     int first = step > 0 ? std::max(0, low - from) : std::max(0, from - high);
     int last = step > 0 ? std::min(length, high - from) : std::min(length, from - low);
     if (first > last) return;
+    if (pattern == 0xFFFF) {
+      // Solid: every pixel from `first` to `last` along the line.
+      const int lowEnd = std::min(from + step * first, from + step * last);
+      const int highEnd = std::max(from + step * first, from + step * last);
+      uint8_t* out =
+          &pixels_[level ? fixed * kScreenWidth + lowEnd : lowEnd * kScreenWidth + fixed];
+      if (level) {
+        std::fill(out, out + (highEnd - lowEnd + 1), static_cast<uint8_t>(ink));
+      } else {
+        for (int along = lowEnd; along <= highEnd; ++along, out += kScreenWidth)
+          *out = static_cast<uint8_t>(ink);
+      }
+      return;
+    }
     // Pixel k of the line takes pattern bit k mod 16: each set bit is every 16th pixel.
     for (int bit = 0; bit < 16; ++bit) {
       if (!(pattern & (0x8000 >> bit))) continue;
@@ -136,6 +150,26 @@ void Screen::drawPixelLine(double x0, double y0, double x1, double y1, int colou
   int sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
   int err = dx + dy;
   uint16_t bit = 0x8000;
+  // A line wholly inside the region (a curve's segment) needs no clip at each pixel.
+  const bool inside = std::min(ax, bx) >= clip_.left && std::max(ax, bx) <= clip_.right &&
+                      std::min(ay, by) >= clip_.top && std::max(ay, by) <= clip_.bottom;
+  if (inside) {
+    for (int x = ax, y = ay;;) {
+      if (pattern & bit) pixels_[y * kScreenWidth + x] = static_cast<uint8_t>(ink);
+      bit = bit == 1 ? uint16_t{0x8000} : static_cast<uint16_t>(bit >> 1);
+      if (x == bx && y == by) break;
+      int e2 = 2 * err;
+      if (e2 >= dy) {
+        err += dy;
+        x += sx;
+      }
+      if (e2 <= dx) {
+        err += dx;
+        y += sy;
+      }
+    }
+    return;
+  }
   for (int x = ax, y = ay;;) {
     if (pattern & bit) plot(x, y, ink);
     bit = bit == 1 ? uint16_t{0x8000} : static_cast<uint16_t>(bit >> 1);

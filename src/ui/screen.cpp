@@ -1,6 +1,7 @@
 #include "ui/screen.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "ui/font.h"
 
@@ -14,6 +15,15 @@ int CellIndex(int column, int row) {
 bool CellInside(int column, int row) {
   return column >= 1 && column <= kScreenColumns && row >= 1 && row <= kScreenRows;
 }
+
+// The eight pixel bytes (0 or 1) of a glyph line's bits, leftmost pixel first.
+constexpr std::array<std::array<uint8_t, kCellSize>, 256> kLinePixels = [] {
+  std::array<std::array<uint8_t, kCellSize>, 256> table{};
+  for (unsigned bits = 0; bits < 256; ++bits)
+    for (int bit = 0; bit < kCellSize; ++bit)
+      table[bits][static_cast<size_t>(bit)] = static_cast<uint8_t>((bits >> (7 - bit)) & 1u);
+  return table;
+}();
 
 CellRect ClampCells(CellRect r) {
   r.left = std::max(r.left, 1);
@@ -91,17 +101,16 @@ void Screen::blitCell(int column, int row, uint8_t code, TextStyle style) {
   styles_[index] = style;
   const Font::Glyph* glyph = font_ ? &font_->glyph(code) : nullptr;
   const auto styleBits = static_cast<uint8_t>(style);
-  uint8_t invert = styleBits & 1;
+  // Reverse video flips the glyph's bits, which flips each pixel byte between 0 and 1.
+  const uint8_t invert = (styleBits & 1) ? 0xFF : 0x00;
   const bool dim = (styleBits & 2) != 0;
   int x0 = (column - 1) * kCellSize, y0 = (row - 1) * kCellSize;
   for (int line = 0; line < kCellSize; ++line) {
     uint8_t bits = glyph ? (*glyph)[line] : 0;
     // A checkerboard over the glyph: alternate pixels of each line, shifted a line down.
     if (dim) bits = static_cast<uint8_t>(bits & (line % 2 == 0 ? 0xAA : 0x55));
-    uint8_t* out = &pixels_[(y0 + line) * kScreenWidth + x0];
-    for (int bit = 0; bit < kCellSize; ++bit) {
-      out[bit] = static_cast<uint8_t>(((bits >> (7 - bit)) & 1) ^ invert);
-    }
+    std::memcpy(&pixels_[(y0 + line) * kScreenWidth + x0], kLinePixels[bits ^ invert].data(),
+                kCellSize);
   }
 }
 
