@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -18,16 +19,43 @@ constexpr size_t kBufferSize = 64 * 1024;
 constexpr size_t kDirectWrite = 4096;
 
 std::atomic<bool> unnamedAllowed{true};
+// Whether an unnamed file is linked by its descriptor (AT_EMPTY_PATH): false once the
+// kernel refused it, or while tests have it refused.
+std::atomic<bool> linkByDescriptor{true};
+std::atomic<bool> linkByDescriptorRefused{false};
 
 std::string Reason(int code) {
   return std::strerror(code);
 }
 
-// An unnamed file is given its name through its /proc entry (the way open(2) shows for
-// O_TMPFILE); without /proc it could never be named, so it is not used.
+// Where the kernel refuses to link an unnamed file by its descriptor, the file is given
+// its name through its /proc entry (the way open(2) shows for O_TMPFILE); without /proc
+// it might never be named, so it is not used.
 bool CanNameUnnamedFiles() {
   static const bool can = ::access("/proc/self/fd", X_OK) == 0;
   return can;
+}
+
+// Gives the unnamed file `fd` the name `path` (a link fails on a name that is there).
+// Linking the descriptor itself spares the kernel the walk of /proc/self/fd/N, but it is
+// allowed only with CAP_DAC_READ_SEARCH or, on newer kernels, to the file's opener;
+// once refused, the /proc form is used for the rest of the run.
+bool LinkUnnamed(int fd, const char* path) {
+  if (linkByDescriptor.load(std::memory_order_relaxed)) {
+    int code = EPERM;
+    if (!linkByDescriptorRefused.load(std::memory_order_relaxed)) {
+      if (::linkat(fd, "", AT_FDCWD, path, AT_EMPTY_PATH) == 0) return true;
+      code = errno;
+    }
+    if (code != ENOENT && code != EPERM && code != EINVAL) {
+      errno = code;
+      return false;
+    }
+    linkByDescriptor.store(false, std::memory_order_relaxed);
+  }
+  char self[32];
+  std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+  return ::linkat(AT_FDCWD, self, AT_FDCWD, path, AT_SYMLINK_FOLLOW) == 0;
 }
 
 // The errors of a file system, or a kernel, without unnamed temporary files.
@@ -70,6 +98,11 @@ void SyncFolder(const std::string& folder) {
 
 void AllowUnnamedTemporaries(bool allowed) {
   unnamedAllowed = allowed;
+}
+
+void RefuseLinksByDescriptor(bool refused) {
+  linkByDescriptorRefused = refused;
+  linkByDescriptor = true;
 }
 
 ReplacingFile::~ReplacingFile() {
@@ -166,16 +199,14 @@ bool ReplacingFile::write(std::string_view bytes) {
 // cannot replace a name, and is renamed over the old file.
 bool ReplacingFile::putInPlace() {
   if (unnamed_) {
-    std::string self = "/proc/self/fd/" + std::to_string(fd_);
     if (!replacing_) {
-      if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path_.c_str(), AT_SYMLINK_FOLLOW) == 0)
-        return true;
+      if (LinkUnnamed(fd_, path_.c_str())) return true;
       if (errno != EEXIST) return fail("cannot create", Reason(errno));
       // A file of that name came meanwhile: replace it, as a rename would.
     }
     for (int attempt = 0; temp_.empty() && attempt < 100; ++attempt) {
       temp_ = TemporaryName(folder_, std::filesystem::path(path_).filename().string());
-      if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp_.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+      if (!LinkUnnamed(fd_, temp_.c_str())) {
         int code = errno;
         temp_.clear();
         if (code != EEXIST) return fail("cannot replace", Reason(code));
@@ -226,10 +257,8 @@ bool WriteNewFile(const std::string& path, std::string_view bytes) {
   if (name.empty() || name == "." || name == "..") return false;
   int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
   if (fd < 0) return false;
-  const std::string self = "/proc/self/fd/" + std::to_string(fd);
   // A link fails on a name that is there, so an existing file is never replaced here.
-  bool placed = WriteAll(fd, bytes) &&
-                ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+  bool placed = WriteAll(fd, bytes) && LinkUnnamed(fd, path.c_str());
   // A failed close after the link would be a late write error of a network file
   // system: the file is then removed again, and the whole way tells the reason.
   if (::close(fd) != 0 && placed) {

@@ -5,7 +5,8 @@
 // under the target's name and an older file stays whole until then.
 //
 // The temporary has no name at all where the file system allows (O_TMPFILE): it is
-// linked into place at the commit, so a run that is killed leaves nothing behind.
+// linked into place at the commit (by its descriptor, or through /proc where the kernel
+// refuses that), so a run that is killed leaves nothing behind.
 // Elsewhere it is a hidden file ".NAME.PID.N.tmp" beside the target, renamed over it.
 
 #include <string>
@@ -65,5 +66,9 @@ std::string ReplaceFileContents(const std::string& path, std::string_view bytes,
 // Tests turn the unnamed temporary off to try the named one that file systems without
 // it get. On by default.
 void AllowUnnamedTemporaries(bool allowed);
+
+// Tests have the kernel's refusal of a link by descriptor happen, to try the /proc form
+// that kernels which refuse it get; false lets it be tried again.
+void RefuseLinksByDescriptor(bool refused);
 
 }  // namespace platform

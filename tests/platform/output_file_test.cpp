@@ -27,20 +27,27 @@ bool FolderTakesUnnamedFiles(const fs::path& folder) {
   return true;
 }
 
-// Each test runs twice: with the unnamed temporary and with the named one that file
-// systems without it get.
-class ReplacingFileTest : public testing::TempFolder, public ::testing::WithParamInterface<bool> {
+enum class Temporary { kUnnamed, kUnnamedThroughProc, kNamed };
+
+// Each test runs three times: with the unnamed temporary linked by its descriptor, the
+// same named through /proc as kernels that refuse the link by descriptor get, and with
+// the named one that file systems without unnamed temporaries get.
+class ReplacingFileTest : public testing::TempFolder,
+                          public ::testing::WithParamInterface<Temporary> {
  protected:
   void SetUp() override {
     TempFolder::SetUp();
-    AllowUnnamedTemporaries(GetParam());
-    if (GetParam() && !FolderTakesUnnamedFiles(dir_))
+    AllowUnnamedTemporaries(unnamed());
+    RefuseLinksByDescriptor(GetParam() == Temporary::kUnnamedThroughProc);
+    if (unnamed() && !FolderTakesUnnamedFiles(dir_))
       GTEST_SKIP() << dir_ << " takes no unnamed temporary files";
   }
   void TearDown() override {
     AllowUnnamedTemporaries(true);
+    RefuseLinksByDescriptor(false);
     TempFolder::TearDown();
   }
+  bool unnamed() const { return GetParam() != Temporary::kNamed; }
   void put(const std::string& name, const std::string& text, fs::perms perms) {
     std::ofstream(path(name), std::ios::binary) << text;
     fs::permissions(path(name), perms);
@@ -52,8 +59,15 @@ class ReplacingFileTest : public testing::TempFolder, public ::testing::WithPara
   }
 };
 
-INSTANTIATE_TEST_SUITE_P(Temporaries, ReplacingFileTest, ::testing::Values(true, false),
-                         [](const auto& run) { return run.param ? "Unnamed" : "Named"; });
+INSTANTIATE_TEST_SUITE_P(Temporaries, ReplacingFileTest,
+                         ::testing::Values(Temporary::kUnnamed, Temporary::kUnnamedThroughProc,
+                                           Temporary::kNamed),
+                         [](const auto& run) {
+                           return run.param == Temporary::kUnnamed ? "Unnamed"
+                                  : run.param == Temporary::kUnnamedThroughProc
+                                      ? "UnnamedThroughProc"
+                                      : "Named";
+                         });
 
 TEST_P(ReplacingFileTest, ANewFileAppearsWholeAtTheCommit) {
   ReplacingFile file;
@@ -245,7 +259,7 @@ TEST_P(ReplacingFileTest, AKilledWriterLeavesTheOldFile) {
   }
   EXPECT_EQ(read("OLD.MEM"), "old");
   EXPECT_FALSE(exists("NEW.MEM"));
-  if (GetParam()) {
+  if (unnamed()) {
     EXPECT_EQ(files(), std::vector<std::string>{"OLD.MEM"});
   }
 }
