@@ -19,15 +19,6 @@ namespace {
 
 constexpr size_t kScreenRowBytes = ui::kScreenWidth / 8;
 
-// Bit i of a byte moved to bit 7 - i.
-constexpr std::array<uint8_t, 256> kReversed = [] {
-  std::array<uint8_t, 256> table{};
-  for (unsigned v = 0; v < 256; ++v)
-    for (unsigned i = 0; i < 8; ++i)
-      if (v >> i & 1u) table[v] = static_cast<uint8_t>(table[v] | 0x80u >> i);
-  return table;
-}();
-
 // The screen row as bits, leftmost pixel in the high bit of the first byte. On paper
 // the text cursor is left out, as a printout leaves it out.
 void ScreenRowBits(const ui::Screen& screen, int screenRow, bool paper, uint8_t* bits) {
@@ -35,12 +26,17 @@ void ScreenRowBits(const ui::Screen& screen, int screenRow, bool paper, uint8_t*
       screen.pixels().data() + static_cast<size_t>(screenRow) * ui::kScreenWidth;
   size_t byte = 0;
 #if defined(__SSE2__)
-  // Sixteen pixels a step: bit 0 of each pixel byte moved to bit 7 and gathered.
+  // Sixteen pixels a step. The gather takes byte j's top bit to bit j, where the
+  // picture wants the leftmost pixel in bit 7: so each eight pixel bytes are turned
+  // round first (the four pairs of each half swapped, then the two bytes of a pair as
+  // bit 0 of each moves to bit 7: the low byte's to bit 15, the high byte's to bit 7).
   for (; byte + 2 <= kScreenRowBytes; byte += 2) {
-    const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + byte * 8));
-    const unsigned lit = static_cast<unsigned>(_mm_movemask_epi8(_mm_slli_epi16(sixteen, 7)));
-    bits[byte] = kReversed[lit & 0xFF];
-    bits[byte + 1] = kReversed[lit >> 8];
+    __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + byte * 8));
+    sixteen = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sixteen, 0x1B), 0x1B);
+    sixteen = _mm_or_si128(_mm_slli_epi16(sixteen, 15), _mm_srli_epi16(sixteen, 1));
+    const unsigned lit = static_cast<unsigned>(_mm_movemask_epi8(sixteen));
+    bits[byte] = static_cast<uint8_t>(lit);
+    bits[byte + 1] = static_cast<uint8_t>(lit >> 8);
   }
 #endif
   for (; byte < kScreenRowBytes; ++byte) {

@@ -131,6 +131,10 @@ const MatchCodes& DistanceOneCodes() {
 // overlap the bytes it writes, so each copies on from where the last one ended.
 [[gnu::always_inline]] inline void PutMatches(BitSink& sink, size_t length,
                                               const MatchCodes& codes) {
+  if (length <= kMaxMatch) {  // the most common: one match
+    sink.put(codes[length]);
+    return;
+  }
   size_t full = length / kMaxMatch, rest = length % kMaxMatch;
   if (rest > 0 && rest < kMinMatch && full > 0) {
     // The last 258 + rest bytes as two matches of at least three.
@@ -162,40 +166,56 @@ const MatchCodes& DistanceOneCodes() {
 // less 1) and its weighted sum s2 (its high half less the length), each copy adds s1
 // to the low half, and to the high half the length times the low half before it, plus
 // s2: in all k s1 to the low half, and k L a + k s2 + L s1 k (k - 1) / 2 to the high.
-uint32_t AdlerOfCopies(uint32_t adler, uint32_t row, size_t length, size_t copies) {
+inline uint32_t AdlerOfCopies(uint32_t adler, uint32_t row, size_t length, size_t copies) {
   constexpr uint64_t kBase = 65521;
-  const uint64_t a = adler & 0xFFFF, b = adler >> 16;
-  const uint64_t l = length % kBase, k = copies % kBase;
-  const uint64_t s1 = ((row & 0xFFFF) + kBase - 1) % kBase;
-  const uint64_t s2 = ((row >> 16) + kBase - l) % kBase;
-  const uint64_t pairs = (copies % 2 == 0 ? (copies / 2) % kBase * ((copies - 1) % kBase)
-                                          : ((copies - 1) / 2) % kBase * k) %
-                         kBase;
+  // k (k - 1) / 2 modulo the base depends only on k modulo twice the base.
+  const uint64_t c = copies % (2 * kBase);
+  const uint64_t k = c >= kBase ? c - kBase : c;
+  const uint64_t pairs = c * (c - 1) / 2 % kBase;
+  const uint64_t a = adler & 0xFFFF, b = adler >> 16, l = length % kBase;
+  uint64_t s1 = (row & 0xFFFF) + kBase - 1, s2 = (row >> 16) + kBase - l;
+  if (s1 >= kBase) s1 -= kBase;
+  if (s2 >= kBase) s2 -= kBase;
+  // Each term below 2^48, so one reduction at the end.
   const uint64_t low = (a + k * s1) % kBase;
-  const uint64_t high = (b + k * l % kBase * a + k * s2 + l * s1 % kBase * pairs) % kBase;
+  const uint64_t high = (b + k * l * a + k * s2 + l * s1 * pairs) % kBase;
   return static_cast<uint32_t>(high << 16 | low);
 }
 
-// Bit i of the masks (64 bytes a word) says whether a[i] == b[i]. Both may be read
-// up to the next multiple of 64 bytes; the bits from n on are cleared.
-void EqualMasks(const uint8_t* a, const uint8_t* b, size_t n, uint64_t* masks) {
+// Bit i of the masks (64 bytes a word) says whether row[i] == before[i], and with
+// `above`, whether row[i] == above[i]. All may be read up to the next multiple of 64
+// bytes; the bits from n on are cleared.
+void EqualMasks(const uint8_t* row, const uint8_t* before, const uint8_t* above, size_t n,
+                uint64_t* beforeMasks, uint64_t* aboveMasks) {
   const size_t words = (n + 63) / 64;
   for (size_t w = 0; w < words; ++w) {
-    const uint8_t *x = a + 64 * w, *y = b + 64 * w;
-    uint64_t word = 0;
+    const uint8_t *x = row + 64 * w, *y = before + 64 * w, *z = above ? above + 64 * w : nullptr;
+    uint64_t same = 0, up = 0;
 #if defined(__SSE2__)
     for (int k = 0; k < 4; ++k) {
       const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x + 16 * k));
       const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(y + 16 * k));
-      word |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(p, q))))
+      same |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(p, q))))
               << (16 * k);
+      if (z) {
+        const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(z + 16 * k));
+        up |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(p, r))))
+              << (16 * k);
+      }
     }
 #else
-    for (int k = 0; k < 64; ++k) word |= static_cast<uint64_t>(x[k] == y[k]) << k;
+    for (int k = 0; k < 64; ++k) {
+      same |= static_cast<uint64_t>(x[k] == y[k]) << k;
+      if (z) up |= static_cast<uint64_t>(x[k] == z[k]) << k;
+    }
 #endif
-    masks[w] = word;
+    beforeMasks[w] = same;
+    aboveMasks[w] = up;
   }
-  if (n % 64) masks[words - 1] &= ~uint64_t{0} >> (64 - n % 64);
+  if (n % 64) {
+    beforeMasks[words - 1] &= ~uint64_t{0} >> (64 - n % 64);
+    aboveMasks[words - 1] &= ~uint64_t{0} >> (64 - n % 64);
+  }
 }
 
 // Where a match may start: bits i, i + 1 and i + 2 all set, for words of the row's
@@ -267,12 +287,9 @@ void RowDeflater::codeRow(const uint8_t* bytes, bool above) {
   uint64_t* const runEqual = masks_.data();
   uint64_t* const upEqual = runEqual + words + 1;
   uint64_t* const starts = upEqual + words + 1;
-  EqualMasks(bytes, current_.data(), n, runEqual);
+  EqualMasks(bytes, current_.data(), above ? lastRow_.data() : nullptr, n, runEqual, upEqual);
   AddThreeInARow(runEqual, words, starts);
-  if (above) {
-    EqualMasks(bytes, lastRow_.data(), n, upEqual);
-    AddThreeInARow(upEqual, words, starts);
-  }
+  if (above) AddThreeInARow(upEqual, words, starts);
 
   // At most 9 bits a byte: a literal is 8 or 9, a match at most 31 for 3 bytes or more.
   BitSink sink{reserve(n * 9 / 8 + 16), bits_, bitCount_};
