@@ -20,7 +20,7 @@ std::vector<uint8_t> Inflated(const std::vector<uint8_t>& stream, size_t expecte
 
 // Each case: a row length and a list of (new row, repeats) steps. Lengths around the
 // longest match (258), where a run ends one or two bytes past a whole match, at the
-// longest picture row, and rows too short or too long to refer back to.
+// longest picture row, rows too short or too long to refer back to, and a long run.
 TEST(RowDeflate, InflatesToTheRowsGiven) {
   struct Case {
     size_t rowBytes;
@@ -39,6 +39,8 @@ TEST(RowDeflate, InflatesToTheRowsGiven) {
       {1, {5, 0, 2}},
       {2, {1, 1}},
       {40000, {2, 0}},
+      // More copies than twice Adler-32's modulus, which its sums of runs reduce by.
+      {7, {140000, 0}},
   };
   std::mt19937 random(77);
   RowDeflater deflater;  // one deflater for every case, as a worker keeps it
