@@ -40,7 +40,7 @@ TEST(RowDeflate, InflatesToTheRowsGiven) {
       {2, {1, 1}},
       {40000, {2, 0}},
       // More copies than twice Adler-32's modulus, which its sums of runs reduce by.
-      {7, {140000, 0}},
+      {7, {200000, 0}},
   };
   std::mt19937 random(77);
   RowDeflater deflater;  // one deflater for every case, as a worker keeps it
