@@ -168,10 +168,9 @@ const MatchCodes& DistanceOneCodes() {
 // s2: in all k s1 to the low half, and k L a + k s2 + L s1 k (k - 1) / 2 to the high.
 inline uint32_t AdlerOfCopies(uint32_t adler, uint32_t row, size_t length, size_t copies) {
   constexpr uint64_t kBase = 65521;
-  // k (k - 1) / 2 modulo the base depends only on k modulo twice the base.
-  const uint64_t c = copies % (2 * kBase);
-  const uint64_t k = c >= kBase ? c - kBase : c;
-  const uint64_t pairs = c * (c - 1) / 2 % kBase;
+  // The base is odd, so k (k - 1) / 2 modulo it depends only on k modulo it.
+  const uint64_t k = copies % kBase;
+  const uint64_t pairs = k * (k - 1) / 2 % kBase;
   const uint64_t a = adler & 0xFFFF, b = adler >> 16, l = length % kBase;
   uint64_t s1 = (row & 0xFFFF) + kBase - 1, s2 = (row >> 16) + kBase - l;
   if (s1 >= kBase) s1 -= kBase;

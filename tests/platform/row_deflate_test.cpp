@@ -39,7 +39,7 @@ TEST(RowDeflate, InflatesToTheRowsGiven) {
       {1, {5, 0, 2}},
       {2, {1, 1}},
       {40000, {2, 0}},
-      // More copies than twice Adler-32's modulus, which its sums of runs reduce by.
+      // More copies than Adler-32's modulus, which its sums of runs are reduced by.
       {7, {200000, 0}},
   };
   std::mt19937 random(77);
