@@ -39,35 +39,37 @@ constexpr uint16_t kDistanceBase[30] = {
 constexpr uint8_t kDistanceExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
                                         6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 
-// The fixed codes of RFC 1951, 3.2.6: literals, match lengths with their extra bits.
-struct FixedCodes {
-  std::array<Code, 256> literal;
-  std::array<Code, kMaxMatch + 1> length;
-  Code endOfBlock;
-  FixedCodes() {
-    for (uint32_t v = 0; v < 256; ++v)
-      literal[v] = v < 144 ? Code{Reversed(0x30 + v, 8), 8} : Code{Reversed(0x190 + v - 144, 9), 9};
-    auto symbol = [](uint32_t s) {
-      return s < 280 ? Code{Reversed(s - 256, 7), 7} : Code{Reversed(0xC0 + s - 280, 8), 8};
-    };
-    for (size_t l = kMinMatch; l <= kMaxMatch; ++l) {
-      uint32_t c = 28;
-      while (kLengthBase[c] > l) --c;
-      Code code = symbol(257 + c);
-      code.bits |= static_cast<uint32_t>(l - kLengthBase[c]) << code.count;
-      code.count += kLengthExtra[c];
-      length[l] = code;
-    }
-    endOfBlock = symbol(256);
+FixedDeflateCodes MakeFixedCodes() {
+  FixedDeflateCodes codes;
+  for (uint32_t v = 0; v < 256; ++v)
+    codes.literal[v] =
+        v < 144 ? Code{Reversed(0x30 + v, 8), 8} : Code{Reversed(0x190 + v - 144, 9), 9};
+  auto symbol = [](uint32_t s) {
+    return s < 280 ? Code{Reversed(s - 256, 7), 7} : Code{Reversed(0xC0 + s - 280, 8), 8};
+  };
+  for (size_t l = kMinMatch; l <= kMaxMatch; ++l) {
+    uint32_t c = 28;
+    while (kLengthBase[c] > l) --c;
+    Code code = symbol(257 + c);
+    code.bits |= static_cast<uint32_t>(l - kLengthBase[c]) << code.count;
+    code.count += kLengthExtra[c];
+    codes.length[l] = code;
   }
-};
-
-const FixedCodes& Fixed() {
-  static const FixedCodes codes;
+  codes.endOfBlock = symbol(256);
   return codes;
 }
 
-// A distance's fixed code (five bits) and extra bits.
+const FixedDeflateCodes& Fixed() {
+  static const FixedDeflateCodes codes = MakeFixedCodes();
+  return codes;
+}
+
+}  // namespace
+
+const FixedDeflateCodes& FixedCodes() {
+  return Fixed();
+}
+
 Code DistanceCode(size_t distance) {
   uint32_t c = 29;
   while (kDistanceBase[c] > distance) --c;
@@ -76,6 +78,8 @@ Code DistanceCode(size_t distance) {
   code.count += kDistanceExtra[c];
   return code;
 }
+
+namespace {
 
 // Bits written least significant first, as deflate packs them, into a buffer with
 // room for eight bytes past the last whole byte; a local copy of the writer's state,
@@ -111,7 +115,7 @@ struct BitSink {
 using MatchCodes = std::array<Code, kMaxMatch + 1>;
 
 void SetMatchCodes(size_t distance, MatchCodes& codes) {
-  const FixedCodes& fixed = Fixed();
+  const FixedDeflateCodes& fixed = Fixed();
   const Code far = DistanceCode(distance);
   for (size_t l = kMinMatch; l <= kMaxMatch; ++l)
     codes[l] = {fixed.length[l].bits | far.bits << fixed.length[l].count,
@@ -270,7 +274,7 @@ void RowDeflater::keep(uint8_t* at, uint64_t bits, int count) {
 // that a stretch of literals (a line of text) costs a table look-up a byte, and a
 // match's length is the count of equal bytes from its start.
 void RowDeflater::codeRow(const uint8_t* bytes, bool above) {
-  const FixedCodes& fixed = Fixed();
+  const FixedDeflateCodes& fixed = Fixed();
   const size_t n = rowBytes_;
   const size_t words = (n + 63) / 64;
   // current_ is the stream's byte before the row, then the row, so that

@@ -28,6 +28,17 @@ struct DeflateCode {
   int count = 0;
 };
 
+// Deflate's fixed codes (RFC 1951, 3.2.6): each literal byte, each match length (3 to
+// 258) with its extra bits, and the end of a block.
+struct FixedDeflateCodes {
+  std::array<DeflateCode, 256> literal;
+  std::array<DeflateCode, 259> length;
+  DeflateCode endOfBlock;
+};
+const FixedDeflateCodes& FixedCodes();
+// A match distance's fixed code (five bits) with its extra bits.
+DeflateCode DistanceCode(size_t distance);
+
 class RowDeflater {
  public:
   // Starts a stream of rows `rowBytes` long (at least 1), appended to `out`, which

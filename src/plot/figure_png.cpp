@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/png_chunks.h"
+#include "platform/row_deflate.h"
 
 namespace plot {
 namespace {
@@ -23,42 +24,20 @@ namespace {
 class RunDeflater {
  public:
   // `distances`: the match distances that will be asked for.
-  RunDeflater(std::string* out, std::initializer_list<int> distances) : out_(out) {
-    for (int s = 0; s < 288; ++s) {
-      int code = s < 144   ? 0x30 + s
-                 : s < 256 ? 0x190 + s - 144
-                 : s < 280 ? s - 256
-                           : 0xC0 + s - 280;
-      int length = s < 144 ? 8 : s < 256 ? 9 : s < 280 ? 7 : 8;
-      literal_[static_cast<size_t>(s)] = {Reversed(code, length), length};
-    }
-    // A length's code and extra bits as one piece; the same for each distance.
-    for (int length = 3; length <= 258; ++length) {
-      int l = 28;
-      while (kLengthBase[l] > length) --l;
-      Code symbol = literal_[static_cast<size_t>(257 + l)];
-      lengths_[static_cast<size_t>(length)] = {
-          symbol.bits | (static_cast<uint32_t>(length - kLengthBase[l]) << symbol.length),
-          symbol.length + kLengthExtra[l]};
-    }
-    for (int distance : distances) {
-      int d = 29;
-      while (kDistanceBase[d] > distance) --d;
-      distances_.push_back(
-          {distance,
-           {Reversed(d, 5) | (static_cast<uint32_t>(distance - kDistanceBase[d]) << 5),
-            5 + kDistanceExtra[d]}});
-    }
+  RunDeflater(std::string* out, std::initializer_list<int> distances)
+      : out_(out), fixed_(platform::FixedCodes()) {
+    for (int distance : distances)
+      distances_.push_back({distance, platform::DistanceCode(static_cast<size_t>(distance))});
     put(1, 1);  // the last block
     put(1, 2);  // fixed codes
   }
 
-  void literal(unsigned char byte) { code(literal_[byte]); }
+  void literal(unsigned char byte) { code(fixed_.literal[byte]); }
   // Three literal bytes (at most 27 bits) in one step.
   void pixel(unsigned char red, unsigned char green, unsigned char blue) {
-    const Code r = literal_[red], g = literal_[green], b = literal_[blue];
-    put(r.bits | (g.bits << r.length) | (b.bits << (r.length + g.length)),
-        r.length + g.length + b.length);
+    const Code r = fixed_.literal[red], g = fixed_.literal[green], b = fixed_.literal[blue];
+    put(r.bits | (g.bits << r.count) | (b.bits << (r.count + g.count)),
+        r.count + g.count + b.count);
   }
   // `length` bytes copied from `distance` back; lengths of 3 or more.
   void match(int length, int distance) {
@@ -68,13 +47,13 @@ class RunDeflater {
     while (length > 0) {
       int n = std::min(length, 258);
       if (length - n == 1 || length - n == 2) n -= 3;
-      code(lengths_[static_cast<size_t>(n)]);
+      code(fixed_.length[static_cast<size_t>(n)]);
       code(far);
       length -= n;
     }
   }
   void finish() {
-    code(literal_[256]);
+    code(fixed_.endOfBlock);
     while (count_ > 0) {
       out_->push_back(static_cast<char>(buffer_ & 0xFF));
       buffer_ >>= 8;
@@ -83,27 +62,8 @@ class RunDeflater {
   }
 
  private:
-  struct Code {
-    uint32_t bits;
-    int length;
-  };
-  static constexpr int kLengthBase[] = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
-                                        15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
-                                        67, 83, 99, 115, 131, 163, 195, 227, 258};
-  static constexpr int kLengthExtra[] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                                         2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-  static constexpr int kDistanceBase[] = {
-      1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
-      193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-  static constexpr int kDistanceExtra[] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
-                                           6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+  using Code = platform::DeflateCode;
 
-  static uint32_t Reversed(int code, int length) {
-    uint32_t r = 0;
-    for (int k = 0; k < length; ++k)
-      r |= ((static_cast<uint32_t>(code) >> k) & 1u) << (length - 1 - k);
-    return r;
-  }
   void put(uint32_t bits, int length) {
     buffer_ |= static_cast<uint64_t>(bits) << count_;
     count_ += length;
@@ -115,11 +75,10 @@ class RunDeflater {
       count_ -= 32;
     }
   }
-  void code(Code c) { put(c.bits, c.length); }
+  void code(Code c) { put(c.bits, c.count); }
 
   std::string* out_;
-  std::array<Code, 288> literal_{};
-  std::array<Code, 259> lengths_{};
+  const platform::FixedDeflateCodes& fixed_;
   std::vector<std::pair<int, Code>> distances_;
   uint64_t buffer_ = 0;
   int count_ = 0;
