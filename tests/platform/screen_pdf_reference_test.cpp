@@ -177,7 +177,8 @@ TEST_F(ScreenPdfReferenceTest, WellFormed) {
       const size_t date = pdf.find("/CreationDate (D:");
       ASSERT_NE(date, std::string::npos);
       const std::string stamp = pdf.substr(date + 17, 16);  // YYYYMMDDHHMMSSZ)
-      EXPECT_TRUE(std::all_of(stamp.begin(), stamp.begin() + 14, ::isdigit) &&
+      EXPECT_TRUE(std::all_of(stamp.begin(), stamp.begin() + 14,
+                              [](unsigned char c) { return std::isdigit(c) != 0; }) &&
                   stamp.substr(14) == "Z)")
           << stamp;
       std::ofstream(path("page.pdf"), std::ios::binary) << pdf;
