@@ -87,6 +87,8 @@ TEST(JobReport, SummaryPagesAndRefusals) {
                            "NIC 43", "nic>=45: FAIL", "Page 1 of 5", "Page 5 of 5", "SITE.MBK@3",
                            "Ratings", "Notes", "Report made"})
     EXPECT_NE(pdf.find(word), std::string::npos) << word;
+  // The pair's figure names its curve as the difference, not as the send curve.
+  EXPECT_NE(pdf.find("Level difference (send - receive)"), std::string::npos);
 
   Ran info = RunIn(folder.path(), "pdfinfo", {"job.pdf"});
   EXPECT_EQ(PageCount(info.out), 5) << info.out;  // summary, three curves, the pair
