@@ -174,6 +174,21 @@ TEST(JobReport, ManyRatingsStayAboveTheFooter) {
   EXPECT_LT(lowest, footerTop - 12) << lowestWord;
 }
 
+// A summary with every method is too wide to read upright: its page turns to landscape,
+// where the columns keep their text (the capture time whole); the curve pages stay
+// upright.
+TEST(JobReport, AWideSummaryIsOnALandscapePage) {
+  TempFolder folder("job-report-wide");
+  Ran ran = Batch(folder.path(), {"report", (kSamples / "OFFICE.MEM").string(), "-o", "job.pdf",
+                                  "--method", "all", "--paper", "a4"});
+  ASSERT_EQ(ran.status, 0) << ran.err;
+  Ran info = RunIn(folder.path(), "pdfinfo", {"-f", "1", "-l", "2", "job.pdf"});
+  EXPECT_NE(info.out.find("Page    1 size:  841.89 x 595.28 pts"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("Page    2 size:  595.28 x 841.89 pts"), std::string::npos) << info.out;
+  Ran text = RunIn(folder.path(), "pdftotext", {"-f", "1", "-l", "1", "job.pdf", "-"});
+  EXPECT_NE(text.out.find("08/15/94 13:05:09"), std::string::npos) << text.out;
+}
+
 // Every input refused: an older report of that name stays as it was, and none is made.
 TEST(JobReport, NothingToReportLeavesTheOutputAlone) {
   TempFolder folder("job-report-nothing");
