@@ -104,7 +104,9 @@ void AppendContents(std::string& out, double pageWidth, double pageHeight, doubl
   AppendNumbers(out, {std::ceil(pageWidth), std::ceil(pageHeight)});
   out += "re f\n";
   if (!paper) {
-    // The ground's corners on the 1/256 grid, given to a thousandth.
+    // The ground where cairo, which drew these pages before, put it: corners on its
+    // 1/256 grid, written to a thousandth, so that the page rasterises to the very
+    // pixels it did. The image's own corners are exact.
     const double x = OnGrid(left), y = OnGrid(top);
     const double w = OnGrid(ui::kScreenWidth * scaleX), h = OnGrid(ui::kScreenHeight * scaleY);
     out += "0 0 0 rg ";
