@@ -14,10 +14,7 @@
 #include "platform/output_file.h"
 #include "platform/row_deflate.h"
 #include "platform/screen_row_bits.h"
-
-#ifndef RK77_VERSION
-#define RK77_VERSION "2.6"
-#endif
+#include "platform/version.h"
 
 namespace platform {
 namespace {
