@@ -11,7 +11,8 @@
 // row, and flushing it around hand-made repeats (so that its matches never reach
 // back into bytes it did not see) costs more a row than the row is worth: 0.5 ms a
 // page at 640 x 480 and 1.4 ms at 3200 x 2400 against libpng's 0.3 and 2.7 ms, where
-// this coder takes 0.05 and 0.15 ms (bench/page_image_bench.cpp, one loaded core).
+// this coder takes 0.04 and 0.09 ms with the page packing (bench/page_image_bench.cpp,
+// one loaded core).
 
 #include <array>
 #include <cstddef>
