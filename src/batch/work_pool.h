@@ -11,7 +11,8 @@
 
 namespace batch {
 
-// The number of workers for `requested` (0: one a core), never more than `inputs`.
+// The number of workers for `requested` (0: one for each core the process may run on,
+// as its CPU affinity says), never more than `inputs`.
 int WorkerCount(int requested, size_t inputs);
 
 // Calls work(i) for every i below `count` on `workers` threads and deliver(i, result)
