@@ -5,6 +5,7 @@
 #include <exception>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -18,7 +19,7 @@ namespace {
 
 int Main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  batch::ParsedArguments parsed = batch::ParseBatchArguments(args);
+  batch::ParsedArguments parsed = batch::ParseBatchArguments(std::move(args));
   if (auto* text = std::get_if<batch::ShowText>(&parsed)) {
     std::fputs(text->text.c_str(), stdout);
     return batch::kExitDone;
@@ -28,7 +29,7 @@ int Main(int argc, char** argv) {
                  error->message.c_str());
     return batch::kExitUsage;
   }
-  const auto& options = std::get<batch::BatchOptions>(parsed);
+  auto& options = std::get<batch::BatchOptions>(parsed);
 
   batch::RunContext context;
   context.progressBar = batch::StderrIsTerminal();
@@ -45,7 +46,7 @@ int Main(int argc, char** argv) {
       std::fprintf(stderr, "rk77-batch: %s not read (%s); the title block has no company names\n",
                    parameters.string().c_str(), why.c_str());
   }
-  return batch::RunBatch(options, context);
+  return batch::RunBatch(std::move(options), context);
 }
 
 }  // namespace

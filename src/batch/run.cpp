@@ -486,11 +486,11 @@ void KeepFreedMemory() {
 
 }  // namespace
 
-int RunBatch(const BatchOptions& given, const RunContext& context) {
+int RunBatch(BatchOptions options, const RunContext& context) {
   KeepFreedMemory();
   // A folder means the files in it; nic takes two curves, never a folder's files.
-  BatchOptions options = given;
-  if (options.command != Command::kNic) options.files = input::ExpandFolders(options.files);
+  if (options.command != Command::kNic)
+    options.files = input::ExpandFolders(std::move(options.files));
   Output out(context.out, nullptr);
   switch (options.command) {
     case Command::kInfo:
