@@ -368,8 +368,8 @@ InputName ParseInputName(std::string_view argument) {
 }
 
 std::string HeaderFileName(std::string_view path) {
-  std::string name = std::filesystem::path(path).filename().string();
-  return platform::IsPlainDosName(name) ? ui::UpperCase(name) : name;
+  std::string_view name = NameOf(path);  // what std::filesystem's filename() gives
+  return platform::IsPlainDosName(name) ? ui::UpperCase(name) : std::string(name);
 }
 
 bool IsReadableKind(FileKind kind) {
@@ -386,7 +386,7 @@ LoadedInput LoadInput(const InputName& input, bool withInactive) {
   // Most names are files that are there: they are read at once. A name that cannot be
   // read that way goes the long way below, which tells a folder, finds the name in
   // another case of letters or gives the reason, as if the first try had not been.
-  if (row) bytes = platform::ReadRegularFileRange(input.path, 0, row->largest + 1, &error);
+  if (row) bytes = platform::ReadRegularFileRange(input.path.c_str(), 0, row->largest + 1, &error);
   if (!bytes) {
     std::error_code notFolder;
     if (std::filesystem::is_directory(input.path, notFolder)) {
@@ -412,7 +412,7 @@ LoadedInput LoadInput(const InputName& input, bool withInactive) {
       // letters on disk ("office.mem" for OFFICE.MEM).
       path = platform::ResolveDosPath(path).string();
     }
-    bytes = platform::ReadRegularFileRange(path, 0, row->largest + 1, &error);
+    bytes = platform::ReadRegularFileRange(path.c_str(), 0, row->largest + 1, &error);
   }
   if (!bytes) {
     load.refuse("cannot read (" + error.text() + ")");
