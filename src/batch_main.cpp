@@ -1,5 +1,7 @@
 // rk77-batch: the program's work on analyzer and graph files without the window.
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -18,6 +20,13 @@
 namespace {
 
 int Main(int argc, char** argv) {
+  // rate and export write thousands of items: into a pipe or a file they go in 64 KiB
+  // writes, not one a standard 4 KiB buffer (the deliverer of the work pool writes them
+  // all, so each system call is time the other workers may wait for). A terminal keeps
+  // its line buffering.
+  // (glibc takes the size only with a buffer.)
+  static char outputBuffer[64 << 10];
+  if (!::isatty(STDOUT_FILENO)) std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
   std::vector<std::string> args(argv + 1, argv + argc);
   batch::ParsedArguments parsed = batch::ParseBatchArguments(std::move(args));
   if (auto* text = std::get_if<batch::ShowText>(&parsed)) {
