@@ -180,7 +180,10 @@ FileResult ExportOf(const InputName& input, const BatchOptions& options) {
   LoadedInput loaded = LoadInput(input, false);
   CsvWriter writer(options.decimalComma ? ';' : ',');
   for (const Curve& curve : loaded.curves) {
+    // Room for a row a band (or the one wide row) at once, so the text is not grown
+    // and copied half a dozen times.
     std::string text;
+    text.reserve(static_cast<size_t>(core::kBandCount) * (curve.path.size() + 64));
     AppendExportCsv(text, curve, options.wide, options.decimalComma, writer);
     result.items.push_back(std::move(text));
   }
