@@ -2,6 +2,7 @@
 // an unnamed temporary linked into place, against the named temporary and rename that
 // file systems without unnamed files get (and that every page paid before).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -43,5 +44,32 @@ BENCHMARK(BM_WriteOutputFile)
     ->Args({1, 1})
     ->Args({0, 1})
     ->Unit(benchmark::kMicrosecond);
+
+// The floor under every new page: the kernel's work to create, fill and close a new
+// file under its final name (a crash can leave it half written, which is why the
+// program never writes a page this way).
+void BM_CreateFileInPlace(benchmark::State& state) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("rk77-bench-floor-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string page(20000, 'x');
+  size_t n = 0;
+  for (auto _ : state) {
+    if (++n % 1000 == 0) {
+      state.PauseTiming();
+      std::filesystem::remove_all(dir);
+      std::filesystem::create_directories(dir);
+      state.ResumeTiming();
+    }
+    std::string path = (dir / ("PAGE-" + std::to_string(n % 1000) + ".png")).string();
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0 || ::write(fd, page.data(), page.size()) != static_cast<ssize_t>(page.size()))
+      state.SkipWithError("cannot write");
+    if (fd >= 0) ::close(fd);
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_CreateFileInPlace)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

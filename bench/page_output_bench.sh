@@ -133,10 +133,12 @@ ours=$(render_ms 1000 --format pdf)
 line "PDF page 10.7 x 8 in" "$ours" "$gp" "$mpl"
 [ $have_gnuplot = 1 ] || echo "gnuplot: not installed (bash scripts/setup.sh --test installs gnuplot-nox)"
 [ $have_mpl = 1 ] || echo "matplotlib: not installed (bash scripts/setup.sh --test installs python3-matplotlib)"
+# The encoders alone, and a 20 kB page written as the program writes it (an unnamed
+# temporary linked into place) beside the floor: the same file simply created.
 if [ -x "$build/bench/rk77_bench" ]; then
-  "${one[@]}" "$build/bench/rk77_bench" --benchmark_filter='BM_PagePng|BM_PagePdf' \
+  "${one[@]}" "$build/bench/rk77_bench" --benchmark_filter='BM_PagePng|BM_PagePdf|BM_CreateFileInPlace|BM_WriteOutputFile/unnamed:1/replacing:0' \
     --benchmark_repetitions=5 --benchmark_report_aggregates_only=true 2>/dev/null |
-    awk '/_median/ {printf "%-34s %9s %s CPU (encoder alone, median of 5)\n", $1, $4, $5}'
+    awk '/_median/ {printf "%-44s %9s %s CPU (median of 5)\n", $1, $4, $5}'
 fi
 
 echo

@@ -8,11 +8,8 @@
 
 #include "history/record_series.h"
 #include "platform/page_image.h"
+#include "platform/version.h"
 #include "ui/text.h"
-
-#ifndef RK77_VERSION
-#define RK77_VERSION "2.6"
-#endif
 
 namespace batch {
 namespace {

@@ -108,9 +108,11 @@ std::vector<std::string> SummaryCells(const Curve& curve, const plot::PageLayout
   return cells;
 }
 
+// The summary's columns for a page `room` wide, or `landscapeRoom` wide when they are
+// too many to read upright (*landscape is then set).
 std::vector<Column> SummaryColumns(const Rating& rating,
                                    const std::vector<Requirement>& requirements, double room,
-                                   double* textSize) {
+                                   double landscapeRoom, bool* landscape, double* textSize) {
   std::vector<Column> columns = {{"File", 70},     {"@N", 22},   {"Graph ID", 42},
                                  {"Captured", 70}, {"Note", 70}, {"LA dB", 30, Align::kRight}};
   for (const criteria::MethodInfo* method : rating.shown)
@@ -118,6 +120,10 @@ std::vector<Column> SummaryColumns(const Rating& rating,
   for (const Requirement& requirement : requirements) columns.push_back({requirement.text, 44});
   double total = 0;
   for (const Column& column : columns) total += column.width;
+  // Upright, the text may shrink a little; below 6 points the page is turned.
+  constexpr double kSmallestUprightText = 6;
+  *landscape = 7 * room / total < kSmallestUprightText;
+  if (*landscape) room = landscapeRoom;
   // Many columns share the page: each gives up its part, and the text with them.
   *textSize = 7;
   if (total > room) {
@@ -499,9 +505,16 @@ int RunReport(const BatchOptions& options, const RunContext& context) {
     progress.advance();
   }
 
+  // The summary's columns; a table too wide for the paper upright is on landscape pages.
+  double textSize = 7;
+  bool landscape = false;
+  const std::vector<Column> columns =
+      SummaryColumns(rating, options.requirements, paper.width - 2 * kMargin,
+                     paper.height - 2 * kMargin, &landscape, &textSize);
+  const double summaryHeight = landscape ? paper.width : paper.height;
   const double tableTop = 84 + 30;
   const size_t rowsPerPage =
-      static_cast<size_t>((paper.height - kFooterTop - 14 - tableTop) / kRowHeight);
+      static_cast<size_t>((summaryHeight - kFooterTop - 14 - tableTop) / kRowHeight);
   const size_t summaryPages = std::max<size_t>(1, (summary.size() + rowsPerPage - 1) / rowsPerPage);
   size_t nicPages = 0;
   for (const NicPair& pair : pairs) nicPages += pair.refusal.empty() ? 1 : 0;
@@ -527,11 +540,8 @@ int RunReport(const BatchOptions& options, const RunContext& context) {
                options.title.empty() ? "Job report" : NameText(options.title), MadeNow());
 
   // The summary, its heading on every page.
-  double textSize = 7;
-  std::vector<Column> columns =
-      SummaryColumns(rating, options.requirements, paper.width - 2 * kMargin, &textSize);
   for (size_t p = 0; p < summaryPages; ++p) {
-    doc.beginPage();
+    doc.beginPage(landscape);
     doc.font(12, true);
     doc.text(kMargin, doc.contentTop(), p == 0 ? "Summary" : "Summary (continued)");
     double y = tableTop;
@@ -540,7 +550,7 @@ int RunReport(const BatchOptions& options, const RunContext& context) {
       y += kRowHeight;
       if (summary[r].cells.empty()) {
         doc.font(7, true);
-        doc.text(kMargin, y, summary[r].text, Align::kLeft, paper.width - 2 * kMargin);
+        doc.text(kMargin, y, summary[r].text, Align::kLeft, doc.width() - 2 * kMargin);
       } else {
         DrawRow(doc, y, columns, summary[r].cells, false, textSize);
       }

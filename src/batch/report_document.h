@@ -3,6 +3,7 @@
 // names, title) and footer (date made, page N of M), text in DejaVu Sans, and table
 // rows.
 
+#include <cairo-pdf.h>
 #include <cairo.h>
 
 #include <string>
@@ -46,24 +47,29 @@ class Document {
         made_(std::move(made)) {}
 
   cairo_t* cr() const { return cr_; }
-  double width() const { return paper_.width; }
-  double height() const { return paper_.height; }
+  // The page being drawn (landscape pages have the paper's sides swapped).
+  double width() const { return pageSize_.width; }
+  double height() const { return pageSize_.height; }
   double contentTop() const { return kHeaderBottom + 22; }
-  double contentBottom() const { return paper_.height - kFooterTop - 14; }
+  double contentBottom() const { return pageSize_.height - kFooterTop - 14; }
 
-  void beginPage() {
+  // A page of the paper, upright or turned to landscape (a table too wide to read
+  // upright).
+  void beginPage(bool landscape = false) {
     ++page_;
+    pageSize_ = landscape ? Paper{paper_.height, paper_.width} : paper_;
+    cairo_pdf_surface_set_size(cairo_get_target(cr_), pageSize_.width, pageSize_.height);
     font(9, true);
     colour(0);
     text(kMargin, 42, company_);
     font(9);
-    text(paper_.width - kMargin, 42, title_, Align::kRight);
+    text(pageSize_.width - kMargin, 42, title_, Align::kRight);
     rule(kHeaderBottom - 12);
-    const double footer = paper_.height - kFooterTop + 14;
+    const double footer = pageSize_.height - kFooterTop + 14;
     rule(footer - 12);
     font(8);
     text(kMargin, footer, "Report made " + made_);
-    text(paper_.width - kMargin, footer,
+    text(pageSize_.width - kMargin, footer,
          "Page " + std::to_string(page_) + " of " + std::to_string(pageCount_), Align::kRight);
   }
   void endPage() { cairo_show_page(cr_); }
@@ -98,13 +104,14 @@ class Document {
   void rule(double y) {
     cairo_set_line_width(cr_, 0.6);
     cairo_move_to(cr_, kMargin, y);
-    cairo_line_to(cr_, paper_.width - kMargin, y);
+    cairo_line_to(cr_, pageSize_.width - kMargin, y);
     cairo_stroke(cr_);
   }
 
  private:
   cairo_t* cr_;
   Paper paper_;
+  Paper pageSize_ = paper_;
   int pageCount_;
   int page_ = 0;
   std::string company_, title_, made_;

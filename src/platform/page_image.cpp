@@ -13,6 +13,7 @@
 #include "platform/output_file.h"
 #include "platform/png_chunks.h"
 #include "platform/row_deflate.h"
+#include "platform/screen_row_bits.h"
 
 namespace platform {
 namespace {
@@ -28,8 +29,8 @@ constexpr std::array<uint8_t, 256> kReversed = [] {
   return table;
 }();
 
-// The screen row as bits, leftmost pixel in the high bit of the first byte. On paper
-// the text cursor is left out, as a printout leaves it out.
+}  // namespace
+
 void ScreenRowBits(const ui::Screen& screen, int screenRow, bool paper, uint8_t* bits) {
   const uint8_t* pixels =
       screen.pixels().data() + static_cast<size_t>(screenRow) * ui::kScreenWidth;
@@ -63,6 +64,8 @@ void ScreenRowBits(const ui::Screen& screen, int screenRow, bool paper, uint8_t*
     bits[static_cast<size_t>(left / 8)] = static_cast<uint8_t>(cell);
   }
 }
+
+namespace {
 
 // Picture byte from eight screen pixels: `steps` bit k (k = 0..6) says whether picture
 // pixel k + 1 shows the next screen column after pixel k's. For pictures at least as

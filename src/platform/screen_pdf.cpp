@@ -1,21 +1,20 @@
 #include "platform/screen_pdf.h"
 
-#include <cairo-pdf.h>
-#include <cairo.h>
-
 #include <algorithm>
-#include <bit>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
-#include <memory>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <ctime>
+#include <initializer_list>
+#include <string_view>
+#include <vector>
 
 #include "platform/output_file.h"
+#include "platform/row_deflate.h"
+#include "platform/screen_row_bits.h"
+#include "platform/version.h"
 
 namespace platform {
 namespace {
@@ -23,84 +22,67 @@ namespace {
 // The display is 4:3 although it has 640 x 200 pixels.
 constexpr double kPictureAspect = 4.0 / 3.0;
 
-constexpr uint32_t kBlack = 0x000000;
-constexpr uint32_t kWhite = 0xFFFFFF;
-constexpr uint32_t kScreenGrey = ui::kLitGrey * 0x010101u;
-
-struct SurfaceDeleter {
-  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
-struct ContextDeleter {
-  void operator()(cairo_t* c) const { cairo_destroy(c); }
-};
-struct PatternDeleter {
-  void operator()(cairo_pattern_t* p) const { cairo_pattern_destroy(p); }
-};
-using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
-using Context = std::unique_ptr<cairo_t, ContextDeleter>;
-using Pattern = std::unique_ptr<cairo_pattern_t, PatternDeleter>;
-
 void SetError(std::string* error, std::string text) {
   if (error) *error = std::move(text);
 }
 
-void SetColour(cairo_t* cr, uint32_t rgb) {
-  cairo_set_source_rgb(cr, (rgb >> 16 & 0xFF) / 255.0, (rgb >> 8 & 0xFF) / 255.0,
-                       (rgb & 0xFF) / 255.0);
-}
-
-uint32_t ReversedBits(uint32_t bits) {
-  uint32_t out = 0;
-  for (int i = 0; i < 32; ++i) out |= (bits >> i & 1u) << (31 - i);
-  return out;
-}
-
-cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
-}
-
-// The screen's lit pixels as a 640 x 200 one-bit mask, made once a thread and
-// refilled for each page. Cairo's A1 format packs 32 pixels a native-endian word,
-// the first pixel in the lowest bit on a little-endian machine, in the highest on a
-// big-endian one.
-cairo_surface_t* ScreenMask(const ui::Screen& screen) {
-  thread_local Surface mask(
-      cairo_image_surface_create(CAIRO_FORMAT_A1, ui::kScreenWidth, ui::kScreenHeight));
-  if (cairo_surface_status(mask.get()) != CAIRO_STATUS_SUCCESS) return mask.get();
-  cairo_surface_flush(mask.get());
-  unsigned char* data = cairo_image_surface_get_data(mask.get());
-  const int stride = cairo_image_surface_get_stride(mask.get());
-  for (int y = 0; y < ui::kScreenHeight; ++y) {
-    const uint8_t* pixels = screen.pixels().data() + static_cast<size_t>(y) * ui::kScreenWidth;
-    auto* row = data + static_cast<ptrdiff_t>(y) * stride;
-#if defined(__SSE2__)
-    if constexpr (std::endian::native == std::endian::little) {
-      // Sixteen pixels a step: bit 0 of each pixel byte moved to bit 7 and gathered,
-      // the first pixel in the lowest bit.
-      for (int x = 0; x < ui::kScreenWidth; x += 16) {
-        const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + x));
-        const auto bits = static_cast<uint16_t>(_mm_movemask_epi8(_mm_slli_epi16(sixteen, 7)));
-        std::memcpy(row + x / 8, &bits, 2);
-      }
-      continue;
-    }
-#endif
-    for (int word = 0; word < ui::kScreenWidth / 32; ++word) {
-      uint32_t bits = 0;
-      for (int k = 0; k < 32; ++k) bits |= static_cast<uint32_t>(pixels[word * 32 + k] & 1u) << k;
-      if constexpr (std::endian::native == std::endian::big) bits = ReversedBits(bits);
-      std::memcpy(row + word * 4, &bits, 4);
-    }
+// A number as the page writes it: `decimals` places, trailing zeros and the point
+// dropped ("841.89", "0"); below 0.1 six digits are kept after the leading zeros.
+// Locale-free, so a decimal comma never reaches the file.
+void AppendNumber(std::string& out, double value, int decimals = 6) {
+  if (value == 0) value = 0;  // no "-0"
+  char text[64];
+  auto format = [&](int places) {
+    return std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, places).ptr;
+  };
+  char* end = format(decimals);
+  if (decimals == 6 && value != 0 && std::fabs(value) < 0.1) {
+    end = format(18);
+    const char* digit = std::find(text, end, '.') + 1;
+    int zeros = 0;
+    while (digit + zeros < end && digit[zeros] == '0') ++zeros;
+    if (zeros + 6 < 18) end = format(zeros + 6);
   }
-  cairo_surface_mark_dirty(mask.get());
-  return mask.get();
+  if (std::find(text, end, '.') != end) {
+    while (end[-1] == '0') --end;
+    if (end[-1] == '.') --end;
+  }
+  std::string_view number(text, static_cast<size_t>(end - text));
+  out += number == "-0" ? "0" : number;
 }
 
-// Draws the picture fitted and centred in the page less the margin on every side: the
-// ground, then the lit pixels through the mask, each a crisp block.
-void DrawPicture(cairo_t* cr, cairo_surface_t* mask, double pageWidth, double pageHeight,
-                 double margin, bool paper) {
+void AppendNumbers(std::string& out, std::initializer_list<double> values, int decimals = 6) {
+  for (double v : values) {
+    AppendNumber(out, v, decimals);
+    out += ' ';
+  }
+}
+
+// A point rounded to the 1/256 grid on which a painted rectangle's corners lie.
+double OnGrid(double v) {
+  return std::nearbyint(v * 256) / 256;
+}
+
+// The time of the run as a PDF date in UTC, taken once: "D:20261224124608Z".
+const std::string& CreationDate() {
+  static const std::string date = [] {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[64];
+    std::snprintf(text, sizeof text, "D:%04d%02d%02d%02d%02d%02dZ", utc.tm_year + 1900,
+                  utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
+    return std::string(text);
+  }();
+  return date;
+}
+
+// The page's drawing: white paper; the picture fitted and centred in the page less the
+// margin on every side; its dark ground (none on paper), then the lit pixels through
+// the one-bit image as a mask, each a crisp block. It works in a space with the origin
+// at the page's top left and y downwards, the picture's rows from the top.
+void AppendContents(std::string& out, double pageWidth, double pageHeight, double margin,
+                    bool paper) {
   const double areaWidth = std::max(pageWidth - 2 * margin, 1.0);
   const double areaHeight = std::max(pageHeight - 2 * margin, 1.0);
   double width = areaWidth;
@@ -111,24 +93,65 @@ void DrawPicture(cairo_t* cr, cairo_surface_t* mask, double pageWidth, double pa
   }
   const double left = (pageWidth - width) / 2;
   const double top = (pageHeight - height) / 2;
+  const double scaleX = width / ui::kScreenWidth, scaleY = height / ui::kScreenHeight;
 
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_paint(cr);
-  cairo_save(cr);
-  cairo_translate(cr, left, top);
-  cairo_scale(cr, width / ui::kScreenWidth, height / ui::kScreenHeight);
-  const uint32_t lit = paper ? kBlack : kScreenGrey;
-  const uint32_t dark = paper ? kWhite : kBlack;
-  if (dark != kWhite) {
-    SetColour(cr, dark);
-    cairo_rectangle(cr, 0, 0, ui::kScreenWidth, ui::kScreenHeight);
-    cairo_fill(cr);
+  out += "1 0 0 -1 0 ";
+  AppendNumber(out, pageHeight);
+  out += " cm\n1 1 1 rg 0 0 ";
+  AppendNumbers(out, {std::ceil(pageWidth), std::ceil(pageHeight)});
+  out += "re f\n";
+  if (!paper) {
+    // The ground where cairo, which drew these pages before, put it: corners on its
+    // 1/256 grid, written to a thousandth, so that the page rasterises to the very
+    // pixels it did. The image's own corners are exact.
+    const double x = OnGrid(left), y = OnGrid(top);
+    const double w = OnGrid(ui::kScreenWidth * scaleX), h = OnGrid(ui::kScreenHeight * scaleY);
+    out += "0 0 0 rg ";
+    AppendNumbers(out, {x, y, w, h}, 3);
+    out += "re f\n";
   }
-  Pattern pattern(cairo_pattern_create_for_surface(mask));
-  cairo_pattern_set_filter(pattern.get(), CAIRO_FILTER_NEAREST);
-  SetColour(cr, lit);
-  cairo_mask(cr, pattern.get());
-  cairo_restore(cr);
+  const double lit = paper ? 0 : ui::kLitGrey / 255.0;
+  AppendNumbers(out, {lit, lit, lit});
+  out += "rg\n";
+  AppendNumbers(out, {ui::kScreenWidth * scaleX, 0, 0, -ui::kScreenHeight * scaleY, left,
+                      ui::kScreenHeight * scaleY + top});
+  out += "cm /Im0 Do\n";
+}
+
+// What a thread keeps from page to page.
+struct PdfScratch {
+  RowDeflater deflater;
+  std::vector<uint8_t> image;  // the image's deflated rows
+  std::string contents;
+  std::string document;  // for a caller that wants no bytes
+};
+
+// The screen's pixels, without the text cursor, 80 bytes a row, as one zlib stream;
+// a row like the one above it is a back-reference.
+void DeflateScreen(const ui::Screen& screen, PdfScratch& s) {
+  s.image.clear();
+  s.deflater.start(kScreenRowBitBytes, &s.image);
+  std::array<uint8_t, kScreenRowBitBytes> bits{}, lastBits{};
+  size_t repeats = 0;
+  for (int r = 0; r < ui::kScreenHeight; ++r) {
+    ScreenRowBits(screen, r, /*paper=*/true, bits.data());
+    if (r > 0 && bits == lastBits) {
+      ++repeats;
+      continue;
+    }
+    s.deflater.repeat(repeats);
+    s.deflater.row(bits.data());
+    lastBits = bits;
+    repeats = 0;
+  }
+  s.deflater.repeat(repeats);
+  s.deflater.finish();
+}
+
+void AppendOffset(std::string& out, size_t offset) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%010zu 00000 n \n", offset);
+  out += text;
 }
 
 }  // namespace
@@ -143,35 +166,53 @@ bool MakeScreenPdf(const ui::Screen& screen, double pageWidthPt, double pageHeig
     SetError(error, "margin out of range");
     return false;
   }
-  thread_local std::string bytes;  // the document as cairo writes it; kept for the next
-  bytes.clear();
-  cairo_surface_t* mask = ScreenMask(screen);
-  if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
-    SetError(error, cairo_status_to_string(cairo_surface_status(mask)));
-    return false;
-  }
-  Surface surface(
-      cairo_pdf_surface_create_for_stream(AppendToString, &bytes, pageWidthPt, pageHeightPt));
-  cairo_status_t status;
-  {
-    Context cr(cairo_create(surface.get()));
-    DrawPicture(cr.get(), mask, pageWidthPt, pageHeightPt, marginPt, paper);
-    cairo_show_page(cr.get());
-    status = cairo_status(cr.get());
-  }
-  cairo_surface_finish(surface.get());
-  if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface.get());
-  if (status != CAIRO_STATUS_SUCCESS) {
-    SetError(error, cairo_status_to_string(status));
-    return false;
-  }
-  if (pdf) pdf->assign(bytes);
+  thread_local PdfScratch scratch;
+  DeflateScreen(screen, scratch);
+  scratch.contents.clear();
+  AppendContents(scratch.contents, pageWidthPt, pageHeightPt, marginPt, paper);
+
+  // Objects 1 to 6 in order, each one's offset kept for the cross-reference table.
+  std::string& out = pdf ? *pdf : scratch.document;
+  out.clear();
+  std::array<size_t, 6> offsets{};
+  out += "%PDF-1.4\n%\xB5\xED\xAE\xFB\n";  // high bytes: the file is binary
+  offsets[0] = out.size();
+  out += "1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n";
+  offsets[1] = out.size();
+  out += "2 0 obj\n<< /Type /Pages /Kids [ 3 0 R ] /Count 1 >>\nendobj\n";
+  offsets[2] = out.size();
+  out += "3 0 obj\n<< /Type /Page /Parent 2 0 R /MediaBox [ 0 0 ";
+  AppendNumbers(out, {pageWidthPt, pageHeightPt});
+  // A transparency group, as the page has always had: a print chain that flattens
+  // transparency (the PDF printer queue) then sends the page as one picture.
+  out +=
+      "] /Contents 4 0 R /Resources << /XObject << /Im0 5 0 R >> >>"
+      " /Group << /Type /Group /S /Transparency /I true /CS /DeviceRGB >> >>\nendobj\n";
+  offsets[3] = out.size();
+  out += "4 0 obj\n<< /Length " + std::to_string(scratch.contents.size()) + " >>\nstream\n";
+  out += scratch.contents;
+  out += "endstream\nendobj\n";
+  offsets[4] = out.size();
+  out +=
+      "5 0 obj\n<< /Type /XObject /Subtype /Image /ImageMask true /Width 640 /Height 200"
+      " /BitsPerComponent 1 /Decode [1 0] /Interpolate false /Filter /FlateDecode /Length " +
+      std::to_string(scratch.image.size()) + " >>\nstream\n";
+  out.append(reinterpret_cast<const char*>(scratch.image.data()), scratch.image.size());
+  out += "\nendstream\nendobj\n";
+  offsets[5] = out.size();
+  out += "6 0 obj\n<< /Producer (RK77-PC " RK77_VERSION ") /CreationDate (" + CreationDate() +
+         ") >>\nendobj\n";
+  const size_t xref = out.size();
+  out += "xref\n0 7\n0000000000 65535 f \n";
+  for (size_t offset : offsets) AppendOffset(out, offset);
+  out += "trailer\n<< /Size 7 /Root 1 0 R /Info 6 0 R >>\nstartxref\n" + std::to_string(xref) +
+         "\n%%EOF\n";
   return true;
 }
 
 bool WriteScreenPdf(const ui::Screen& screen, const std::string& path, double pageWidthPt,
                     double pageHeightPt, bool paper, std::string* error, double marginPt) {
-  std::string pdf;
+  thread_local std::string pdf;
   if (!MakeScreenPdf(screen, pageWidthPt, pageHeightPt, paper, &pdf, error, marginPt)) return false;
   std::string why = ReplaceFileContents(path, pdf);
   if (!why.empty()) {

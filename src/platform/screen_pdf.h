@@ -1,7 +1,9 @@
 #pragma once
 // The 640 x 200 screen as a one-page PDF: the picture at the 4:3 shape of the display
 // (each pixel 2.4 times as tall as wide), fitted and centred in the page, every pixel
-// a crisp block (no smoothing).
+// a crisp block (no smoothing). The program writes the file itself: a few lines of
+// drawing and the screen's bits as one image mask, deflated by the row deflater
+// (row_deflate.h), so a page costs no drawing surface and no compressor of its own.
 
 #include <string>
 

@@ -282,7 +282,10 @@ void PaintLegendAndNotes(const PageLayout& page, const FigureFrame& frame, Pen& 
     pen.line({frame.left, y - pen.s(5)}, {frame.left + pen.s(50), y - pen.s(5)}, look.width);
     cairo_set_dash(cr, nullptr, 0, 0);
     pen.colour({0, 0, 0});
-    std::string text = CurveName(header);
+    // In NIC mode the first curve is the level difference, not the send curve itself
+    // (the figure's title names both files).
+    std::string text = page.mode == core::kModeNic && k == 0 ? "Level difference (send - receive)"
+                                                             : CurveName(header);
     if (k == 0) text += "   " + Trimmed(page.info.graphId.shown());
     text += "   " + Trimmed(header.captured.view());
     pen.text(frame.left + pen.s(64), y, text);

@@ -87,6 +87,8 @@ TEST(JobReport, SummaryPagesAndRefusals) {
                            "NIC 43", "nic>=45: FAIL", "Page 1 of 5", "Page 5 of 5", "SITE.MBK@3",
                            "Ratings", "Notes", "Report made"})
     EXPECT_NE(pdf.find(word), std::string::npos) << word;
+  // The pair's figure names its curve as the difference, not as the send curve.
+  EXPECT_NE(pdf.find("Level difference (send - receive)"), std::string::npos);
 
   Ran info = RunIn(folder.path(), "pdfinfo", {"job.pdf"});
   EXPECT_EQ(PageCount(info.out), 5) << info.out;  // summary, three curves, the pair
@@ -170,6 +172,21 @@ TEST(JobReport, ManyRatingsStayAboveTheFooter) {
   EXPECT_NE(boxes.out.find(">FAIL<"), std::string::npos);
   // The footer's rule sits 12 points above its text: the page's words end above it.
   EXPECT_LT(lowest, footerTop - 12) << lowestWord;
+}
+
+// A summary with every method is too wide to read upright: its page turns to landscape,
+// where the columns keep their text (the capture time whole); the curve pages stay
+// upright.
+TEST(JobReport, AWideSummaryIsOnALandscapePage) {
+  TempFolder folder("job-report-wide");
+  Ran ran = Batch(folder.path(), {"report", (kSamples / "OFFICE.MEM").string(), "-o", "job.pdf",
+                                  "--method", "all", "--paper", "a4"});
+  ASSERT_EQ(ran.status, 0) << ran.err;
+  Ran info = RunIn(folder.path(), "pdfinfo", {"-f", "1", "-l", "2", "job.pdf"});
+  EXPECT_NE(info.out.find("Page    1 size:  841.89 x 595.28 pts"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("Page    2 size:  595.28 x 841.89 pts"), std::string::npos) << info.out;
+  Ran text = RunIn(folder.path(), "pdftotext", {"-f", "1", "-l", "1", "job.pdf", "-"});
+  EXPECT_NE(text.out.find("08/15/94 13:05:09"), std::string::npos) << text.out;
 }
 
 // Every input refused: an older report of that name stays as it was, and none is made.
