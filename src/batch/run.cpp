@@ -243,6 +243,12 @@ FileResult RenderOf(const InputName& input, const RenderSetup& setup) {
   return result;
 }
 
+// Whether the command's names may still hold folders when it runs (RunOverInputs
+// tells them as it goes), or RunBatch puts their files in their place first.
+bool FoldersAsTheyGo(Command command) {
+  return command == Command::kInfo || command == Command::kRate || command == Command::kExport;
+}
+
 // Runs `work` over the inputs on every core and writes their items in input order;
 // *items (when given) counts them. A folder among the names means its files. Few names
 // are told apart first (ExpandFolders); many, as a shell's wildcard gives thousands of
@@ -257,10 +263,13 @@ int RunOverInputs(const BatchOptions& options, const RunContext& context, Output
   // than the names it was given.
   std::vector<std::string> expanded;
   std::span<const std::string> inputs(options.files);
-  bool foldersLeft = inputs.size() > kFewFiles;
-  if (!foldersLeft) {
-    expanded = input::ExpandFolders(options.files);
-    inputs = expanded;
+  bool foldersLeft = false;
+  if (FoldersAsTheyGo(options.command)) {
+    foldersLeft = inputs.size() > kFewFiles;
+    if (!foldersLeft) {
+      expanded = input::ExpandFolders(options.files);
+      inputs = expanded;
+    }
   }
   Progress progress(context.err, inputs.size(), context.progressBar && inputs.size() > kFewFiles);
   bool refused = false, writeFailed = false, firstItem = true;
@@ -529,11 +538,7 @@ void KeepFreedMemory() {
 int RunBatch(BatchOptions options, const RunContext& context) {
   KeepFreedMemory();
   // A folder means the files in it; nic takes two curves, never a folder's files.
-  // (info, rate and export tell folders as they go: RunOverInputs.)
-  const bool foldersAsTheyGo = options.command == Command::kInfo ||
-                               options.command == Command::kRate ||
-                               options.command == Command::kExport;
-  if (options.command != Command::kNic && !foldersAsTheyGo)
+  if (options.command != Command::kNic && !FoldersAsTheyGo(options.command))
     options.files = input::ExpandFolders(std::move(options.files));
   Output out(context.out, nullptr);
   switch (options.command) {

@@ -1,10 +1,8 @@
 #pragma once
-// Work over many inputs on every core: each worker takes the next inputs, as many at a
-// time as cost about a fifth of a millisecond by the time the inputs so far took, and
-// the results are handed back on the calling thread in input order, so the output
-// reads as if the inputs were done one after the other. Workers run at most a few
-// inputs ahead of the one handed back last, so memory stays flat however many inputs
-// there are.
+// Work over many inputs on every core: each worker takes the next input, and the
+// results are handed back in input order, one at a time, so the output reads as if the
+// inputs were done one after the other. Workers run at most a few inputs ahead of the
+// one handed back last, so memory stays flat however many inputs there are.
 
 #include <cstddef>
 #include <functional>
