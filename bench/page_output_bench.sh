@@ -149,11 +149,22 @@ printf '%-34s %8s s user %6s s system (%s %%) %9s page faults %6s s wall\n' \
   "$(awk -v u="$user" -v s="$sys" 'BEGIN {printf "%.0f", (u > 0 ? s * 100 / u : 0)}')" "$faults" "$wall"
 
 echo
-read -r _ _ _ readWall <<<"$(cpu cat "$work"/m10000/*.MEM)"
-printf '%-34s %8s s wall\n' "reading the 10,000 files once" "$readWall"
+# wall COMMAND...: the median wall seconds of seven runs, timed to the microsecond
+# (/usr/bin/time counts hundredths, too coarse for runs of a few tens of milliseconds).
+wall() {
+  local runs=() start
+  for _ in 1 2 3 4 5 6 7; do
+    start=$EPOCHREALTIME
+    "$@" >/dev/null 2>"$work/stderr" || { cat "$work/stderr" >&2; return 1; }
+    runs+=("$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN {printf "%.4f", b - a}')")
+  done
+  printf '%s\n' "${runs[@]}" | sort -n | sed -n 4p
+}
+readWall=$(wall cat "$work"/m10000/*.MEM)
+printf '%-34s %8s s wall (median of 7)\n' "reading the 10,000 files once" "$readWall"
 for command in rate export; do
-  read -r _ _ _ single <<<"$(cpu "$batch" "$command" "$work"/m10000/*.MEM -j 1)"
-  read -r _ _ _ every <<<"$(cpu "$batch" "$command" "$work"/m10000/*.MEM)"
+  single=$(wall "$batch" "$command" "$work"/m10000/*.MEM -j 1)
+  every=$(wall "$batch" "$command" "$work"/m10000/*.MEM)
   printf '%-34s %8s s -j 1 %8s s every core (%s faster) -j 1 is %s the read\n' \
     "$command of 10,000 files" "$single" "$every" \
     "$(awk -v a="$single" -v b="$every" 'BEGIN {printf "%.1fx", (b > 0 ? a / b : 0)}')" \

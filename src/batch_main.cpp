@@ -1,10 +1,13 @@
 // rk77-batch: the program's work on analyzer and graph files without the window.
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -17,8 +20,15 @@
 namespace {
 
 int Main(int argc, char** argv) {
+  // rate and export write thousands of items: into a pipe or a file they go in 64 KiB
+  // writes, not one a standard 4 KiB buffer (the deliverer of the work pool writes them
+  // all, so each system call is time the other workers may wait for). A terminal keeps
+  // its line buffering.
+  // (glibc takes the size only with a buffer.)
+  static char outputBuffer[64 << 10];
+  if (!::isatty(STDOUT_FILENO)) std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
   std::vector<std::string> args(argv + 1, argv + argc);
-  batch::ParsedArguments parsed = batch::ParseBatchArguments(args);
+  batch::ParsedArguments parsed = batch::ParseBatchArguments(std::move(args));
   if (auto* text = std::get_if<batch::ShowText>(&parsed)) {
     std::fputs(text->text.c_str(), stdout);
     return batch::kExitDone;
@@ -28,7 +38,7 @@ int Main(int argc, char** argv) {
                  error->message.c_str());
     return batch::kExitUsage;
   }
-  const auto& options = std::get<batch::BatchOptions>(parsed);
+  auto& options = std::get<batch::BatchOptions>(parsed);
 
   batch::RunContext context;
   context.progressBar = batch::StderrIsTerminal();
@@ -45,7 +55,7 @@ int Main(int argc, char** argv) {
       std::fprintf(stderr, "rk77-batch: %s not read (%s); the title block has no company names\n",
                    parameters.string().c_str(), why.c_str());
   }
-  return batch::RunBatch(options, context);
+  return batch::RunBatch(std::move(options), context);
 }
 
 }  // namespace

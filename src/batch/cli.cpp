@@ -332,7 +332,7 @@ std::string BatchVersionText() {
   return std::string("rk77-batch ") + RK77_VERSION + "\n";
 }
 
-ParsedArguments ParseBatchArguments(const std::vector<std::string>& args) {
+ParsedArguments ParseBatchArguments(std::vector<std::string> args) {
   for (const std::string& arg : args) {
     if (arg == "--") break;
     if (arg == "-h" || arg == "--help") return ShowText{BatchUsageText()};
@@ -347,9 +347,9 @@ ParsedArguments ParseBatchArguments(const std::vector<std::string>& args) {
   bool onlyFiles = false;
 
   for (size_t i = 1; i < args.size(); ++i) {
-    const std::string& arg = args[i];
+    std::string& arg = args[i];
     if (onlyFiles || arg.empty() || arg[0] != '-' || arg == "-") {
-      options.files.push_back(arg);
+      options.files.push_back(std::move(arg));
       continue;
     }
     if (arg == "--") {

@@ -72,7 +72,8 @@ struct UsageError {
 };
 using ParsedArguments = std::variant<BatchOptions, ShowText, UsageError>;
 
-ParsedArguments ParseBatchArguments(const std::vector<std::string>& args);
+// The file names are moved out of `args` (a run may be given thousands).
+ParsedArguments ParseBatchArguments(std::vector<std::string> args);
 
 // What --help prints.
 const char* BatchUsageText();

@@ -16,6 +16,8 @@ class Progress {
   Progress(std::FILE* err, size_t total, bool enabled);
 
   void advance() { ++done_; }
+  // A run that finds a folder among its names as it goes counts the folder's files.
+  void setTotal(size_t total) { total_ = total; }
   // Redraws the bar when it is due (a few times a second).
   void tick();
   // One line on standard error, above the bar.

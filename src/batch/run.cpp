@@ -3,10 +3,13 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 
 #include "batch/csv.h"
 #include "batch/history_command.h"
@@ -177,7 +180,10 @@ FileResult ExportOf(const InputName& input, const BatchOptions& options) {
   LoadedInput loaded = LoadInput(input, false);
   CsvWriter writer(options.decimalComma ? ';' : ',');
   for (const Curve& curve : loaded.curves) {
+    // Room for a row a band (or the one wide row) at once, so the text is not grown
+    // and copied half a dozen times.
     std::string text;
+    text.reserve(static_cast<size_t>(core::kBandCount) * (curve.path.size() + 64));
     AppendExportCsv(text, curve, options.wide, options.decimalComma, writer);
     result.items.push_back(std::move(text));
   }
@@ -237,32 +243,75 @@ FileResult RenderOf(const InputName& input, const RenderSetup& setup) {
   return result;
 }
 
+// Whether the command's names may still hold folders when it runs (RunOverInputs
+// tells them as it goes), or RunBatch puts their files in their place first.
+bool FoldersAsTheyGo(Command command) {
+  return command == Command::kInfo || command == Command::kRate || command == Command::kExport;
+}
+
 // Runs `work` over the inputs on every core and writes their items in input order;
-// *items (when given) counts them.
+// *items (when given) counts them. A folder among the names means its files. Few names
+// are told apart first (ExpandFolders); many, as a shell's wildcard gives thousands of
+// files, are taken as files at once, so the run does not first list their folder: a
+// name that turns out to be a folder (it is refused, and stat says so) ends that pass
+// there, before anything from it on is written, and the names from it on go through
+// ExpandFolders and a second pass.
 int RunOverInputs(const BatchOptions& options, const RunContext& context, Output& output,
                   const ItemLayout& layout, const std::function<FileResult(const InputName&)>& work,
                   size_t* items = nullptr) {
   // Each name is parsed when its input is worked on, so a long run keeps no more
   // than the names it was given.
-  const std::vector<std::string>& inputs = options.files;
+  std::vector<std::string> expanded;
+  std::span<const std::string> inputs(options.files);
+  bool foldersLeft = false;
+  if (FoldersAsTheyGo(options.command)) {
+    foldersLeft = inputs.size() > kFewFiles;
+    if (!foldersLeft) {
+      expanded = input::ExpandFolders(options.files);
+      inputs = expanded;
+    }
+  }
   Progress progress(context.err, inputs.size(), context.progressBar && inputs.size() > kFewFiles);
   bool refused = false, writeFailed = false, firstItem = true;
   if (!output.write(layout.before)) writeFailed = true;
-  RunInOrder<FileResult>(
-      inputs.size(), WorkerCount(options.jobs, inputs.size()),
-      [&](size_t i) { return work(ParseInputName(inputs[i])); },
-      [&](size_t, FileResult& result) {
-        for (const std::string& item : result.items) {
-          if (!firstItem && !output.write(layout.between)) writeFailed = true;
-          if (!output.write(item)) writeFailed = true;
-          firstItem = false;
-          if (items) ++*items;
-        }
-        for (const std::string& line : result.refusals) progress.message(line);
-        if (!result.refusals.empty()) refused = true;
-        progress.advance();
-      },
-      [&] { progress.tick(); });
+  for (;;) {
+    constexpr size_t kNone = std::numeric_limits<size_t>::max();
+    std::atomic<size_t> firstFolder{kNone};
+    RunInOrder<FileResult>(
+        inputs.size(), WorkerCount(options.jobs, inputs.size()),
+        [&](size_t i) {
+          if (i > firstFolder.load(std::memory_order_relaxed)) return FileResult{};
+          FileResult result = work(ParseInputName(inputs[i]));
+          std::error_code error;
+          if (foldersLeft && !result.refusals.empty() &&
+              std::filesystem::is_directory(inputs[i], error)) {
+            size_t seen = firstFolder.load();
+            while (i < seen && !firstFolder.compare_exchange_weak(seen, i)) {
+            }
+          }
+          return result;
+        },
+        [&](size_t i, FileResult& result) {
+          if (i >= firstFolder.load()) return;
+          for (const std::string& item : result.items) {
+            if (!firstItem && !output.write(layout.between)) writeFailed = true;
+            if (!output.write(item)) writeFailed = true;
+            firstItem = false;
+            if (items) ++*items;
+          }
+          for (const std::string& line : result.refusals) progress.message(line);
+          if (!result.refusals.empty()) refused = true;
+          progress.advance();
+        },
+        [&] { progress.tick(); });
+    const size_t folder = firstFolder.load();
+    if (folder == kNone) break;
+    std::vector<std::string> rest(inputs.begin() + static_cast<ptrdiff_t>(folder), inputs.end());
+    expanded = input::ExpandFolders(std::move(rest));
+    inputs = expanded;
+    foldersLeft = false;
+    progress.setTotal(folder + inputs.size());
+  }
   progress.finish();
   if (!output.write(layout.after)) writeFailed = true;
   if (writeFailed) return kExitSomeRefused;
@@ -486,11 +535,11 @@ void KeepFreedMemory() {
 
 }  // namespace
 
-int RunBatch(const BatchOptions& given, const RunContext& context) {
+int RunBatch(BatchOptions options, const RunContext& context) {
   KeepFreedMemory();
   // A folder means the files in it; nic takes two curves, never a folder's files.
-  BatchOptions options = given;
-  if (options.command != Command::kNic) options.files = input::ExpandFolders(options.files);
+  if (options.command != Command::kNic && !FoldersAsTheyGo(options.command))
+    options.files = input::ExpandFolders(std::move(options.files));
   Output out(context.out, nullptr);
   switch (options.command) {
     case Command::kInfo:

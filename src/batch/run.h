@@ -22,6 +22,6 @@ struct RunContext {
 };
 
 // Runs the command; the exit status.
-int RunBatch(const BatchOptions& options, const RunContext& context);
+int RunBatch(BatchOptions options, const RunContext& context);
 
 }  // namespace batch

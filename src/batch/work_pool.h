@@ -1,17 +1,16 @@
 #pragma once
-// Work over many inputs on every core: each worker takes the next inputs, as many at a
-// time as cost about a fifth of a millisecond by the time the inputs so far took, and
-// the results are handed back on the calling thread in input order, so the output
-// reads as if the inputs were done one after the other. Workers run at most a few
-// inputs ahead of the one handed back last, so memory stays flat however many inputs
-// there are.
+// Work over many inputs on every core: each worker takes the next input, and the
+// results are handed back in input order, one at a time, so the output reads as if the
+// inputs were done one after the other. Workers run at most a few inputs ahead of the
+// one handed back last, so memory stays flat however many inputs there are.
 
 #include <cstddef>
 #include <functional>
 
 namespace batch {
 
-// The number of workers for `requested` (0: one a core), never more than `inputs`.
+// The number of workers for `requested` (0: one for each core the process may run on,
+// as its CPU affinity says), never more than `inputs`.
 int WorkerCount(int requested, size_t inputs);
 
 // Calls work(i) for every i below `count` on `workers` threads and deliver(i, result)

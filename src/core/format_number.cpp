@@ -1,8 +1,10 @@
 #include "core/format_number.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace core {
 namespace {
@@ -15,24 +17,37 @@ std::string PlainDecimal(float value) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return "Inf";
   if (value == 0.0f) return "0";
+  // "d.dddddde+XX": the seven significant digits, rounded, and the decimal exponent,
+  // as printf's "%.6e" writes them (std::to_chars gives its very characters, without
+  // printf's cost).
   char buffer[32];
-  // "d.dddddde+XX": the seven significant digits, rounded, and the decimal exponent.
-  std::snprintf(buffer, sizeof buffer, "%.6e", std::fabs(static_cast<double>(value)));
-  std::string digits;
-  digits += buffer[0];
-  digits.append(buffer + 2, 6);
-  int exponent = std::atoi(buffer + 9);
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  const std::to_chars_result end =
+      std::to_chars(buffer, buffer + sizeof buffer, std::fabs(static_cast<double>(value)),
+                    std::chars_format::scientific, 6);
+  char digits[7];
+  digits[0] = buffer[0];
+  std::memcpy(digits + 1, buffer + 2, 6);
+  size_t count = 7;
+  while (count > 1 && digits[count - 1] == '0') --count;
+  int exponent = 0;
+  std::from_chars(buffer[9] == '+' ? buffer + 10 : buffer + 9, end.ptr, exponent);
 
   std::string text;
   if (exponent < 0) {
-    text = "." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+    text.reserve(static_cast<size_t>(-exponent) + count);
+    text += '.';
+    text.append(static_cast<size_t>(-exponent - 1), '0');
+    text.append(digits, count);
   } else {
     size_t whole = static_cast<size_t>(exponent) + 1;
-    if (digits.size() <= whole) {
-      text = digits + std::string(whole - digits.size(), '0');
+    text.reserve(std::max(whole, count) + 1);
+    if (count <= whole) {
+      text.append(digits, count);
+      text.append(whole - count, '0');
     } else {
-      text = digits.substr(0, whole) + "." + digits.substr(whole);
+      text.append(digits, whole);
+      text += '.';
+      text.append(digits + whole, count - whole);
     }
   }
   return text;
@@ -55,7 +70,8 @@ std::string FormatNumber(std::string_view mask, float value) {
   const int decimals = point == std::string_view::npos ? 0 : static_cast<int>(width - point - 1);
 
   // Half away from zero on the stored single, worked in double.
-  const double scale = std::pow(10.0, decimals);
+  constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+  const double scale = decimals < 9 ? kPowersOfTen[decimals] : std::pow(10.0, decimals);
   const double magnitude = std::floor(std::fabs(static_cast<double>(value)) * scale + 0.5);
   const bool negative = value < 0.0f;
   const float rounded = static_cast<float>(magnitude / scale);

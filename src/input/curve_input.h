@@ -89,7 +89,7 @@ std::vector<std::string> InputsOfFolder(const std::string& folder, std::string* 
 // The arguments with each folder among them replaced by its files (InputsOfFolder); a
 // folder without such files, or one that cannot be listed, stays as it is, for
 // LoadInput to refuse.
-std::vector<std::string> ExpandFolders(const std::vector<std::string>& arguments);
+std::vector<std::string> ExpandFolders(std::vector<std::string> arguments);
 
 // The file name as a curve header holds it: a plain 8.3 name in capitals, as the
 // window program's file list shows it; a longer name as it stands (cut to 14).

@@ -1,5 +1,9 @@
 #include "platform/dos_files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -22,6 +26,10 @@ bool SameLetters(std::string_view a, std::string_view b) {
          });
 }
 
+char LowerCase(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 bool IsSeparator(char c) {
   return c == '\\' || c == '/';
 }
@@ -33,12 +41,44 @@ std::string_view DropDrive(std::string_view path) {
   return path;
 }
 
+// Names of at most this many letters are found by looking up each spelling (64 at
+// most) instead of listing the folder, which may hold thousands of entries: the
+// parameters file is looked for in the current folder at every start.
+constexpr size_t kMostLettersLookedUp = 6;
+
+// MatchEntry's answer from a look-up of every spelling of `part` (its letters at
+// `letters` in either case): the first in name order of those there, links that lead
+// nowhere included, as a listing shows them. A folder that cannot be listed has none.
+std::optional<std::string> MatchByLookups(const fs::path& folder, const std::string& part,
+                                          const std::vector<size_t>& letters) {
+  int listed = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listed < 0) return std::nullopt;
+  std::optional<std::string> best;
+  std::string spelling = part;
+  for (size_t mask = 0; mask < (size_t{1} << letters.size()); ++mask) {
+    for (size_t k = 0; k < letters.size(); ++k) {
+      char c = part[letters[k]];
+      spelling[letters[k]] = (mask >> k) & 1 ? UpperCase(c) : LowerCase(c);
+    }
+    struct stat info {};
+    if (::fstatat(listed, spelling.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+        (!best || spelling < *best))
+      best = spelling;
+  }
+  ::close(listed);
+  return best;
+}
+
 // The entry of `folder` named `part` whatever its case: the exact name when it exists,
 // otherwise the first case-insensitive match in name order (so the choice does not
 // depend on the directory's order), otherwise nothing.
 std::optional<std::string> MatchEntry(const fs::path& folder, const std::string& part) {
   std::error_code ec;
   if (fs::exists(folder / part, ec)) return part;
+  std::vector<size_t> letters;
+  for (size_t i = 0; i < part.size(); ++i)
+    if (UpperCase(part[i]) != LowerCase(part[i])) letters.push_back(i);
+  if (letters.size() <= kMostLettersLookedUp) return MatchByLookups(folder, part, letters);
   std::optional<std::string> best;
   fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end;
   for (; !ec && it != end; it.increment(ec)) {

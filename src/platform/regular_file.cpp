@@ -42,8 +42,8 @@ class OpenFile {
 // open, so a pipe or a device is never opened (opening some devices already does
 // something), and again on what was opened, in case the path changed in between. The
 // open does not wait for a pipe's writer, and a terminal does not become ours.
-int OpenRegular(const std::filesystem::path& path, struct stat& info, ReadError& error) {
-  if (::stat(path.c_str(), &info) != 0) {
+int OpenRegular(const char* path, struct stat& info, ReadError& error) {
+  if (::stat(path, &info) != 0) {
     error = SystemError(errno);
     return -1;
   }
@@ -51,7 +51,7 @@ int OpenRegular(const std::filesystem::path& path, struct stat& info, ReadError&
     error = *problem;
     return -1;
   }
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     error = SystemError(errno);
     return -1;
@@ -123,6 +123,11 @@ std::string SizeText(size_t bytes) {
 std::optional<std::vector<uint8_t>> ReadRegularFileRange(const std::filesystem::path& path,
                                                          uint64_t offset, size_t length,
                                                          ReadError* error) {
+  return ReadRegularFileRange(path.c_str(), offset, length, error);
+}
+
+std::optional<std::vector<uint8_t>> ReadRegularFileRange(const char* path, uint64_t offset,
+                                                         size_t length, ReadError* error) {
   struct stat info {};
   ReadError problem;
   OpenFile file(OpenRegular(path, info, problem));

@@ -42,6 +42,10 @@ std::optional<std::string> ReadRegularFile(const std::filesystem::path& path, si
 std::optional<std::vector<uint8_t>> ReadRegularFileRange(const std::filesystem::path& path,
                                                          uint64_t offset, size_t length,
                                                          ReadError* error);
+// The same for a path as the system takes it (no std::filesystem::path to build: the
+// batch tool reads thousands of files a run).
+std::optional<std::vector<uint8_t>> ReadRegularFileRange(const char* path, uint64_t offset,
+                                                         size_t length, ReadError* error);
 
 // A size in the words of a message: "65536 bytes", "16 MiB".
 std::string SizeText(size_t bytes);

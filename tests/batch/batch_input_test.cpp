@@ -158,6 +158,42 @@ TEST(BatchInput, FoldersMeanTheirFilesSortedByName) {
                                              "DATA/ROAD.MEM", "DATA/SITE.MBK", "DATA/lobby.mem"}));
 }
 
+// Among many names (as a wildcard gives them), a folder found as the run goes still
+// means its files in its place, with any number of workers: the same output as the run
+// that names its files.
+TEST(BatchInput, AFolderAmongManyNamesMeansItsFilesInItsPlace) {
+  TempFolder folder("many-names");
+  fs::create_directories(folder / "DATA");
+  fs::create_directories(folder / "NONE");
+  fs::copy_file(kSamples / "LOBBY.MEM", folder / "DATA" / "LOBBY.MEM");
+  fs::copy_file(kSamples / "SITE.MBK", folder / "DATA" / "SITE.MBK");
+  std::vector<std::string> given, named;
+  for (int i = 0; i < 40; ++i) {
+    std::string name = "M" + std::to_string(i) + ".MEM";
+    fs::copy_file(kSamples / (i % 2 ? "ROAD.MEM" : "OFFICE.MEM"), folder / name);
+    given.push_back(name);
+    named.push_back(name);
+    if (i == 20) {
+      given.insert(given.end(), {"DATA", "NONE"});
+      named.insert(named.end(), {"DATA/LOBBY.MEM", "DATA/SITE.MBK", "NONE"});
+    }
+  }
+  for (const char* command : {"rate", "export"}) {
+    std::vector<std::string> args = {command};
+    args.insert(args.end(), named.begin(), named.end());
+    Ran expected = Batch(folder.path(), args);
+    EXPECT_TRUE(SaysOf(expected.err, "NONE", "it is a folder with no")) << expected.err;
+    for (const char* jobs : {"1", "4"}) {
+      args = {command, "-j", jobs};
+      args.insert(args.end(), given.begin(), given.end());
+      Ran ran = Batch(folder.path(), args);
+      EXPECT_EQ(ran.status, 1) << command << " -j " << jobs;
+      EXPECT_EQ(ran.out, expected.out) << command << " -j " << jobs;
+      EXPECT_EQ(ran.err, expected.err) << command << " -j " << jobs;
+    }
+  }
+}
+
 // Both export forms end each row with the capture time in ISO 8601, the same time as
 // the analyzer's date and time fields.
 TEST(BatchInput, ExportCarriesTheCaptureTimeLast) {

@@ -1,6 +1,7 @@
 #include "batch/work_pool.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <atomic>
 #include <chrono>
@@ -47,6 +48,26 @@ TEST(WorkerCount, OneACoreNeverMoreThanInputs) {
   EXPECT_EQ(WorkerCount(4, 2), 2);
   EXPECT_EQ(WorkerCount(8, 0), 1);
   EXPECT_GE(WorkerCount(0, 1000), 1);
+}
+
+// The default follows the cores the process may run on (taskset, a container's CPU
+// set), not the cores the machine has.
+TEST(WorkerCount, DefaultFollowsTheAffinityMask) {
+  cpu_set_t allowed;
+  ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+  std::vector<int> cpus;
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+    if (CPU_ISSET(cpu, &allowed)) cpus.push_back(cpu);
+  for (size_t count : {size_t{1}, size_t{2}}) {
+    if (cpus.size() < count) continue;
+    cpu_set_t fewer;
+    CPU_ZERO(&fewer);
+    for (size_t k = 0; k < count; ++k) CPU_SET(cpus[k], &fewer);
+    ASSERT_EQ(sched_setaffinity(0, sizeof fewer, &fewer), 0);
+    EXPECT_EQ(WorkerCount(0, 1000), static_cast<int>(count));
+    ASSERT_EQ(sched_setaffinity(0, sizeof allowed, &allowed), 0);
+  }
+  EXPECT_EQ(WorkerCount(0, 1000), static_cast<int>(cpus.size()));
 }
 
 // The bar: count, rate and time left, fitted to the terminal.

@@ -156,6 +156,11 @@ TEST_F(DosFilesTest, ResolvesEveryPartWhateverItsCase) {
   Put("TWICE.MEM", "b");
   EXPECT_EQ(ResolveDosPath("TWICE.MEM"), "TWICE.MEM");  // the exact name first
   EXPECT_EQ(ResolveDosPath("twice.mem"), "TWICE.MEM");  // then the first in name order
+  Put("Two.m", "a");  // a short name is looked up spelling by spelling
+  Put("TWO.m", "b");
+  EXPECT_EQ(ResolveDosPath("two.m"), "TWO.m");
+  fs::create_symlink("nowhere", "Ln.m");  // a link to nothing is listed, so it is found
+  EXPECT_EQ(ResolveDosPath("LN.M"), "Ln.m");
 }
 
 TEST_F(DosFilesTest, FileExistsTellsFilesFromFolders) {
