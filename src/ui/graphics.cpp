@@ -150,12 +150,10 @@ void Screen::drawPixelLine(double x0, double y0, double x1, double y1, int colou
   int sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
   int err = dx + dy;
   uint16_t bit = 0x8000;
-  // A line wholly inside the region (a curve's segment) needs no clip at each pixel.
-  const bool inside = std::min(ax, bx) >= clip_.left && std::max(ax, bx) <= clip_.right &&
-                      std::min(ay, by) >= clip_.top && std::max(ay, by) <= clip_.bottom;
-  if (inside) {
+  // The walk from a to b, each pixel of the pattern set by put(x, y).
+  auto walk = [&](auto put) {
     for (int x = ax, y = ay;;) {
-      if (pattern & bit) pixels_[y * kScreenWidth + x] = static_cast<uint8_t>(ink);
+      if (pattern & bit) put(x, y);
       bit = bit == 1 ? uint16_t{0x8000} : static_cast<uint16_t>(bit >> 1);
       if (x == bx && y == by) break;
       int e2 = 2 * err;
@@ -168,21 +166,14 @@ void Screen::drawPixelLine(double x0, double y0, double x1, double y1, int colou
         y += sy;
       }
     }
-    return;
-  }
-  for (int x = ax, y = ay;;) {
-    if (pattern & bit) plot(x, y, ink);
-    bit = bit == 1 ? uint16_t{0x8000} : static_cast<uint16_t>(bit >> 1);
-    if (x == bx && y == by) break;
-    int e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      x += sx;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      y += sy;
-    }
+  };
+  // A line wholly inside the region (a curve's segment) needs no clip at each pixel.
+  const bool inside = std::min(ax, bx) >= clip_.left && std::max(ax, bx) <= clip_.right &&
+                      std::min(ay, by) >= clip_.top && std::max(ay, by) <= clip_.bottom;
+  if (inside) {
+    walk([&](int x, int y) { pixels_[y * kScreenWidth + x] = static_cast<uint8_t>(ink); });
+  } else {
+    walk([&](int x, int y) { plot(x, y, ink); });
   }
 }
 
