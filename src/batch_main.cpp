@@ -23,8 +23,7 @@ int Main(int argc, char** argv) {
   // rate and export write thousands of items: into a pipe or a file they go in 64 KiB
   // writes, not one a standard 4 KiB buffer (the deliverer of the work pool writes them
   // all, so each system call is time the other workers may wait for). A terminal keeps
-  // its line buffering.
-  // (glibc takes the size only with a buffer.)
+  // its line buffering. glibc takes a size only together with a buffer.
   static char outputBuffer[64 << 10];
   if (!::isatty(STDOUT_FILENO)) std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
   std::vector<std::string> args(argv + 1, argv + argc);
