@@ -5,8 +5,8 @@
 #   gnuplot (pngcairo, pdfcairo) and matplotlib (Agg) drawing the same band charts at
 #   the same pixel size on the same core;
 #   10,000 PDF pages on every core: page faults and system against user time;
-#   rate and export of 10,000 files on one worker and on every core, against reading
-#   the files once.
+#   rate and export of 10,000 files on one worker, on every core and on 8 cores, against
+#   reading the files once.
 # Usage: bench/page_output_bench.sh [BUILD_DIR] [CORE]
 #   (default: build-release, else build; the one-core figures run on CORE, default 1)
 set -euo pipefail
@@ -149,19 +149,26 @@ printf '%-34s %8s s user %6s s system (%s %%) %9s page faults %6s s wall\n' \
   "$(awk -v u="$user" -v s="$sys" 'BEGIN {printf "%.0f", (u > 0 ? s * 100 / u : 0)}')" "$faults" "$wall"
 
 echo
-# wall COMMAND...: the median wall seconds of seven runs, timed to the microsecond
-# (/usr/bin/time counts hundredths, too coarse for runs of a few tens of milliseconds).
+# wall COMMAND...: the median wall seconds of seven runs, timed to the microsecond from
+# Python (/usr/bin/time counts hundredths, too coarse for runs of tens of milliseconds,
+# and bash spends milliseconds of its own passing 10,000 names).
 wall() {
-  local runs=() start
-  for _ in 1 2 3 4 5 6 7; do
-    start=$EPOCHREALTIME
-    "$@" >/dev/null 2>"$work/stderr" || { cat "$work/stderr" >&2; return 1; }
-    runs+=("$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN {printf "%.4f", b - a}')")
-  done
-  printf '%s\n' "${runs[@]}" | sort -n | sed -n 4p
+  "$py" - "$@" <<'PY'
+import statistics, subprocess, sys, time
+runs = []
+for _ in range(7):
+    start = time.perf_counter()
+    subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+    runs.append(time.perf_counter() - start)
+print(f"{statistics.median(runs):.4f}")
+PY
 }
 readWall=$(wall cat "$work"/m10000/*.MEM)
 printf '%-34s %8s s wall (median of 7)\n' "reading the 10,000 files once" "$readWall"
+# On 8 of the cores too (taskset: the default worker count follows the cores allowed;
+# taskset's own start with 10,000 names is in the figure).
+eight=()
+[ "$(nproc)" -ge 8 ] && command -v taskset >/dev/null && eight=(taskset -c 0-7)
 for command in rate export; do
   single=$(wall "$batch" "$command" "$work"/m10000/*.MEM -j 1)
   every=$(wall "$batch" "$command" "$work"/m10000/*.MEM)
@@ -169,4 +176,10 @@ for command in rate export; do
     "$command of 10,000 files" "$single" "$every" \
     "$(awk -v a="$single" -v b="$every" 'BEGIN {printf "%.1fx", (b > 0 ? a / b : 0)}')" \
     "$(awk -v a="$single" -v b="$readWall" 'BEGIN {printf "%.1fx", (b > 0 ? a / b : 0)}')"
+  if [ ${#eight[@]} -gt 0 ]; then
+    single=$(wall "${eight[@]}" "$batch" "$command" "$work"/m10000/*.MEM -j 1)
+    every=$(wall "${eight[@]}" "$batch" "$command" "$work"/m10000/*.MEM)
+    printf '%-34s %8s s -j 1 %8s s default (%s faster)\n' "  the same on 8 cores" "$single" \
+      "$every" "$(awk -v a="$single" -v b="$every" 'BEGIN {printf "%.1fx", (b > 0 ? a / b : 0)}')"
+  fi
 done
