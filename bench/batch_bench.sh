@@ -9,14 +9,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source bench/lib.sh
 bench_start "${1:-}"
-samples=(samples/OFFICE.MEM samples/ROAD.MEM samples/PLANT.MEM samples/LOBBY.MEM
-         samples/SEND.MEM samples/RECV.MEM)
-make_files() {  # make_files DIR COUNT: COUNT memory files copied round the samples
-  mkdir -p "$1"
-  for ((i = 0; i < $2; i++)); do
-    cp "${samples[i % ${#samples[@]}]}" "$(printf '%s/M%05d.MEM' "$1" "$i")"
-  done
-}
 seconds() { python3 -c "import sys; print(f'{float(sys.argv[2]) - float(sys.argv[1]):.3f}')" "$@"; }
 now() { date +%s.%N; }
 rate_line() {  # rate_line WHAT COUNT SECONDS UNIT
@@ -37,8 +29,6 @@ for width in 640 3200; do
 done
 
 # Debian's python3 (python3-matplotlib), whatever python3 comes first on the PATH.
-py=python3
-[ -x /usr/bin/python3 ] && py=/usr/bin/python3
 if "$py" -c "import matplotlib" 2>/dev/null; then
   "$batch" export --wide "$work"/m1000/*.MEM -o "$work/levels.csv"
   mkdir -p "$work/mpl"
@@ -91,7 +81,7 @@ a = [-44.7, -39.4, -34.6, -30.2, -26.2, -22.5, -19.1, -16.1, -13.4, -10.9, -8.6,
      -3.2, -1.9, -0.8, 0.0, 0.6, 1.0, 1.2, 1.3, 1.2, 1.0, 0.5, -0.1, -1.1, -2.5, -4.3, -6.6, -9.3]
 start = time.perf_counter()
 for r in rows:
-    levels = [float(v) if v else None for v in r[6:]]
+    levels = [float(v) if v else None for v in r[6:36]]  # the 30 bands, not "captured"
     if None in levels: continue
     la = 10 * math.log10(sum(10 ** ((l + w) / 10) for l, w in zip(levels, a)))
     x = [round(v, 1) for v in levels[7:23]]  # 100 Hz .. 3150 Hz

@@ -10,8 +10,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source bench/lib.sh
 bench_start "${1:-}"
-py=python3
-[ -x /usr/bin/python3 ] && py=/usr/bin/python3
 
 # The long recording: levels wander over 30 dB, every 97th frame missed.
 "$py" - "$work/LONG.REC" <<'PY'

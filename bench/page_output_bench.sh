@@ -11,29 +11,12 @@
 #   (default: build-release, else build; the one-core figures run on CORE, default 1)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-}
+source bench/lib.sh
+bench_start "${1:-}"
 core=${2:-1}
-if [ -z "$build" ]; then
-  if [ -x build-release/rk77-batch ]; then build=build-release; else build=build; fi
-fi
-[[ $build = /* ]] || build=$PWD/$build
-batch=$build/rk77-batch
-[ -x "$batch" ] || { echo "no $batch: build it first" >&2; exit 1; }
 [ -x /usr/bin/time ] || { echo "no /usr/bin/time (bash scripts/setup.sh --test installs time)" >&2; exit 1; }
-py=python3
-[ -x /usr/bin/python3 ] && py=/usr/bin/python3
 one=(taskset -c "$core")
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-samples=(samples/OFFICE.MEM samples/ROAD.MEM samples/PLANT.MEM samples/LOBBY.MEM
-         samples/SEND.MEM samples/RECV.MEM)
-make_files() {  # make_files DIR COUNT: COUNT memory files copied round the samples
-  mkdir -p "$1"
-  for ((i = 0; i < $2; i++)); do
-    cp "${samples[i % ${#samples[@]}]}" "$(printf '%s/M%05d.MEM' "$1" "$i")"
-  done
-}
 make_files "$work/m1000" 1000
 make_files "$work/m10000" 10000
 "$batch" export --wide "$work"/m1000/*.MEM -o "$work/levels.csv"

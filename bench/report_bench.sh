@@ -10,21 +10,13 @@
 #   MPL_PAGES (default 100): the pages matplotlib writes for its per-page figure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-}
-if [ -z "$build" ]; then
-  if [ -x build-release/rk77-batch ]; then build=build-release; else build=build; fi
-fi
-case "$build" in /*) ;; *) build=$PWD/$build ;; esac
-batch=$build/rk77-batch
+source bench/lib.sh
+bench_start "${1:-}"
 bench=$build/bench/rk77_bench
-[ -x "$batch" ] && [ -x "$bench" ] || { echo "no $batch or $bench: build them first" >&2; exit 1; }
-py=python3
-[ -x /usr/bin/python3 ] && py=/usr/bin/python3
+[ -x "$bench" ] || { echo "no $bench: build it first" >&2; exit 1; }
 have_mpl=1
 "$py" -c "import matplotlib" 2>/dev/null || have_mpl=0
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 # Two cores of their own when there are enough, else whatever the system gives.
 cores=$(nproc)
 ours=(); theirs=()
@@ -113,12 +105,6 @@ fi
 line "report figure, PNG 1600 x 1200" "$png_ms" "$mpl_png"
 line "report figure, PDF" "$pdf_ms" "$mpl_pdf"
 
-samples=(samples/OFFICE.MEM samples/ROAD.MEM samples/PLANT.MEM samples/LOBBY.MEM
-         samples/SEND.MEM samples/RECV.MEM)
-make_files() {  # make_files DIR COUNT
-  mkdir -p "$1"
-  for ((i = 0; i < $2; i++)); do cp "${samples[i % ${#samples[@]}]}" "$(printf '%s/M%05d.MEM' "$1" "$i")"; done
-}
 make_files "$work/m1000" 1000
 t0=$(date +%s.%N)
 "${ours[@]}" "$batch" report "$work"/m1000/*.MEM -o "$work/job.pdf" --mode nc --require 'nc<=40' >/dev/null
