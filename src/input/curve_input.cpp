@@ -4,10 +4,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <bit>
 #include <filesystem>
 #include <span>
 #include <string_view>
+#include <unordered_map>
 
 #include "curves/analyzer_files.h"
 #include "graphfile/graph_file_format.h"
@@ -264,65 +264,42 @@ std::string_view FolderOf(std::string_view argument) {
   return argument.substr(0, slash == 0 ? 1 : slash);
 }
 
-// An entry's kind as a listing gives it (DT_DIR, DT_REG, ...), or kUnseen.
-constexpr unsigned char kUnseen = 0xff;
-
-// The FNV-1a hash of a name.
-uint64_t NameHash(std::string_view name) {
-  uint64_t hash = 14695981039346656037u;
-  for (char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
-  return hash;
-}
-
-// Sets kinds[i], for arguments[first .. last - 1] (all of them names in `folder`), to
-// the kind one listing of the folder gives them. A listing far longer than the names
-// is read only so far. The names are found in an open-addressed table of argument
-// numbers: a node-based map of thousands of names costs more than the listing.
+// Marks, in *folders and *known, the kinds that one listing of `folder` tells of
+// arguments[first .. last - 1], all of them names in it. A listing far longer than
+// the names is read only so far.
 void ListKinds(const std::vector<std::string>& arguments, size_t first, size_t last,
-               const std::string& folder, std::vector<unsigned char>& kinds) {
-  constexpr auto kEmpty = static_cast<size_t>(-1);
-  const size_t names = last - first;
-  const size_t mask = std::bit_ceil(2 * names) - 1;
-  std::vector<size_t> table(mask + 1, kEmpty);  // the first argument of a name
-  std::vector<size_t> sameName(names, kEmpty);  // the next argument of the same name
-  auto slotOf = [&](std::string_view name) {
-    size_t slot = NameHash(name) & mask;
-    while (table[slot] != kEmpty && NameOf(arguments[first + table[slot]]) != name)
-      slot = (slot + 1) & mask;
-    return slot;
-  };
-  for (size_t k = 0; k < names; ++k) {
-    size_t slot = slotOf(NameOf(arguments[first + k]));
-    if (table[slot] == kEmpty) {
-      table[slot] = k;
-    } else {
-      size_t at = table[slot];
-      while (sameName[at] != kEmpty) at = sameName[at];
-      sameName[at] = k;
-    }
-  }
+               const std::string& folder, std::vector<bool>* folders, std::vector<bool>* known) {
+  constexpr unsigned char kUnseen = 0xff;
+  std::unordered_map<std::string_view, unsigned char> kinds;
+  kinds.reserve(last - first);
+  for (size_t i = first; i < last; ++i) kinds.emplace(NameOf(arguments[i]), kUnseen);
   DIR* listing = ::opendir(folder.c_str());
   if (!listing) return;
-  const size_t entries = 8 * names + 1024;
+  const size_t entries = 8 * (last - first) + 1024;
   for (size_t n = 0; n < entries; ++n) {
     const dirent* entry = ::readdir(listing);
     if (!entry) break;
-    for (size_t k = table[slotOf(entry->d_name)]; k != kEmpty; k = sameName[k])
-      kinds[first + k] = entry->d_type;
+    auto it = kinds.find(std::string_view(entry->d_name));
+    if (it != kinds.end()) it->second = entry->d_type;
   }
   ::closedir(listing);
+  for (size_t i = first; i < last; ++i) {
+    unsigned char kind = kinds[NameOf(arguments[i])];
+    if (kind == kUnseen || kind == DT_LNK || kind == DT_UNKNOWN) continue;
+    (*folders)[i] = kind == DT_DIR;
+    (*known)[i] = true;
+  }
 }
 
-// What each argument names, as far as a listing tells it cheaply: DT_DIR, DT_REG (a
-// regular file when listed), another kind, or kUnseen when it must be asked about
-// itself. A shell's wildcard gives thousands of names in one folder, one after the
-// other: those are looked up in one listing of the folder, whose entries carry their
-// kind, instead of a stat each. A link, an entry of unknown kind, a name the listing
-// does not hold (or does not reach) and a name among few of its folder are asked about
-// one by one (following links).
-std::vector<unsigned char> ArgumentKinds(const std::vector<std::string>& arguments) {
+// Whether each argument names a folder, as stat tells it (following links). A shell's
+// wildcard gives thousands of names in one folder, one after the other: those are
+// looked up in one listing of the folder, whose entries carry their kind, instead of a
+// stat each. A link, an entry of unknown kind, a name the listing does not hold (or
+// does not reach) and a name among few of its folder are asked about one by one.
+std::vector<bool> FolderArguments(const std::vector<std::string>& arguments) {
   constexpr size_t kListedRun = 16;  // names of one folder in a row worth a listing
-  std::vector<unsigned char> kinds(arguments.size(), kUnseen);
+  std::vector<bool> folders(arguments.size(), false);
+  std::vector<bool> known(arguments.size(), false);
   auto listable = [&](size_t i) {
     std::string_view name = NameOf(arguments[i]);
     return !name.empty() && name != "." && name != "..";
@@ -333,17 +310,16 @@ std::vector<unsigned char> ArgumentKinds(const std::vector<std::string>& argumen
       std::string_view folder = FolderOf(arguments[first]);
       while (last < arguments.size() && listable(last) && FolderOf(arguments[last]) == folder)
         ++last;
-      if (last - first >= kListedRun) ListKinds(arguments, first, last, std::string(folder), kinds);
+      if (last - first >= kListedRun)
+        ListKinds(arguments, first, last, std::string(folder), &folders, &known);
     }
     first = last;
   }
   for (size_t i = 0; i < arguments.size(); ++i) {
-    if (kinds[i] == DT_LNK || kinds[i] == DT_UNKNOWN) kinds[i] = kUnseen;
     struct stat info {};
-    if (kinds[i] == kUnseen && ::stat(arguments[i].c_str(), &info) == 0 && S_ISDIR(info.st_mode))
-      kinds[i] = DT_DIR;
+    if (!known[i]) folders[i] = ::stat(arguments[i].c_str(), &info) == 0 && S_ISDIR(info.st_mode);
   }
-  return kinds;
+  return folders;
 }
 }  // namespace
 
@@ -432,13 +408,13 @@ LoadedInput LoadInput(const InputName& input, bool withInactive) {
 }
 
 std::vector<std::string> ExpandFolders(std::vector<std::string> arguments) {
-  std::vector<unsigned char> kinds = ArgumentKinds(arguments);
-  if (std::find(kinds.begin(), kinds.end(), DT_DIR) == kinds.end()) return arguments;
+  std::vector<bool> folders = FolderArguments(arguments);
+  if (std::find(folders.begin(), folders.end(), true) == folders.end()) return arguments;
   std::vector<std::string> expanded;
   expanded.reserve(arguments.size());
   for (size_t i = 0; i < arguments.size(); ++i) {
     std::vector<std::string> files;
-    if (kinds[i] == DT_DIR) files = InputsOfFolder(arguments[i], nullptr);
+    if (folders[i]) files = InputsOfFolder(arguments[i], nullptr);
     if (files.empty()) {
       expanded.push_back(std::move(arguments[i]));
     } else {
