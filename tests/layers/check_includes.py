@@ -11,20 +11,21 @@ import sys
 
 BELOW = {
     "ui": [],
-    "platform": ["ui"],
-    "core": ["platform", "ui"],
-    "curves": ["core", "platform", "ui"],
-    "criteria": ["curves", "core", "platform", "ui"],
-    "history": ["curves", "core", "platform", "ui"],
-    "plot": ["criteria", "curves", "core", "platform", "ui"],
-    "reports": ["plot", "criteria", "curves", "core", "platform", "ui"],
-    "graphfile": ["plot", "criteria", "curves", "core", "platform", "ui"],
-    "input": ["graphfile", "history", "plot", "criteria", "curves", "core", "platform", "ui"],
-    "link": ["core", "platform", "ui"],
+    "encode": ["ui"],
+    "platform": ["encode", "ui"],
+    "core": ["platform", "encode", "ui"],
+    "curves": ["core", "platform", "encode", "ui"],
+    "criteria": ["curves", "core", "platform", "encode", "ui"],
+    "history": ["curves", "core", "platform", "encode", "ui"],
+    "plot": ["criteria", "curves", "core", "platform", "encode", "ui"],
+    "reports": ["plot", "criteria", "curves", "core", "platform", "encode", "ui"],
+    "graphfile": ["plot", "criteria", "curves", "core", "platform", "encode", "ui"],
+    "input": ["graphfile", "history", "plot", "criteria", "curves", "core", "platform", "encode", "ui"],
+    "link": ["core", "platform", "encode", "ui"],
     "shell": ["reports", "input", "graphfile", "link", "history", "plot", "criteria",
-              "curves", "core", "platform", "ui"],
+              "curves", "core", "platform", "encode", "ui"],
     "batch": ["reports", "input", "graphfile", "history", "plot", "criteria", "curves", "core",
-              "platform", "ui"],
+              "platform", "encode", "ui"],
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
