@@ -4,9 +4,12 @@
 Usage: link_e2e.py RK77 SIM SOURCE_DIR CASE
 
 The analyzer serves the sample files; the data directory starts empty. The link's
-clock runs 4 times faster than real time (RK77_LINK_CLOCK_RATE), so its time-outs
-take a quarter of their length (still half a second for the shortest, so that a busy
-machine does not miss an answer); the simulator is not paced.
+clock runs faster than real time (RK77_LINK_CLOCK_RATE), so its time-outs and quiet
+times take a part of their length; the simulator is not paced. Each case has its rate
+(RATES): 4 where the case races the real time (a script's "wait", a thread pulling the
+analyzer out), 8 where answers must come within a time-out (its shortest, the
+identify period, is then 125 ms, so that a busy machine does not miss an answer), and
+40 where no answer is awaited at all.
 """
 import os
 import shutil
@@ -19,6 +22,8 @@ import time
 MENU = ["key alt-f"] + ["key down"] * 5 + ["key enter"]
 GOOD = ["LOBBY.MEM", "OFFICE.MEM", "PLANT.MEM", "RECV.MEM", "ROAD.MEM", "SEND.MEM", "SITE.MBK"]
 BAD = ["EVIL.MEM", "OTHER.MEM", "INNER.MEM", "X.MEM"]
+RATES = {"silent": 40, "esc_in_restart_loop": 4, "used_up_in_restart_loop": 4, "no_d_ack": 4}
+DEFAULT_RATE = 8
 
 
 def fail(message, run=None):
@@ -107,7 +112,8 @@ def main():
         script = os.path.join(run, "link.script")
         with open(script, "w") as f:
             f.write("\n".join(MENU + lines) + "\n")
-        env = dict(os.environ, RK77_COM1=link, RK77_LINK_CLOCK_RATE="4")
+        env = dict(os.environ, RK77_COM1=link,
+                   RK77_LINK_CLOCK_RATE=str(RATES.get(case, DEFAULT_RATE)))
         try:
             proc = subprocess.run([rk77, "--headless", "--script", script, "--shots", shots],
                                   cwd=run, env=env, capture_output=True, text=True, timeout=90)
