@@ -48,8 +48,9 @@ class RowDeflater {
   DeflateWriter writer_;
   uint64_t streamAt_ = 0;  // bytes of rows in the stream so far
   bool haveRow_ = false;
-  uint8_t lastByte_ = 0;  // the stream's last byte
-  bool uniform_ = false;  // the last row is one byte throughout
+  uint8_t lastByte_ = 0;            // the stream's last byte
+  bool uniform_ = false;            // the last row is one byte throughout
+  bool uniformAfterFirst_ = false;  // ... or after its first byte
   uint32_t adler_ = 1, rowAdler_ = 1;
 
   // The last slots_ new rows, a slot each (rowStride_ bytes, room to read past the
