@@ -123,8 +123,7 @@ std::string RatingItem(const Curve& curve, TableForm form) {
 
 // A curve's line of `rate --method`: the file and index, then the methods' figures.
 std::string MethodRatingItem(const Curve& curve, const MethodList& methods, TableForm form) {
-  std::vector<criteria::MethodFigures> figures =
-      RateWith(methods, curve.page.first, SpectrumFor(curve));
+  std::vector<criteria::Rating> figures = RateWith(methods, curve.page.first, SpectrumFor(curve));
   std::string index = std::to_string(curve.index);
   switch (form) {
     case TableForm::kText: {
@@ -466,7 +465,7 @@ int RunNic(const BatchOptions& options, const RunContext& context) {
   criteria::NicResult nic = criteria::ComputeNic(first, second, core::kFalse);
   // The --method ratings of the difference, send - receive, of the flat levels.
   const MethodList& methods = options.methods;
-  std::vector<criteria::MethodFigures> figures =
+  std::vector<criteria::Rating> figures =
       RateWith(methods, first, criteria::DifferenceOf(SpectrumFor(*send), SpectrumFor(*receive)));
 
   std::string text;
