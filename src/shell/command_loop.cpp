@@ -90,6 +90,7 @@ void WalkRecordFrames(core::ProgramState& state) {
       ResetGraphWords(state);
       ShowGraph(state);
     }
+    if (state.menuKeyFromPage != 0) break;  // the key goes on to the menu bar
     curves::StepRecordFrame(state);
   } while (state.selectedIndex != 0);
 }
@@ -286,7 +287,7 @@ void CurveMinusCurve(core::ProgramState& state) {
     plot::ShowPage(state, plot::LayOutPage(plot::DifferencePageInput(state)), state.resultCurve);
     state.differenceShown = true;
   }
-  core::WaitKeyOrClick(state);
+  WaitOnPage(state);
 }
 
 [[noreturn]] void ExitToDos(core::ProgramState& state) {
@@ -330,10 +331,23 @@ void RedrawGraph(core::ProgramState& state) {
 
 }  // namespace
 
+int KeyCode(const std::string& keyText) {
+  if (keyText.empty()) return 0;
+  if (keyText.size() == 1) return static_cast<uint8_t>(keyText[0]);
+  return static_cast<uint8_t>(keyText[1]) << 8;
+}
+
+void WaitOnPage(core::ProgramState& state) {
+  state.lastKey = core::WaitKeyOrClick(state);
+  // A key of the menu bar leaves the page and goes on to the bar.
+  int key = KeyCode(state.lastKey);
+  if (key != 0 && state.kit.IsMenuKey(key)) state.menuKeyFromPage = key;
+}
+
 void ShowGraph(core::ProgramState& state) {
   state.kit.console().setTitle("RK77-PC - " + OpenName(state));
   RedrawGraph(state);
-  state.lastKey = core::WaitKeyOrClick(state);
+  WaitOnPage(state);
 }
 
 namespace {
@@ -435,19 +449,32 @@ void DimRefusedItems(core::ProgramState& state) {
 void CommandLoop(core::ProgramState& state) {
   ui::Toolkit& kit = state.kit;
   constexpr ui::CellRect kBarRow{1, 1, 80, 1};
+  // Where "Unrecognized Menu Key - " and the widest key code ("-32768") and blanks go.
+  constexpr ui::CellRect kKeyMessageCells{2, 4, 38, 4};
+  ui::ScreenArea underKeyMessage;
   for (;;) {
     kit.MouseHide();
     kit.SaveScreenArea(kBarRow, state.menuBarSaveArea);
+    // The page under the message is kept before anything of the bar can cover it, so
+    // that the message is gone when the next command starts.
+    kit.SaveScreenArea(kKeyMessageCells, underKeyMessage);
+    bool keyMessageShown = false;
     DimRefusedItems(state);
     kit.ShowMenuBar();
     kit.MouseShow();
+    if (state.menuKeyFromPage != 0) {
+      kit.console().unreadKey(state.menuKeyFromPage);
+      state.menuKeyFromPage = 0;
+    }
     ui::MenuChoice choice = kit.WaitMenuChoice([&](int key) {
       kit.screen().drawText(2, 4,
                             "Unrecognized Menu Key - " + core::NumberText(key) + " " + "     ");
+      keyMessageShown = true;
     });
     int menuCode = choice.menu * 10 + choice.item;
     kit.HideMenuBar();
     kit.RestoreScreenArea(kBarRow, state.menuBarSaveArea);
+    if (keyMessageShown) kit.RestoreScreenArea(kKeyMessageCells, underKeyMessage);
     DispatchCommand(state, menuCode);
     kit.ResetWindows();
   }

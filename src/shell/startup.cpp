@@ -5,6 +5,7 @@
 #include "shell/menus.h"
 #include "shell/parameters.h"
 #include "ui/text.h"
+#include "ui/keys.h"
 #include "ui/toolkit.h"
 
 namespace shell {
@@ -44,6 +45,9 @@ void StartUp(core::ProgramState& state) {
                        ui::kColourNormal, ui::kColourNormal, ui::kColourNormal, keys,
                        std::span<const std::string>(state.nameList.data(), items.size()));
   }
+
+  // F1 opens the menu bar's help wherever the bar is polled.
+  kit.SetMenuHotKey(ui::kKeyF1, 6, 1);
 
   state.firstCurve.header.active = core::kFalse;
   state.secondCurve.header.active = core::kFalse;

@@ -76,6 +76,9 @@ class Console {
 
   // --- Fed by the backend ---
   void pushKey(int code) { keys_.push_back(code); }
+  // Puts a key back in front of those waiting: a page that ended on a key meant for
+  // the menu bar hands it on.
+  void unreadKey(int code) { keys_.push_front(code); }
   void mouseMovedTo(int x, int y);
   void mouseButton(int button, bool down);  // button 0 left, 1 right, 2 middle
 
