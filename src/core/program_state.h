@@ -73,6 +73,13 @@ struct ProgramState {
   // The last file chooser's pick was refused before it was read (not a file of the
   // kind asked for, or of a size no such file has); the graph was left as it was.
   bool pickRefused = false;
+  // A hand-entered or edited curve, comments or labels are not yet in a graph file:
+  // closing the window asks first.
+  bool unsavedGraph = false;
+  // The program waits at the menu bar or on a graph page, with no window of a command
+  // open: a question can be asked there. A close asked for elsewhere waits for it.
+  bool atRest = false;
+  bool closePending = false;
   std::array<std::string, kNameListSize> nameList;
   ui::ScreenArea menuBarSaveArea;
   // The graph page as it was last painted, before anything was written over it: what

@@ -29,6 +29,11 @@ void ShowGraph(core::ProgramState& state);
 void WaitOnPage(core::ProgramState& state);
 int KeyCode(const std::string& keyText);
 
+// The window's close button: with a graph whose hand-made curves, comments or labels
+// are in no graph file yet, "Save the graph before closing?" Yes (Save Plot, then
+// the end), No (the end) or Cancel; else the end at once, as Exit to DOS.
+void AskBeforeClosing(core::ProgramState& state);
+
 // Shows state.openAtStart ("FILE" or "FILE@N": a memory, a bank memory, a record
 // frame or a graph file) as if it had been chosen; a file that cannot be shown is
 // reported in a message.

@@ -4,8 +4,8 @@
 #include "shell/commands.h"
 #include "shell/menus.h"
 #include "shell/parameters.h"
-#include "ui/text.h"
 #include "ui/keys.h"
+#include "ui/text.h"
 #include "ui/toolkit.h"
 
 namespace shell {
@@ -48,6 +48,7 @@ void StartUp(core::ProgramState& state) {
 
   // F1 opens the menu bar's help wherever the bar is polled.
   kit.SetMenuHotKey(ui::kKeyF1, 6, 1);
+  kit.console().setCloseHandler([&state] { AskBeforeClosing(state); });
 
   state.firstCurve.header.active = core::kFalse;
   state.secondCurve.header.active = core::kFalse;
