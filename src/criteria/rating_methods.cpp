@@ -15,6 +15,9 @@ namespace {
 
 using Kind = Figure::Kind;
 
+// The highest curve of the 2019 NC family; a rating above it is ">NC-70".
+constexpr int kHighestNc2019 = 70;
+
 constexpr std::string_view kNcKeys[] = {"nc"};
 constexpr std::string_view kPncKeys[] = {"pnc"};
 constexpr std::string_view kNrKeys[] = {"nr"};
@@ -50,22 +53,23 @@ constexpr MethodInfo kDifferenceMethods[] = {
     {"oitc", Method::kOitc, kOitcKeys, "oitc_missing_bands"},
 };
 
-Figure Text(std::string_view key, std::string text) {
-  return {key, Kind::kText, std::move(text)};
+Figure Text(std::string_view key, std::string text, std::optional<double> number) {
+  return {key, Kind::kText, std::move(text), number};
 }
 Figure Whole(std::string_view key, int value) {
-  return {key, Kind::kNumber, std::to_string(value)};
+  return {key, Kind::kNumber, std::to_string(value), value};
 }
 Figure Decibels(std::string_view key, double value) {
-  return {key, Kind::kNumber, DecibelText(value)};
+  return {key, Kind::kNumber, DecibelText(value), value};
 }
 Figure Null(std::string_view key) {
-  return {key, Kind::kNull, {}};
+  return {key, Kind::kNull, {}, std::nullopt};
 }
 
 // Every key of the method without a value.
-MethodFigures Unrated(Method method, const MissingBands& missing) {
-  MethodFigures out;
+Rating Unrated(Method method, const MissingBands& missing) {
+  Rating out;
+  out.method = method;
   out.missing = missing;
   for (const MethodInfo& info : kCurveMethods)
     if (info.method == method)
@@ -75,14 +79,23 @@ MethodFigures Unrated(Method method, const MissingBands& missing) {
   return out;
 }
 
-std::string Classic(int mode, const core::BandLevels& levels) {
-  return std::string(ui::Trim(RateCriteria(mode, levels)));
+Rating Rated(Method method, std::vector<Figure> figures) {
+  Rating out;
+  out.method = method;
+  out.figures = std::move(figures);
+  return out;
 }
 
-MethodFigures Octave(int mode, std::string_view key, const BandSpectrum& spectrum, Method method) {
+Rating Classic(Method method, int mode, std::string_view key, const core::BandLevels& levels) {
+  const ReferenceCurve* curve = FittedCurve(mode, levels);
+  return Rated(method, {Text(key, std::string(ui::Trim(RateCriteria(mode, levels))),
+                             curve ? std::optional<double>(curve->value) : std::nullopt)});
+}
+
+Rating Octave(int mode, std::string_view key, const BandSpectrum& spectrum, Method method) {
   OctaveCriteriaRating rating = RateCriteriaOnOctaves(mode, spectrum);
   if (!rating.rated()) return Unrated(method, rating.missing);
-  return {{Text(key, rating.rating)}, {}};
+  return Rated(method, {Text(key, rating.rating, rating.value)});
 }
 
 }  // namespace
@@ -119,14 +132,20 @@ std::string DecibelText(double value) {
   return out;
 }
 
-MethodFigures FiguresOf(Method method, const core::CurveSlot& slot, const BandSpectrum& spectrum) {
+const Figure* Rating::find(std::string_view key) const {
+  for (const Figure& figure : figures)
+    if (figure.key == key) return &figure;
+  return nullptr;
+}
+
+Rating RatingOf(Method method, const core::CurveSlot& slot, const BandSpectrum& spectrum) {
   switch (method) {
     case Method::kNc:
-      return {{Text("nc", Classic(core::kModeNc, slot.levels))}, {}};
+      return Classic(method, core::kModeNc, "nc", slot.levels);
     case Method::kPnc:
-      return {{Text("pnc", Classic(core::kModePnc, slot.levels))}, {}};
+      return Classic(method, core::kModePnc, "pnc", slot.levels);
     case Method::kNr:
-      return {{Text("nr", Classic(core::kModeNr, slot.levels))}, {}};
+      return Classic(method, core::kModeNr, "nr", slot.levels);
     case Method::kNcOct:
       return Octave(core::kModeNc, "nc_oct", spectrum, method);
     case Method::kPncOct:
@@ -136,45 +155,51 @@ MethodFigures FiguresOf(Method method, const core::CurveSlot& slot, const BandSp
     case Method::kLevels: {
       OverallLevels levels = LevelsOf(spectrum);
       if (!levels.rated()) return Unrated(method, levels.missing);
-      return {{Decibels("lz_db", levels.lz), Decibels("la_db", levels.la),
-               Decibels("lc_db", levels.lc)},
-              {}};
+      return Rated(method, {Decibels("lz_db", levels.lz), Decibels("la_db", levels.la),
+                            Decibels("lc_db", levels.lc)});
     }
     case Method::kNc2019: {
       Nc2019Rating nc = RateNc2019(spectrum);
-      MethodFigures out;
+      Rating out;
+      out.method = method;
       out.missing = nc.missing;
-      out.figures.push_back(nc.rated() ? Text("nc2019", nc.rating) : Null("nc2019"));
+      // Above the family the rating is ">NC-70": the number is the highest curve's.
+      const bool above = nc.rated() && nc.nc == 0;
+      if (above) out.range = Range::kAbove;
+      out.figures.push_back(nc.rated() ? Text("nc2019", nc.rating, above ? kHighestNc2019 : nc.nc)
+                                       : Null("nc2019"));
       out.figures.push_back(nc.silKnown ? Decibels("sil_db", nc.sil) : Null("sil_db"));
-      out.figures.push_back(nc.rated() && nc.bandHz > 0
-                                ? Figure{"nc2019_band_hz", Kind::kNumber, HertzText(nc.bandHz)}
-                                : Null("nc2019_band_hz"));
+      out.figures.push_back(nc.rated() && nc.bandHz > 0 ? Figure{"nc2019_band_hz", Kind::kNumber,
+                                                                 HertzText(nc.bandHz), nc.bandHz}
+                                                        : Null("nc2019_band_hz"));
       return out;
     }
     case Method::kRc: {
       RcRating rc = RateRc(spectrum);
       if (!rc.rated()) return Unrated(method, rc.missing);
-      return {{Text("rc", rc.rating), Decibels("lmf_db", rc.lmf), Decibels("qai_db", rc.qai)}, {}};
+      Rating out = Rated(method, {Text("rc", rc.rating, rc.rc), Decibels("lmf_db", rc.lmf),
+                                  Decibels("qai_db", rc.qai)});
+      out.designation = "(" + std::string(rc.quality) + ")";
+      return out;
     }
     case Method::kRw:
     case Method::kDw: {
       WeightedRating w = RateWeighted(spectrum);
       if (!w.rated()) return Unrated(method, w.missing);
       if (method == Method::kDw)
-        return {{Whole("dw", w.xw), Whole("dw_c", w.c), Whole("dw_ctr", w.ctr)}, {}};
-      return {{Whole("rw", w.xw), Whole("c", w.c), Whole("ctr", w.ctr),
-               Decibels("rw_deviation_sum_db", w.deviationSum)},
-              {}};
+        return Rated(method, {Whole("dw", w.xw), Whole("dw_c", w.c), Whole("dw_ctr", w.ctr)});
+      return Rated(method, {Whole("rw", w.xw), Whole("c", w.c), Whole("ctr", w.ctr),
+                            Decibels("rw_deviation_sum_db", w.deviationSum)});
     }
     case Method::kStc: {
       TransmissionClass stc = RateStc(spectrum);
       if (!stc.rated()) return Unrated(method, stc.missing);
-      return {{Whole("stc", stc.stc)}, {}};
+      return Rated(method, {Whole("stc", stc.stc)});
     }
     case Method::kOitc: {
       OutdoorIndoorClass oitc = RateOitc(spectrum);
       if (!oitc.rated()) return Unrated(method, oitc.missing);
-      return {{Whole("oitc", oitc.oitc)}, {}};
+      return Rated(method, {Whole("oitc", oitc.oitc)});
     }
   }
   return {};
