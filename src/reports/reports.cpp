@@ -23,9 +23,8 @@ void PrintPlot(core::ProgramState& state) {
     page.restoreArea(state.pagePicture);
     picture = &page;
   }
-  platform::PrintResult result =
-      platform::PrintScreenTo(state.settings.printer, *picture,
-                              "RK77 Plot " + state.firstCurve.header.fileName.trimmed());
+  platform::PrintResult result = platform::PrintScreenTo(
+      state.settings.printer, *picture, "RK77 Plot " + state.firstCurve.header.fileName.trimmed());
   kit.MouseShow();
   core::ShowOkMessage(state, result.message);
 }
