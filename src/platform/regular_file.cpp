@@ -80,11 +80,6 @@ int OpenRegular(const char* path, struct stat& info, ReadError& error) {
     error = *problem;
     return -1;
   }
-  struct statfs fs {};
-  if (::statfs(path, &fs) == 0 && IsKernelFileSystem(fs)) {
-    error = ReadError{ReadError::Kind::kKernel};
-    return -1;
-  }
   int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     error = SystemError(errno);
@@ -96,6 +91,8 @@ int OpenRegular(const char* path, struct stat& info, ReadError& error) {
   } else {
     problem = KindProblem(info);
   }
+  // A kernel file is told by what was opened: opening one does nothing yet, reading may.
+  struct statfs fs {};
   if (!problem && ::fstatfs(fd, &fs) == 0 && IsKernelFileSystem(fs))
     problem = ReadError{ReadError::Kind::kKernel};
   if (problem) {
