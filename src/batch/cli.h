@@ -9,6 +9,7 @@
 
 #include "batch/page_render.h"
 #include "criteria/rating_methods.h"
+#include "input/band_csv.h"
 
 namespace batch {
 
@@ -60,6 +61,8 @@ struct BatchOptions {
   // empty for the classic tables.
   std::vector<const criteria::MethodInfo*> methods;
   HistoryChoice history;
+  // --csv-header-row and --quantity: how CSV inputs are read.
+  input::CsvReading csv;
 };
 
 // What the arguments ask for: a run, the help or version text (printed, exit 0), or a
