@@ -42,7 +42,8 @@ TEST(BatchArguments, OptionsSetWhatTheyName) {
       // The report look is 1600 wide unless told.
       {{"render", "A.MEM", "-o", "out", "--style", "report", "--format", "svg"},
        [](const BatchOptions& o) {
-         return o.style == PageStyle::kReport && o.format == core::FigureFormat::kSvg && o.width == 1600;
+         return o.style == PageStyle::kReport && o.format == core::FigureFormat::kSvg &&
+                o.width == 1600;
        }},
       {{"render", "A.MEM", "-o", "out", "--style=report", "--width", "800"},
        [](const BatchOptions& o) { return o.width == 800; }},
