@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "criteria/insulation.h"
 #include "criteria/noise_criteria.h"
@@ -22,33 +23,74 @@ constexpr std::string_view kNcOctKeys[] = {"nc_oct"};
 constexpr std::string_view kPncOctKeys[] = {"pnc_oct"};
 constexpr std::string_view kNrOctKeys[] = {"nr_oct"};
 constexpr std::string_view kLevelsKeys[] = {"lz_db", "la_db", "lc_db"};
-constexpr std::string_view kNc2019Keys[] = {"nc2019", "sil_db", "nc2019_band_hz"};
-constexpr std::string_view kRcKeys[] = {"rc", "lmf_db", "qai_db"};
+constexpr std::string_view kNc2019Keys[] = {"nc2019", "sil_db", "nc2019_band_hz", "nc2019_range",
+                                            "nc2019_note"};
+constexpr std::string_view kRcKeys[] = {"rc", "lmf_db", "qai_db", "rc_range"};
 constexpr std::string_view kRwKeys[] = {"rw", "c", "ctr", "rw_deviation_sum_db"};
 constexpr std::string_view kStcKeys[] = {"stc"};
 constexpr std::string_view kOitcKeys[] = {"oitc"};
 constexpr std::string_view kDwKeys[] = {"dw", "dw_c", "dw_ctr"};
+constexpr std::string_view kNicE413Keys[] = {"nic_e413"};
+
+using Group = MethodGroup;
 
 constexpr MethodInfo kCurveMethods[] = {
-    {"nc", Method::kNc, kNcKeys, ""},
-    {"pnc", Method::kPnc, kPncKeys, ""},
-    {"nr", Method::kNr, kNrKeys, ""},
-    {"nc-oct", Method::kNcOct, kNcOctKeys, "nc_oct_missing_bands"},
-    {"pnc-oct", Method::kPncOct, kPncOctKeys, "pnc_oct_missing_bands"},
-    {"nr-oct", Method::kNrOct, kNrOctKeys, "nr_oct_missing_bands"},
-    {"nc2019", Method::kNc2019, kNc2019Keys, "nc2019_missing_bands"},
-    {"rc", Method::kRc, kRcKeys, "rc_missing_bands"},
-    {"levels", Method::kLevels, kLevelsKeys, "levels_missing_bands"},
-    {"rw", Method::kRw, kRwKeys, "rw_missing_bands"},
-    {"stc", Method::kStc, kStcKeys, "stc_missing_bands"},
-    {"oitc", Method::kOitc, kOitcKeys, "oitc_missing_bands"},
+    {"nc", Method::kNc, kNcKeys, "", Group::kRoom,
+     "NC, classic rule of the RK77 software (centre thirds)"},
+    {"pnc", Method::kPnc, kPncKeys, "", Group::kRoom,
+     "PNC, classic rule of the RK77 software (centre thirds)"},
+    {"nr", Method::kNr, kNrKeys, "", Group::kRoom,
+     "NR, classic rule of the RK77 software (centre thirds)"},
+    {"nc-oct", Method::kNcOct, kNcOctKeys, "nc_oct_missing_bands", Group::kRoom,
+     "NC, classic tables of the RK77 software on octave sums"},
+    {"pnc-oct", Method::kPncOct, kPncOctKeys, "pnc_oct_missing_bands", Group::kRoom,
+     "PNC, classic tables of the RK77 software on octave sums"},
+    {"nr-oct", Method::kNrOct, kNrOctKeys, "nr_oct_missing_bands", Group::kRoom,
+     "NR (ISO R1996 curves, octave sums)"},
+    {"nc2019", Method::kNc2019, kNc2019Keys, "nc2019_missing_bands", Group::kRoom,
+     "NC (ANSI/ASA S12.2-2019), octave bands 31.5 Hz to 8 kHz"},
+    {"rc", Method::kRc, kRcKeys, "rc_missing_bands", Group::kRoom,
+     "RC Mark II (ANSI/ASA S12.2-2019), mean of 500 Hz to 2 kHz, quality by the deviations"},
+    {"levels", Method::kLevels, kLevelsKeys, "levels_missing_bands", Group::kRoom,
+     "LZ, LA, LC: energy sums of the bands present (IEC 61672-1 weights)"},
+    {"rw", Method::kRw, kRwKeys, "rw_missing_bands", Group::kInsulation,
+     "Rw (C; Ctr) (ISO 717-1), thirds 100 Hz to 3150 Hz"},
+    {"stc", Method::kStc, kStcKeys, "stc_missing_bands", Group::kInsulation,
+     "STC (ASTM E413), thirds 125 Hz to 4 kHz taken to whole dB"},
+    {"oitc", Method::kOitc, kOitcKeys, "oitc_missing_bands", Group::kInsulation,
+     "OITC (ASTM E1332), thirds 80 Hz to 4 kHz"},
 };
 
 constexpr MethodInfo kDifferenceMethods[] = {
-    {"dw", Method::kDw, kDwKeys, "dw_missing_bands"},
-    {"stc", Method::kStc, kStcKeys, "stc_missing_bands"},
-    {"oitc", Method::kOitc, kOitcKeys, "oitc_missing_bands"},
+    {"dw", Method::kDw, kDwKeys, "dw_missing_bands", Group::kInsulation,
+     "Dw (C; Ctr) (ISO 717-1) of the level difference"},
+    {"stc", Method::kStc, kStcKeys, "stc_missing_bands", Group::kInsulation,
+     "STC (ASTM E413) of the level difference"},
+    {"oitc", Method::kOitc, kOitcKeys, "oitc_missing_bands", Group::kInsulation,
+     "OITC (ASTM E1332) of the level difference"},
+    {"nic-e413", Method::kNicE413, kNicE413Keys, "nic_e413_missing_bands", Group::kInsulation,
+     "NIC (ASTM E413) of the level difference, thirds 125 Hz to 4 kHz taken to whole dB"},
 };
+
+// The names people write in a requirement, and the figure each means: the report's
+// methods for NC and NR.
+struct CommonName {
+  std::string_view name;  // lower case
+  std::string_view key;
+};
+constexpr CommonName kCommonNames[] = {
+    {"nc", "nc2019"},       {"nr", "nr_oct"},     {"rc", "rc"},      {"la", "la_db"},
+    {"laeq", "la_db"},      {"lz", "lz_db"},      {"lc", "lc_db"},   {"stc", "stc"},
+    {"rw", "rw"},           {"dntw", "rw"},       {"oitc", "oitc"},  {"nc-classic", "nc"},
+    {"pnc-classic", "pnc"}, {"nr-classic", "nr"}, {"sil", "sil_db"}, {"lmf", "lmf_db"},
+};
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
 
 Figure Text(std::string_view key, std::string text) {
   return {key, Kind::kText, std::move(text)};
@@ -63,15 +105,49 @@ Figure Null(std::string_view key) {
   return {key, Kind::kNull, {}};
 }
 
+std::span<const std::string_view> KeysOf(Method method) {
+  for (const MethodInfo& info : kCurveMethods)
+    if (info.method == method) return info.keys;
+  for (const MethodInfo& info : kDifferenceMethods)
+    if (info.method == method) return info.keys;
+  return {};
+}
+
 // Every key of the method without a value.
 MethodFigures Unrated(Method method, const MissingBands& missing) {
   MethodFigures out;
   out.missing = missing;
-  for (const MethodInfo& info : kCurveMethods)
-    if (info.method == method)
-      for (std::string_view key : info.keys) out.figures.push_back(Null(key));
-  if (method == Method::kDw)
-    for (std::string_view key : kDwKeys) out.figures.push_back(Null(key));
+  out.reason = MissingReason(missing);
+  for (std::string_view key : KeysOf(method)) out.figures.push_back(Null(key));
+  return out;
+}
+
+// A rating text and the whole number after its family's name ("NC-40" is 40).
+MethodFigures Rated(std::vector<Figure> figures, std::string shown, std::optional<double> number) {
+  MethodFigures out;
+  out.figures = std::move(figures);
+  out.shown = std::move(shown);
+  out.number = number;
+  return out;
+}
+
+// The number of a classic rating ("NC-35" is 35); none for "NC----".
+std::optional<double> ClassicNumber(std::string_view rating) {
+  const size_t dash = rating.find('-');
+  if (dash == std::string_view::npos || dash + 1 >= rating.size()) return std::nullopt;
+  int value = 0;
+  for (size_t k = dash + 1; k < rating.size(); ++k) {
+    if (rating[k] < '0' || rating[k] > '9') return std::nullopt;
+    value = value * 10 + (rating[k] - '0');
+  }
+  return value;
+}
+
+MethodFigures ClassicFigures(std::string_view key, std::string rating) {
+  std::optional<double> number = ClassicNumber(rating);
+  MethodFigures out = Rated({Text(key, rating)}, rating, number);
+  // Too loud for every curve of the family: above its table.
+  if (!number) out.range = RatingRange::kAbove;
   return out;
 }
 
@@ -82,7 +158,11 @@ std::string Classic(int mode, const core::BandLevels& levels) {
 MethodFigures Octave(int mode, std::string_view key, const BandSpectrum& spectrum, Method method) {
   OctaveCriteriaRating rating = RateCriteriaOnOctaves(mode, spectrum);
   if (!rating.rated()) return Unrated(method, rating.missing);
-  return {{Text(key, rating.rating)}, {}};
+  return ClassicFigures(key, rating.rating);
+}
+
+Figure RangeFigure(std::string_view key, RatingRange range) {
+  return range == RatingRange::kWithin ? Null(key) : Text(key, std::string(RangeText(range)));
 }
 
 }  // namespace
@@ -95,9 +175,59 @@ std::span<const MethodInfo> DifferenceMethods() {
 }
 
 const MethodInfo* FindMethod(std::span<const MethodInfo> methods, std::string_view name) {
+  const std::string lower = Lower(name);
   for (const MethodInfo& info : methods)
-    if (info.name == name) return &info;
+    if (info.name == lower) return &info;
   return nullptr;
+}
+
+const MethodInfo* MethodOfRequirement(std::span<const MethodInfo> methods, std::string_view name,
+                                      std::string_view* key) {
+  const std::string lower = Lower(name);
+  std::string_view wanted = lower;
+  for (const CommonName& common : kCommonNames)
+    if (common.name == lower) wanted = common.key;
+  for (const MethodInfo& info : methods)
+    for (std::string_view k : info.keys)
+      if (k == wanted) {
+        *key = k;
+        return &info;
+      }
+  // A method's own name means its first figure ("nc2019", "nr-oct").
+  if (const MethodInfo* info = FindMethod(methods, lower)) {
+    *key = info->keys.front();
+    return info;
+  }
+  return nullptr;
+}
+
+std::string RequirementNames(std::span<const MethodInfo> methods) {
+  std::string text;
+  for (const CommonName& common : kCommonNames) {
+    std::string_view unused;
+    if (!MethodOfRequirement(methods, common.name, &unused)) continue;
+    text += std::string(common.name) + ", ";
+  }
+  for (const MethodInfo& info : methods) text += std::string(info.name) + ", ";
+  return text + "or a figure's key";
+}
+
+MethodFigures NotThisKind(const MethodInfo& method) {
+  MethodFigures out;
+  for (std::string_view key : method.keys) out.figures.push_back(Null(key));
+  out.reason = method.group == MethodGroup::kInsulation ? "not an insulation spectrum"
+                                                        : "an insulation spectrum";
+  return out;
+}
+
+std::string MissingReason(const MissingBands& missing) {
+  if (missing.empty()) return "";
+  std::string text = missing.count == 1 ? "band " : "bands ";
+  for (int k = 0; k < missing.count; ++k) {
+    if (k) text += ", ";
+    text += HertzText(missing.hz[static_cast<size_t>(k)]) + " Hz";
+  }
+  return text + " empty";
 }
 
 std::string DecibelText(double value) {
@@ -107,7 +237,13 @@ std::string DecibelText(double value) {
     std::snprintf(text, sizeof text, "%.1f", value);
     return text;
   }
-  long long tenths = std::llround(value * 10.0);
+  // A value within single precision's rounding of a half tenth is that decimal half
+  // (30.95 held as 30.9499998), and goes away from zero, as written.
+  const double scaled = value * 10.0;
+  const double below = std::floor(scaled);
+  long long tenths = std::llround(scaled);
+  if (std::fabs(scaled - below - 0.5) <= 2.4e-7 * std::fabs(scaled))
+    tenths = static_cast<long long>(scaled < 0 ? below : below + 1);
   std::string out;
   if (tenths < 0) {
     out += '-';
@@ -122,11 +258,11 @@ std::string DecibelText(double value) {
 MethodFigures FiguresOf(Method method, const core::CurveSlot& slot, const BandSpectrum& spectrum) {
   switch (method) {
     case Method::kNc:
-      return {{Text("nc", Classic(core::kModeNc, slot.levels))}, {}};
+      return ClassicFigures("nc", Classic(core::kModeNc, slot.levels));
     case Method::kPnc:
-      return {{Text("pnc", Classic(core::kModePnc, slot.levels))}, {}};
+      return ClassicFigures("pnc", Classic(core::kModePnc, slot.levels));
     case Method::kNr:
-      return {{Text("nr", Classic(core::kModeNr, slot.levels))}, {}};
+      return ClassicFigures("nr", Classic(core::kModeNr, slot.levels));
     case Method::kNcOct:
       return Octave(core::kModeNc, "nc_oct", spectrum, method);
     case Method::kPncOct:
@@ -136,45 +272,72 @@ MethodFigures FiguresOf(Method method, const core::CurveSlot& slot, const BandSp
     case Method::kLevels: {
       OverallLevels levels = LevelsOf(spectrum);
       if (!levels.rated()) return Unrated(method, levels.missing);
-      return {{Decibels("lz_db", levels.lz), Decibels("la_db", levels.la),
-               Decibels("lc_db", levels.lc)},
-              {}};
+      MethodFigures out = Rated({Decibels("lz_db", levels.lz), Decibels("la_db", levels.la),
+                                 Decibels("lc_db", levels.lc)},
+                                "", std::nullopt);
+      out.missing = levels.missing;  // summed without them
+      return out;
     }
     case Method::kNc2019: {
       Nc2019Rating nc = RateNc2019(spectrum);
       MethodFigures out;
       out.missing = nc.missing;
-      out.figures.push_back(nc.rated() ? Text("nc2019", nc.rating) : Null("nc2019"));
+      out.range = nc.range;
+      out.shown = nc.rating;
+      if (nc.inTable()) out.number = nc.nc;
+      if (!nc.rated()) {
+        out.reason = MissingReason(nc.missing);
+      } else if (nc.without16Hz) {
+        out.reason = std::string(kNc2019Without16Hz);
+      }
+      out.figures.push_back(nc.inTable() ? Text("nc2019", nc.rating) : Null("nc2019"));
       out.figures.push_back(nc.silKnown ? Decibels("sil_db", nc.sil) : Null("sil_db"));
       out.figures.push_back(nc.rated() && nc.bandHz > 0
                                 ? Figure{"nc2019_band_hz", Kind::kNumber, HertzText(nc.bandHz)}
                                 : Null("nc2019_band_hz"));
+      out.figures.push_back(RangeFigure("nc2019_range", nc.range));
+      out.figures.push_back(nc.rated() && nc.without16Hz
+                                ? Text("nc2019_note", std::string(kNc2019Without16Hz))
+                                : Null("nc2019_note"));
       return out;
     }
     case Method::kRc: {
       RcRating rc = RateRc(spectrum);
       if (!rc.rated()) return Unrated(method, rc.missing);
-      return {{Text("rc", rc.rating), Decibels("lmf_db", rc.lmf), Decibels("qai_db", rc.qai)}, {}};
+      MethodFigures out =
+          Rated({rc.inTable() ? Text("rc", rc.rating) : Null("rc"), Decibels("lmf_db", rc.lmf),
+                 Decibels("qai_db", rc.qai), RangeFigure("rc_range", rc.range)},
+                rc.rating, std::nullopt);
+      if (rc.inTable()) out.number = rc.rc;
+      out.range = rc.range;
+      return out;
     }
     case Method::kRw:
     case Method::kDw: {
       WeightedRating w = RateWeighted(spectrum);
       if (!w.rated()) return Unrated(method, w.missing);
       if (method == Method::kDw)
-        return {{Whole("dw", w.xw), Whole("dw_c", w.c), Whole("dw_ctr", w.ctr)}, {}};
-      return {{Whole("rw", w.xw), Whole("c", w.c), Whole("ctr", w.ctr),
-               Decibels("rw_deviation_sum_db", w.deviationSum)},
-              {}};
+        return Rated({Whole("dw", w.xw), Whole("dw_c", w.c), Whole("dw_ctr", w.ctr)},
+                     "Dw " + std::to_string(w.xw), w.xw);
+      return Rated({Whole("rw", w.xw), Whole("c", w.c), Whole("ctr", w.ctr),
+                    Decibels("rw_deviation_sum_db", w.deviationSum)},
+                   "Rw " + std::to_string(w.xw), w.xw);
     }
     case Method::kStc: {
       TransmissionClass stc = RateStc(spectrum);
       if (!stc.rated()) return Unrated(method, stc.missing);
-      return {{Whole("stc", stc.stc)}, {}};
+      return Rated({Whole("stc", stc.stc)}, "STC " + std::to_string(stc.stc), stc.stc);
+    }
+    case Method::kNicE413: {
+      // The same contour and rules as STC, on the level difference of two rooms.
+      TransmissionClass stc = RateStc(spectrum);
+      if (!stc.rated()) return Unrated(method, stc.missing);
+      return Rated({Whole("nic_e413", stc.stc)}, "NIC " + std::to_string(stc.stc), stc.stc);
     }
     case Method::kOitc: {
       OutdoorIndoorClass oitc = RateOitc(spectrum);
       if (!oitc.rated()) return Unrated(method, oitc.missing);
-      return {{Whole("oitc", oitc.oitc)}, {}};
+      return Rated({Whole("oitc", oitc.oitc)}, "OITC " + std::to_string(oitc.oitc), oitc.oitc);
     }
   }
   return {};
