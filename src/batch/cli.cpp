@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "encode/page_image.h"
+#include "encode/version.h"
 #include "history/record_series.h"
-#include "platform/page_image.h"
-#include "platform/version.h"
 #include "ui/text.h"
 
 namespace batch {
@@ -200,9 +200,9 @@ const OptionRow kOptions[] = {
     {"", "--width", kRender, Value::kAny,
      [](BatchOptions& o, const std::string& v) -> Result {
        auto width = WholeNumber(v);
-       if (!width || *width < platform::kSmallestPageWidth || *width > platform::kLargestPageWidth)
-         return "--width takes " + std::to_string(platform::kSmallestPageWidth) + " to " +
-                std::to_string(platform::kLargestPageWidth);
+       if (!width || *width < encode::kSmallestPageWidth || *width > encode::kLargestPageWidth)
+         return "--width takes " + std::to_string(encode::kSmallestPageWidth) + " to " +
+                std::to_string(encode::kLargestPageWidth);
        o.width = *width;
        o.widthGiven = true;
        return kFine;

@@ -22,9 +22,10 @@
 #include "batch/tables.h"
 #include "batch/work_pool.h"
 #include "criteria/nic.h"
+#include "encode/page_image.h"
+#include "encode/screen_pdf.h"
+#include "platform/image_files.h"
 #include "platform/output_file.h"
-#include "platform/page_image.h"
-#include "platform/screen_pdf.h"
 #include "reports/tables.h"
 #include "ui/font.h"
 #include "ui/text.h"
@@ -122,8 +123,7 @@ std::string RatingItem(const Curve& curve, TableForm form) {
 
 // A curve's line of `rate --method`: the file and index, then the methods' figures.
 std::string MethodRatingItem(const Curve& curve, const MethodList& methods, TableForm form) {
-  std::vector<criteria::MethodFigures> figures =
-      RateWith(methods, curve.page.first, SpectrumFor(curve));
+  std::vector<criteria::Rating> figures = RateWith(methods, curve.page.first, SpectrumFor(curve));
   std::string index = std::to_string(curve.index);
   switch (form) {
     case TableForm::kText: {
@@ -215,11 +215,11 @@ std::string WritePicture(const Curve& curve, const std::string& path, ImageForma
   const ui::Screen& screen = DrawPage(page, *setup.parameters, *setup.font, OwnBandsOf(curve));
   if (format == ImageFormat::kPdf) {
     // The picture at its size, with a white margin of 10 mm around it.
-    constexpr double kMargin = platform::kPaperMarginPt;
+    constexpr double kMargin = encode::kPaperMarginPt;
     double widthPt = options.width * 72.0 / kPdfPixelsPerInch + 2 * kMargin;
-    double heightPt = platform::PageHeight(options.width) * 72.0 / kPdfPixelsPerInch + 2 * kMargin;
+    double heightPt = encode::PageHeight(options.width) * 72.0 / kPdfPixelsPerInch + 2 * kMargin;
     thread_local std::string bytes;  // a worker's buffer, kept from page to page
-    if (platform::MakeScreenPdf(screen, widthPt, heightPt, options.paper, &bytes, &why, kMargin))
+    if (encode::MakeScreenPdf(screen, widthPt, heightPt, options.paper, &bytes, &why, kMargin))
       why = platform::ReplaceFileContents(path, bytes);
     return why;
   }
@@ -465,7 +465,7 @@ int RunNic(const BatchOptions& options, const RunContext& context) {
   criteria::NicResult nic = criteria::ComputeNic(first, second, core::kFalse);
   // The --method ratings of the difference, send - receive, of the flat levels.
   const MethodList& methods = options.methods;
-  std::vector<criteria::MethodFigures> figures =
+  std::vector<criteria::Rating> figures =
       RateWith(methods, first, criteria::DifferenceOf(SpectrumFor(*send), SpectrumFor(*receive)));
 
   std::string text;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
-#include <optional>
+#include <string>
 
 #include "criteria/insulation.h"
 #include "criteria/noise_criteria.h"
@@ -15,6 +15,10 @@ namespace criteria {
 namespace {
 
 using Kind = Figure::Kind;
+
+// The ends of the 2019 NC family; a rating beyond them is "<NC-15" or ">NC-70".
+constexpr int kLowestNc2019 = 15;
+constexpr int kHighestNc2019 = 70;
 
 constexpr std::string_view kNcKeys[] = {"nc"};
 constexpr std::string_view kPncKeys[] = {"pnc"};
@@ -92,17 +96,17 @@ std::string Lower(std::string_view text) {
   return out;
 }
 
-Figure Text(std::string_view key, std::string text) {
-  return {key, Kind::kText, std::move(text)};
+Figure Text(std::string_view key, std::string text, std::optional<double> number) {
+  return {key, Kind::kText, std::move(text), number};
 }
 Figure Whole(std::string_view key, int value) {
-  return {key, Kind::kNumber, std::to_string(value)};
+  return {key, Kind::kNumber, std::to_string(value), value};
 }
 Figure Decibels(std::string_view key, double value) {
-  return {key, Kind::kNumber, DecibelText(value)};
+  return {key, Kind::kNumber, DecibelText(value), value};
 }
 Figure Null(std::string_view key) {
-  return {key, Kind::kNull, {}};
+  return {key, Kind::kNull, {}, std::nullopt};
 }
 
 std::span<const std::string_view> KeysOf(Method method) {
@@ -113,56 +117,43 @@ std::span<const std::string_view> KeysOf(Method method) {
   return {};
 }
 
+Figure RangeFigure(std::string_view key, RatingRange range) {
+  return range == RatingRange::kWithin ? Null(key) : Text(key, std::string(RangeText(range)), {});
+}
+
+Range RangeOf(RatingRange range) {
+  return range == RatingRange::kBelow   ? Range::kBelow
+         : range == RatingRange::kAbove ? Range::kAbove
+                                        : Range::kAt;
+}
+
 // Every key of the method without a value.
-MethodFigures Unrated(Method method, const MissingBands& missing) {
-  MethodFigures out;
+Rating Unrated(Method method, const MissingBands& missing) {
+  Rating out;
+  out.method = method;
   out.missing = missing;
   out.reason = MissingReason(missing);
   for (std::string_view key : KeysOf(method)) out.figures.push_back(Null(key));
   return out;
 }
 
-// A rating text and the whole number after its family's name ("NC-40" is 40).
-MethodFigures Rated(std::vector<Figure> figures, std::string shown, std::optional<double> number) {
-  MethodFigures out;
+Rating Rated(Method method, std::vector<Figure> figures) {
+  Rating out;
+  out.method = method;
   out.figures = std::move(figures);
-  out.shown = std::move(shown);
-  out.number = number;
   return out;
 }
 
-// The number of a classic rating ("NC-35" is 35); none for "NC----".
-std::optional<double> ClassicNumber(std::string_view rating) {
-  const size_t dash = rating.find('-');
-  if (dash == std::string_view::npos || dash + 1 >= rating.size()) return std::nullopt;
-  int value = 0;
-  for (size_t k = dash + 1; k < rating.size(); ++k) {
-    if (rating[k] < '0' || rating[k] > '9') return std::nullopt;
-    value = value * 10 + (rating[k] - '0');
-  }
-  return value;
+Rating Classic(Method method, int mode, std::string_view key, const core::BandLevels& levels) {
+  const ReferenceCurve* curve = FittedCurve(mode, levels);
+  return Rated(method, {Text(key, std::string(ui::Trim(RateCriteria(mode, levels))),
+                             curve ? std::optional<double>(curve->value) : std::nullopt)});
 }
 
-MethodFigures ClassicFigures(std::string_view key, std::string rating) {
-  std::optional<double> number = ClassicNumber(rating);
-  MethodFigures out = Rated({Text(key, rating)}, rating, number);
-  // Too loud for every curve of the family: above its table.
-  if (!number) out.range = RatingRange::kAbove;
-  return out;
-}
-
-std::string Classic(int mode, const core::BandLevels& levels) {
-  return std::string(ui::Trim(RateCriteria(mode, levels)));
-}
-
-MethodFigures Octave(int mode, std::string_view key, const BandSpectrum& spectrum, Method method) {
+Rating Octave(int mode, std::string_view key, const BandSpectrum& spectrum, Method method) {
   OctaveCriteriaRating rating = RateCriteriaOnOctaves(mode, spectrum);
   if (!rating.rated()) return Unrated(method, rating.missing);
-  return ClassicFigures(key, rating.rating);
-}
-
-Figure RangeFigure(std::string_view key, RatingRange range) {
-  return range == RatingRange::kWithin ? Null(key) : Text(key, std::string(RangeText(range)));
+  return Rated(method, {Text(key, rating.rating, rating.value)});
 }
 
 }  // namespace
@@ -205,15 +196,15 @@ std::string RequirementNames(std::span<const MethodInfo> methods) {
   std::string text;
   for (const CommonName& common : kCommonNames) {
     std::string_view unused;
-    if (!MethodOfRequirement(methods, common.name, &unused)) continue;
-    text += std::string(common.name) + ", ";
+    if (MethodOfRequirement(methods, common.name, &unused)) text += std::string(common.name) + ", ";
   }
   for (const MethodInfo& info : methods) text += std::string(info.name) + ", ";
   return text + "or a figure's key";
 }
 
-MethodFigures NotThisKind(const MethodInfo& method) {
-  MethodFigures out;
+Rating NotThisKind(const MethodInfo& method) {
+  Rating out;
+  out.method = method.method;
   for (std::string_view key : method.keys) out.figures.push_back(Null(key));
   out.reason = method.group == MethodGroup::kInsulation ? "not an insulation spectrum"
                                                         : "an insulation spectrum";
@@ -255,14 +246,20 @@ std::string DecibelText(double value) {
   return out;
 }
 
-MethodFigures FiguresOf(Method method, const core::CurveSlot& slot, const BandSpectrum& spectrum) {
+const Figure* Rating::find(std::string_view key) const {
+  for (const Figure& figure : figures)
+    if (figure.key == key) return &figure;
+  return nullptr;
+}
+
+Rating RatingOf(Method method, const core::CurveSlot& slot, const BandSpectrum& spectrum) {
   switch (method) {
     case Method::kNc:
-      return ClassicFigures("nc", Classic(core::kModeNc, slot.levels));
+      return Classic(method, core::kModeNc, "nc", slot.levels);
     case Method::kPnc:
-      return ClassicFigures("pnc", Classic(core::kModePnc, slot.levels));
+      return Classic(method, core::kModePnc, "pnc", slot.levels);
     case Method::kNr:
-      return ClassicFigures("nr", Classic(core::kModeNr, slot.levels));
+      return Classic(method, core::kModeNr, "nr", slot.levels);
     case Method::kNcOct:
       return Octave(core::kModeNc, "nc_oct", spectrum, method);
     case Method::kPncOct:
@@ -272,44 +269,47 @@ MethodFigures FiguresOf(Method method, const core::CurveSlot& slot, const BandSp
     case Method::kLevels: {
       OverallLevels levels = LevelsOf(spectrum);
       if (!levels.rated()) return Unrated(method, levels.missing);
-      MethodFigures out = Rated({Decibels("lz_db", levels.lz), Decibels("la_db", levels.la),
-                                 Decibels("lc_db", levels.lc)},
-                                "", std::nullopt);
+      Rating out = Rated(method, {Decibels("lz_db", levels.lz), Decibels("la_db", levels.la),
+                                  Decibels("lc_db", levels.lc)});
       out.missing = levels.missing;  // summed without them
       return out;
     }
     case Method::kNc2019: {
       Nc2019Rating nc = RateNc2019(spectrum);
-      MethodFigures out;
+      Rating out;
+      out.method = method;
       out.missing = nc.missing;
-      out.range = nc.range;
-      out.shown = nc.rating;
-      if (nc.inTable()) out.number = nc.nc;
-      if (!nc.rated()) {
+      out.range = RangeOf(nc.range);
+      if (!nc.rated())
         out.reason = MissingReason(nc.missing);
-      } else if (nc.without16Hz) {
+      else if (nc.without16Hz)
         out.reason = std::string(kNc2019Without16Hz);
-      }
-      out.figures.push_back(nc.inTable() ? Text("nc2019", nc.rating) : Null("nc2019"));
+      // Beyond the table the text says so ("<NC-15", ">NC-70") and the number is that
+      // end's curve.
+      const int number = nc.range == RatingRange::kBelow   ? kLowestNc2019
+                         : nc.range == RatingRange::kAbove ? kHighestNc2019
+                                                           : nc.nc;
+      out.figures.push_back(nc.rated() ? Text("nc2019", nc.rating, number) : Null("nc2019"));
       out.figures.push_back(nc.silKnown ? Decibels("sil_db", nc.sil) : Null("sil_db"));
-      out.figures.push_back(nc.rated() && nc.bandHz > 0
-                                ? Figure{"nc2019_band_hz", Kind::kNumber, HertzText(nc.bandHz)}
-                                : Null("nc2019_band_hz"));
+      out.figures.push_back(nc.rated() && nc.bandHz > 0 ? Figure{"nc2019_band_hz", Kind::kNumber,
+                                                                 HertzText(nc.bandHz), nc.bandHz}
+                                                        : Null("nc2019_band_hz"));
       out.figures.push_back(RangeFigure("nc2019_range", nc.range));
       out.figures.push_back(nc.rated() && nc.without16Hz
-                                ? Text("nc2019_note", std::string(kNc2019Without16Hz))
+                                ? Text("nc2019_note", std::string(kNc2019Without16Hz), {})
                                 : Null("nc2019_note"));
       return out;
     }
     case Method::kRc: {
       RcRating rc = RateRc(spectrum);
       if (!rc.rated()) return Unrated(method, rc.missing);
-      MethodFigures out =
-          Rated({rc.inTable() ? Text("rc", rc.rating) : Null("rc"), Decibels("lmf_db", rc.lmf),
-                 Decibels("qai_db", rc.qai), RangeFigure("rc_range", rc.range)},
-                rc.rating, std::nullopt);
-      if (rc.inTable()) out.number = rc.rc;
-      out.range = rc.range;
+      const int number = rc.range == RatingRange::kBelow   ? kLowestRc
+                         : rc.range == RatingRange::kAbove ? kHighestRc
+                                                           : rc.rc;
+      Rating out = Rated(method, {Text("rc", rc.rating, number), Decibels("lmf_db", rc.lmf),
+                                  Decibels("qai_db", rc.qai), RangeFigure("rc_range", rc.range)});
+      out.range = RangeOf(rc.range);
+      out.designation = "(" + std::string(rc.quality) + ")";
       return out;
     }
     case Method::kRw:
@@ -317,27 +317,25 @@ MethodFigures FiguresOf(Method method, const core::CurveSlot& slot, const BandSp
       WeightedRating w = RateWeighted(spectrum);
       if (!w.rated()) return Unrated(method, w.missing);
       if (method == Method::kDw)
-        return Rated({Whole("dw", w.xw), Whole("dw_c", w.c), Whole("dw_ctr", w.ctr)},
-                     "Dw " + std::to_string(w.xw), w.xw);
-      return Rated({Whole("rw", w.xw), Whole("c", w.c), Whole("ctr", w.ctr),
-                    Decibels("rw_deviation_sum_db", w.deviationSum)},
-                   "Rw " + std::to_string(w.xw), w.xw);
+        return Rated(method, {Whole("dw", w.xw), Whole("dw_c", w.c), Whole("dw_ctr", w.ctr)});
+      return Rated(method, {Whole("rw", w.xw), Whole("c", w.c), Whole("ctr", w.ctr),
+                            Decibels("rw_deviation_sum_db", w.deviationSum)});
     }
     case Method::kStc: {
       TransmissionClass stc = RateStc(spectrum);
       if (!stc.rated()) return Unrated(method, stc.missing);
-      return Rated({Whole("stc", stc.stc)}, "STC " + std::to_string(stc.stc), stc.stc);
+      return Rated(method, {Whole("stc", stc.stc)});
     }
     case Method::kNicE413: {
-      // The same contour and rules as STC, on the level difference of two rooms.
+      // The contour and rules of STC, on the level difference of two rooms.
       TransmissionClass stc = RateStc(spectrum);
       if (!stc.rated()) return Unrated(method, stc.missing);
-      return Rated({Whole("nic_e413", stc.stc)}, "NIC " + std::to_string(stc.stc), stc.stc);
+      return Rated(method, {Whole("nic_e413", stc.stc)});
     }
     case Method::kOitc: {
       OutdoorIndoorClass oitc = RateOitc(spectrum);
       if (!oitc.rated()) return Unrated(method, oitc.missing);
-      return Rated({Whole("oitc", oitc.oitc)}, "OITC " + std::to_string(oitc.oitc), oitc.oitc);
+      return Rated(method, {Whole("oitc", oitc.oitc)});
     }
   }
   return {};

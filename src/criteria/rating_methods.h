@@ -10,7 +10,6 @@
 
 #include "core/curve_model.h"
 #include "criteria/band_spectrum.h"
-#include "criteria/room_noise.h"
 
 namespace criteria {
 
@@ -51,51 +50,64 @@ struct MethodInfo {
 std::span<const MethodInfo> CurveMethods();
 std::span<const MethodInfo> DifferenceMethods();
 
-// The method of that name in `methods`; nullopt for an unknown name.
+// The method of that name (any letter case) in `methods`; nullptr for an unknown name.
 const MethodInfo* FindMethod(std::span<const MethodInfo> methods, std::string_view name);
 
 // The method whose figures include `key` (in any letter case), or of one of the
 // names people write for it in a requirement (NC, NR, RC, LA, LAeq, NIC, STC, Rw,
-// DnTw), with that figure's key in *key; nullptr for none.
+// DnTw), with that figure's key in *key; nullptr for none. NC and NR are the
+// published methods a report leads with (nc2019, nr-oct).
 const MethodInfo* MethodOfRequirement(std::span<const MethodInfo> methods, std::string_view name,
                                       std::string_view* key);
-// The names a requirement takes, for the message that refuses another:
-// "nc, nr, rc, la, ... or a figure's key".
+// The names a requirement takes, for the message that refuses another.
 std::string RequirementNames(std::span<const MethodInfo> methods);
 
-// One figure: text (a rating such as "NC-40"), a number as JSON writes it ("38.5",
-// "-2"), or no value.
+// One figure of a rating: its key, the number it stands for, and its text as the
+// tables and JSON write it. A rating's own figure is text ("NC-40") with the number of
+// the curve it names (40); a level or index is a number written as JSON writes it
+// ("38.5", "-2"); a figure without a value has neither.
 struct Figure {
   enum class Kind { kText, kNumber, kNull };
   std::string_view key;
   Kind kind = Kind::kNull;
-  std::string value;
+  std::string value;             // the text; empty for kNull
+  std::optional<double> number;  // none for kNull and for a rating no curve fits ("NC----")
 };
 
-struct MethodFigures {
+// Where a rating's number lies: at the curve it names, or beyond an end of the family's
+// table (">NC-70" has the number 70 and lies above it, "<NC-15" 15 and lies below).
+enum class Range { kAt, kBelow, kAbove };
+
+// What one method says of a curve, as values: the figures in the method's key order,
+// the first being the rating itself, and the bands it lacked when it could not rate.
+// Text is made from these where it is shown; nothing reads a number out of a text.
+struct Rating {
+  Method method = Method::kNc;
   std::vector<Figure> figures;  // one for each key of the method
-  MissingBands missing;         // why it gave no values, or the bands left out
-  // The rating as a page shows it: "NC-40", "<NC-15", "RC-35(R)"; empty without one.
-  std::string shown;
-  // Where the rating lies against the ends of its table.
-  RatingRange range = RatingRange::kWithin;
-  // The rating as a number for a requirement (40 for "NC-40"); none for no value or a
-  // rating beyond its table, which `range` then places.
-  std::optional<double> number;
-  // Why it gave no value, in words ("16 Hz not measured", "band 160 Hz empty"); what
-  // it left out although it rated ("16 Hz not measured").
+  Range range = Range::kAt;
+  std::string designation;  // what follows the number in the rating's text: "(R)" of "RC-35(R)"
+  MissingBands missing;     // why it gave no values, or the bands it summed without
+  // Why it gave no value, in words ("16 Hz not measured", "band 160 Hz empty", "not an
+  // insulation spectrum"), or what it rated without ("16 Hz not measured").
   std::string reason;
+
+  // The rating's number (40 of "NC-40"); none when it did not rate or no curve fits.
+  std::optional<double> value() const {
+    return figures.empty() ? std::nullopt : figures.front().number;
+  }
+  // The figure of `key`; nullptr when the method has no such key.
+  const Figure* find(std::string_view key) const;
 };
 
 // What `method` gives for a curve: `slot` as held (the classic three read it so),
 // `spectrum` its flat band data, or for kDw, kStc and kOitc of a pair, the difference.
-MethodFigures FiguresOf(Method method, const core::CurveSlot& slot, const BandSpectrum& spectrum);
+Rating RatingOf(Method method, const core::CurveSlot& slot, const BandSpectrum& spectrum);
 
-// A method of the room group on a curve that is an insulation spectrum, or the other
-// way round, when `all` asked for it: every key without a value, and the reason.
-MethodFigures NotThisKind(const MethodInfo& method);
+// A method asked for by `all` on a curve of the other kind (an insulation method on
+// room noise): every key without a value, and the reason.
+Rating NotThisKind(const MethodInfo& method);
 
-// "band 160 Hz empty", "bands 16 Hz, 31.5 Hz empty".
+// "band 160 Hz empty", "bands 16 Hz, 31.5 Hz empty"; empty for none.
 std::string MissingReason(const MissingBands& missing);
 
 // A number in dB to one decimal, as the figures write it ("38.5"; never "-0.0"); a

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/format_number.h"
-#include "platform/cairo_stream.h"
+#include "encode/cairo_stream.h"
 
 namespace history {
 namespace {
@@ -218,8 +218,8 @@ std::string MakeHistoryFigure(const TimeHistoryLayout& page, std::optional<doubl
     surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
   } else {
     size = {width / 2.0, height / 2.0};  // points
-    surface = platform::VectorSurface(format == HistoryFigureFormat::kSvg, size.width, size.height,
-                                      bytes);
+    surface =
+        encode::VectorSurface(format == HistoryFigureFormat::kSvg, size.width, size.height, bytes);
   }
   cairo_t* cr = cairo_create(surface);
   PaintHistoryFigure(page, interval, cr, size);
@@ -227,7 +227,7 @@ std::string MakeHistoryFigure(const TimeHistoryLayout& page, std::optional<doubl
   cairo_destroy(cr);
   if (status == CAIRO_STATUS_SUCCESS && format == HistoryFigureFormat::kPng) {
     cairo_surface_flush(surface);
-    status = cairo_surface_write_to_png_stream(surface, platform::AppendToString, bytes);
+    status = cairo_surface_write_to_png_stream(surface, encode::AppendToString, bytes);
   }
   cairo_surface_finish(surface);
   if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);

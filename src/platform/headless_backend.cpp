@@ -7,7 +7,7 @@
 #include <optional>
 #include <thread>
 
-#include "platform/screen_image.h"
+#include "platform/image_files.h"
 #include "platform/trace.h"
 #include "ui/cp437.h"
 #include "ui/keys.h"

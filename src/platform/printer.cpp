@@ -16,8 +16,8 @@
 #include <optional>
 #include <system_error>
 
-#include "platform/screen_image.h"
-#include "platform/screen_pdf.h"
+#include "encode/screen_pdf.h"
+#include "platform/image_files.h"
 #include "ui/text.h"
 
 namespace platform {
@@ -254,7 +254,8 @@ PrintResult WriteScreenFile(const std::string& path, const ui::Screen& screen) {
   return WriteJobFile(path, *jobs, [&](const std::string& temp) {
     std::string error;
     if (pdf) {
-      if (!WriteScreenPdf(screen, temp, kA4LongPt, kA4ShortPt, true, &error, kPaperMarginPt))
+      if (!WriteScreenPdf(screen, temp, encode::kA4LongPt, encode::kA4ShortPt, true, &error,
+                          encode::kPaperMarginPt))
         return error;
       return std::string();
     }
@@ -437,8 +438,8 @@ PrintResult PrintScreenTo(const std::string& destination, const ui::Screen& scre
   // page of another shape could be stretched by a driver that fills the paper.
   Document document{CUPS_FORMAT_PDF, {}, true};
   std::string error;
-  if (!MakeScreenPdf(screen, kA4LongPt, kA4LongPt * 3 / 4, true, &document.bytes, &error,
-                     kFittedPageMarginPt))
+  if (!encode::MakeScreenPdf(screen, encode::kA4LongPt, encode::kA4LongPt * 3 / 4, true,
+                             &document.bytes, &error, kFittedPageMarginPt))
     return Failed(" Unable to print - the page could not be made (" + OneLine(error) + ").");
   return SendToCups(destination, jobTitle, document);
 }

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/file_kind.h"
-#include "platform/cairo_stream.h"
+#include "encode/cairo_stream.h"
 #include "plot/figure_png.h"
 #include "ui/cp437.h"
 #include "ui/text.h"
@@ -401,7 +401,7 @@ std::string MakeReportFigure(const PageLayout& page, FigureFormat format, int wi
     surface = PictureSurface(width, height);
   } else {
     size = {width / 2.0, height / 2.0};  // points
-    surface = platform::VectorSurface(format == FigureFormat::kSvg, size.width, size.height, bytes);
+    surface = encode::VectorSurface(format == FigureFormat::kSvg, size.width, size.height, bytes);
   }
   cairo_t* cr = cairo_create(surface);
   PaintReport(page, cr, size);

@@ -14,17 +14,6 @@ namespace {
 
 using namespace batch::testing;
 
-TEST(JobReport, FigureNumbers) {
-  struct Case {
-    std::string value;
-    std::optional<double> number;
-  };
-  const Case cases[] = {{"NC-40", 40},   {"RC-35(R)", 35}, {"NIC 44", 44}, {"38.5", 38.5},
-                        {"-2", -2},      {"NC----", {}},   {"", {}},       {"PNC-15", 15},
-                        {"NR-100", 100}, {"RC-62(RH)", 62}};
-  for (const Case& c : cases) EXPECT_EQ(FigureNumber(c.value), c.number) << c.value;
-}
-
 int PageCount(const std::string& info) {
   std::smatch match;
   return std::regex_search(info, match, std::regex(R"(Pages:\s+(\d+))")) ? std::stoi(match[1]) : -1;

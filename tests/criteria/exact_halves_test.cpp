@@ -67,7 +67,7 @@ TEST(ExactHalves, RcOfAHalfLmf) {
 TEST(ExactHalves, SilOfAHalfPrintsUp) {
   // (30.9 + 31.0 + 30.9 + 31.0) / 4 = 30.95, shown to 0.1 dB as 31.0.
   BandSpectrum spectrum = Octaves(16, {60, 55, 50, 40, 35, 30.9f, 31.0f, 30.9f, 31.0f, 20});
-  MethodFigures figures = FiguresOf(Method::kNc2019, {}, spectrum);
+  Rating figures = RatingOf(Method::kNc2019, {}, spectrum);
   ASSERT_EQ(figures.figures[1].key, "sil_db");
   EXPECT_EQ(figures.figures[1].value, "31.0");
 }
@@ -92,24 +92,26 @@ TEST(ExactHalves, StcOfAHalfDifference) {
     const BandSpectrum difference = DifferenceOf(send, receive);
     EXPECT_EQ(RateStc(difference).stc, c.stc) << c.send << " - " << c.receive;
     // What a US report calls NIC is the same classification of the difference.
-    MethodFigures nic = FiguresOf(Method::kNicE413, {}, difference);
+    Rating nic = RatingOf(Method::kNicE413, {}, difference);
     EXPECT_EQ(nic.figures[0].value, std::to_string(c.stc));
-    EXPECT_EQ(nic.number, c.stc);
+    EXPECT_EQ(nic.value(), c.stc);
   }
 }
 
 TEST(TableEnds, RatingsBeyondTheirTables) {
   // NC: every band 5 dB lies under NC-15 (SIL 5): "<NC-15" and no number; 110 dB in
   // every band is over NC-70.
-  MethodFigures quiet = FiguresOf(Method::kNc2019, {}, Octaves(16, {5, 5, 5, 5, 5, 5, 5, 5, 5, 5}));
-  EXPECT_EQ(quiet.shown, "<NC-15");
-  EXPECT_EQ(quiet.range, RatingRange::kBelow);
-  EXPECT_FALSE(quiet.number);
-  EXPECT_EQ(quiet.figures[0].kind, Figure::Kind::kNull);
+  Rating quiet = RatingOf(Method::kNc2019, {}, Octaves(16, {5, 5, 5, 5, 5, 5, 5, 5, 5, 5}));
+  // The text says so, and the number is the end of the table it lies beyond.
+  EXPECT_EQ(quiet.figures[0].value, "<NC-15");
+  EXPECT_EQ(quiet.range, Range::kBelow);
+  EXPECT_EQ(quiet.value(), 15);
   EXPECT_EQ(quiet.figures[3].value, "below");
-  MethodFigures loud = FiguresOf(Method::kNc2019, {},
-                                 Octaves(16, {110, 110, 110, 110, 110, 110, 110, 110, 110, 110}));
-  EXPECT_EQ(loud.shown, ">NC-70");
+  Rating loud = RatingOf(Method::kNc2019, {},
+                         Octaves(16, {110, 110, 110, 110, 110, 110, 110, 110, 110, 110}));
+  EXPECT_EQ(loud.figures[0].value, ">NC-70");
+  EXPECT_EQ(loud.range, Range::kAbove);
+  EXPECT_EQ(loud.value(), 70);
   EXPECT_EQ(loud.figures[3].value, "above");
 
   // RC: an LMF of -3 dB (the RC-(-3) curve: 22 dB at 31.5 Hz is under the 55 dB floor)
@@ -119,8 +121,9 @@ TEST(TableEnds, RatingsBeyondTheirTables) {
   EXPECT_EQ(rc.rc, -3);
   EXPECT_EQ(rc.range, RatingRange::kBelow);
   EXPECT_EQ(rc.rating.substr(0, 6), "<RC-25");
-  MethodFigures figures = FiguresOf(Method::kRc, {}, low);
-  EXPECT_EQ(figures.figures[0].kind, Figure::Kind::kNull);
+  Rating figures = RatingOf(Method::kRc, {}, low);
+  EXPECT_EQ(figures.value(), 25);
+  EXPECT_EQ(figures.range, Range::kBelow);
   EXPECT_EQ(figures.figures[3].value, "below");
 }
 

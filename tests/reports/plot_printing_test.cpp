@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "core/program_state.h"
+#include "encode/screen_image.h"
+#include "platform/image_files.h"
 #include "platform/platform_test_support.h"
-#include "platform/screen_image.h"
 #include "reports/reports.h"
 #include "support/fake_backend.h"
 #include "ui/toolkit.h"
