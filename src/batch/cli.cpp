@@ -159,7 +159,11 @@ Result AddRequirement(BatchOptions& options, const std::string& text) {
   const std::string number = text.substr(at + 2);
   auto [end, error] =
       std::from_chars(number.data(), number.data() + number.size(), requirement.limit);
-  if (number.empty() || error != std::errc() || end != number.data() + number.size()) return usage;
+  if (number.empty() || end != number.data() + number.size()) return usage;
+  // from_chars reads "nan" and "inf" as numbers; a rating is never compared with them.
+  if (error == std::errc::result_out_of_range || !std::isfinite(requirement.limit))
+    return "--require takes a finite number as its limit: " + text;
+  if (error != std::errc()) return usage;
   options.requirements.push_back(requirement);
   return kFine;
 }

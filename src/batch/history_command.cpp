@@ -9,6 +9,7 @@
 #include "batch/csv.h"
 #include "batch/inputs.h"
 #include "batch/output_folder.h"
+#include "batch/picture_names.h"
 #include "batch/tables.h"
 #include "core/file_kind.h"
 #include "core/format_number.h"
@@ -181,11 +182,8 @@ int RunHistory(const BatchOptions& options, const RunContext& context) {
       for (const auto& [name, value] : StatisticRows(*band, true)) record({"band_" + name, value});
     }
   }
-  if (std::fwrite(text.data(), 1, text.size(), context.out) != text.size() ||
-      std::fflush(context.out) != 0) {
-    std::fprintf(context.err, "rk77-batch: cannot write the standard output\n");
-    return kExitSomeRefused;
-  }
+  // A failed write is said when the run ends (FinishOutput).
+  std::fwrite(text.data(), 1, text.size(), context.out);
   return kExitDone;
 }
 
@@ -221,6 +219,16 @@ int RunHistoryFigures(const BatchOptions& options, const RunContext& context) {
   const char* suffix = format == ImageFormat::kPdf   ? ".pdf"
                        : format == ImageFormat::kSvg ? ".svg"
                                                      : ".png";
+  // A figure's name comes from its argument alone: "TRAFFIC-history", "TRAFFIC-5-8-history".
+  auto figureStem = [](const std::string& argument) {
+    InputName name = ParseInputName(argument);
+    std::string stem = std::filesystem::path(name.path).stem().string();
+    if (name.frames) stem += "-" + history::RangeText(*name.frames);
+    return stem + "-history";
+  };
+  PictureNames names(options.files, figureStem, [&](const std::string& argument) {
+    return std::vector<std::string>{figureStem(argument)};
+  });
   int status = kExitDone;
   for (const std::string& argument : options.files) {
     InputName name = ParseInputName(argument);
@@ -255,12 +263,18 @@ int RunHistoryFigures(const BatchOptions& options, const RunContext& context) {
     std::string bytes;
     std::string why =
         history::MakeHistoryFigure(page, choice.interval, figure, options.width, &bytes);
-    std::string stem = std::filesystem::path(name.path).stem().string();
-    if (name.frames) stem += "-" + history::RangeText(*name.frames);
+    const std::string stem = figureStem(argument);
+    const PictureName picture = names.take(argument, stem);
     const std::string target =
-        oneFile ? options.output : (output / (stem + "-history" + suffix)).string();
+        oneFile ? options.output : (output / (picture.stem + suffix)).string();
     if (why.empty()) why = platform::ReplaceFileContents(target, bytes);
-    if (!why.empty()) refuse(why);
+    if (!why.empty()) {
+      refuse(why);
+    } else if (picture.keptBy && !oneFile) {
+      std::fprintf(context.err, "rk77-batch: %s: written as %s%s, since %s has %s%s\n",
+                   ui::Printable(argument).c_str(), ui::Printable(picture.stem).c_str(), suffix,
+                   ui::Printable(*picture.keptBy).c_str(), ui::Printable(stem).c_str(), suffix);
+    }
   }
   folder.takeBackIfEmpty();
   return status;

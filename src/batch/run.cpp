@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -18,6 +20,7 @@
 #include "batch/method_table.h"
 #include "batch/output_folder.h"
 #include "batch/page_render.h"
+#include "batch/picture_names.h"
 #include "batch/progress.h"
 #include "batch/tables.h"
 #include "batch/work_pool.h"
@@ -39,10 +42,12 @@ constexpr size_t kFewFiles = 4;
 constexpr double kPdfPixelsPerInch = 300;
 
 // What the work on one named input gives: the items it adds to the output, in order,
-// and the lines that say why something was refused.
+// the lines that say why something was refused, and lines that tell of what was done
+// otherwise than asked.
 struct FileResult {
   std::vector<std::string> items;
   std::vector<std::string> refusals;
+  std::vector<std::string> notes;
 };
 
 std::string RefusalLine(const Refusal& refusal) {
@@ -73,10 +78,16 @@ class Output {
   platform::ReplacingFile* file_;
 };
 
-std::string OutputStem(const Curve& curve) {
-  std::filesystem::path name = std::filesystem::path(curve.path).filename();
+// The part of an output's name that comes from the file.
+std::string FileStem(const std::string& path) {
+  std::filesystem::path name = std::filesystem::path(path).filename();
   std::string stem = name.stem().string();
   if (stem.empty() || stem == ".") stem = name.string();
+  return stem;
+}
+
+std::string OutputStem(const Curve& curve) {
+  std::string stem = FileStem(curve.path);
   if (curve.frames) {
     stem += "-" + history::RangeText(*curve.frames);
   } else if (curve.indexed) {
@@ -196,6 +207,7 @@ struct RenderSetup {
   const ui::Font* font;
   const core::Parameters* parameters;
   std::filesystem::path folder;
+  PictureNames* names = nullptr;
 };
 
 // A graph file is one page; its second curve is drawn on it.
@@ -236,11 +248,33 @@ FileResult RenderOf(const InputName& input, const RenderSetup& setup) {
     const char* extension = format == ImageFormat::kPdf   ? ".pdf"
                             : format == ImageFormat::kSvg ? ".svg"
                                                           : ".png";
-    std::string path = (setup.folder / (OutputStem(curve) + extension)).string();
+    const std::string stem = OutputStem(curve);
+    PictureName name = setup.names->take(input.argument, stem);
+    std::string path = (setup.folder / (name.stem + extension)).string();
     std::string why = WritePicture(curve, path, format, setup);
-    if (!why.empty()) result.refusals.push_back(RefusalLine({curve.name, why}));
+    if (!why.empty()) {
+      result.refusals.push_back(RefusalLine({curve.name, why}));
+    } else if (name.keptBy) {
+      result.notes.push_back(
+          RefusalLine({curve.name, "written as " + ui::Printable(name.stem) + extension +
+                                       ", since " + ui::Printable(*name.keptBy) + " has " +
+                                       ui::Printable(stem) + extension}));
+    }
   }
   return result;
+}
+
+// The pictures' names of a render run into a folder.
+PictureNames PlanPictureNames(const std::vector<std::string>& arguments) {
+  return PictureNames(
+      arguments,
+      [](const std::string& argument) { return FileStem(ParseInputName(argument).path); },
+      [](const std::string& argument) {
+        std::vector<std::string> stems;
+        for (const Curve& curve : LoadInput(ParseInputName(argument), false).curves)
+          if (IsPage(curve)) stems.push_back(OutputStem(curve));
+        return stems;
+      });
 }
 
 // Whether the command's names may still hold folders when it runs (RunOverInputs
@@ -299,6 +333,7 @@ int RunOverInputs(const BatchOptions& options, const RunContext& context, Output
             firstItem = false;
             if (items) ++*items;
           }
+          for (const std::string& line : result.notes) progress.message(line);
           for (const std::string& line : result.refusals) progress.message(line);
           if (!result.refusals.empty()) refused = true;
           progress.advance();
@@ -343,8 +378,6 @@ int RunExport(const BatchOptions& options, const RunContext& context) {
     return status;
   }
   if (!options.output.empty() && !file.commit()) return Complain(context, file.error());
-  if (options.output.empty() && std::fflush(context.out) != 0)
-    return Complain(context, "cannot write the standard output");
   return status;
 }
 
@@ -410,7 +443,8 @@ int RunRender(const BatchOptions& options, const RunContext& context) {
     return Complain(context, *why);
   }
   const ui::Font& font = std::get<ui::Font>(loaded);
-  RenderSetup setup{&options, &font, &context.parameters, options.output};
+  PictureNames names = PlanPictureNames(options.files);
+  RenderSetup setup{&options, &font, &context.parameters, options.output, &names};
   Output output(context.out, nullptr);
   int status = RunOverInputs(options, context, output, {},
                              [&](const InputName& input) { return RenderOf(input, setup); });
@@ -516,9 +550,8 @@ int RunNic(const BatchOptions& options, const RunContext& context) {
     reports::NicTableData data{first, second, nic.resultCurve, info, nic.nicDelta};
     for (const std::string& line : reports::NicTableLines(data)) text += line + "\n";
   }
-  if (std::fwrite(text.data(), 1, text.size(), context.out) != text.size() ||
-      std::fflush(context.out) != 0)
-    return Complain(context, "cannot write the standard output");
+  // A failed write is said when the run ends (FinishOutput).
+  std::fwrite(text.data(), 1, text.size(), context.out);
   return kExitDone;
 }
 
@@ -533,10 +566,7 @@ void KeepFreedMemory() {
 #endif
 }
 
-}  // namespace
-
-int RunBatch(BatchOptions options, const RunContext& context) {
-  KeepFreedMemory();
+int RunCommand(BatchOptions options, const RunContext& context) {
   // A folder means the files in it; nic takes two curves, never a folder's files.
   if (options.command != Command::kNic && !FoldersAsTheyGo(options.command))
     options.files = input::ExpandFolders(std::move(options.files));
@@ -559,6 +589,23 @@ int RunBatch(BatchOptions options, const RunContext& context) {
       return RunHistory(options, context);
   }
   return kExitUsage;
+}
+
+}  // namespace
+
+int RunBatch(BatchOptions options, const RunContext& context) {
+  KeepFreedMemory();
+  return FinishOutput(context.out, context.err, RunCommand(std::move(options), context));
+}
+
+int FinishOutput(std::FILE* out, std::FILE* err, int status) {
+  errno = 0;
+  if (std::fflush(out) == 0 && !std::ferror(out)) return status;
+  // A write that failed earlier may have left nothing for the flush to fail on, and
+  // then no reason to give.
+  std::string reason = errno != 0 ? std::string(" (") + std::strerror(errno) + ")" : "";
+  std::fprintf(err, "rk77-batch: cannot write the standard output%s\n", reason.c_str());
+  return status == kExitDone ? kExitSomeRefused : status;
 }
 
 }  // namespace batch
