@@ -81,8 +81,9 @@ constexpr Word<int16_t> kModes[] = {{"normal", core::kModeNormal},
                                     {"rc", core::kModeRc}};
 constexpr Word<Weighting> kWeightings[] = {
     {"flat", Weighting::kFlat}, {"a", Weighting::kA}, {"c", Weighting::kC}};
-constexpr Word<ImageFormat> kFormats[] = {
-    {"png", ImageFormat::kPng}, {"pdf", ImageFormat::kPdf}, {"svg", ImageFormat::kSvg}};
+constexpr Word<core::FigureFormat> kFormats[] = {{"png", core::FigureFormat::kPng},
+                                                 {"pdf", core::FigureFormat::kPdf},
+                                                 {"svg", core::FigureFormat::kSvg}};
 constexpr Word<PageStyle> kStyles[] = {{"screen", PageStyle::kScreen},
                                        {"report", PageStyle::kReport}};
 
@@ -410,7 +411,7 @@ ParsedArguments ParseBatchArguments(std::vector<std::string> args) {
     return UsageError{"nic needs two curves: SEND RECV"};
   if (options.command == Command::kRender && options.output.empty())
     return UsageError{"render needs -o DIR"};
-  if (options.format == ImageFormat::kSvg && options.style != PageStyle::kReport)
+  if (options.format == core::FigureFormat::kSvg && options.style != PageStyle::kReport)
     return UsageError{"--format svg needs --style report (the screen look is a picture)"};
   if (options.style == PageStyle::kReport && !options.widthGiven) options.width = 1600;
   if (options.command == Command::kHistory && options.files.size() != 1)

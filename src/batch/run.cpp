@@ -216,7 +216,7 @@ bool IsPage(const Curve& curve) {
 }
 
 // The page of the curve as a picture at `path`, in `format`; empty, or what went wrong.
-std::string WritePicture(const Curve& curve, const std::string& path, ImageFormat format,
+std::string WritePicture(const Curve& curve, const std::string& path, core::FigureFormat format,
                          const RenderSetup& setup) {
   const BatchOptions& options = *setup.options;
   GraphPage page = ChosenPage(curve.page, options.page);
@@ -225,7 +225,7 @@ std::string WritePicture(const Curve& curve, const std::string& path, ImageForma
                              OwnBandsOf(curve));
   std::string why;
   const ui::Screen& screen = DrawPage(page, *setup.parameters, *setup.font, OwnBandsOf(curve));
-  if (format == ImageFormat::kPdf) {
+  if (format == core::FigureFormat::kPdf) {
     // The picture at its size, with a white margin of 10 mm around it.
     constexpr double kMargin = encode::kPaperMarginPt;
     double widthPt = options.width * 72.0 / kPdfPixelsPerInch + 2 * kMargin;
@@ -242,12 +242,12 @@ FileResult RenderOf(const InputName& input, const RenderSetup& setup) {
   FileResult result;
   LoadedInput loaded = LoadInput(input, false);
   AddRefusals(result, loaded.refusals);
-  const ImageFormat format = setup.options->format;
+  const core::FigureFormat format = setup.options->format;
   for (const Curve& curve : loaded.curves) {
     if (!IsPage(curve)) continue;
-    const char* extension = format == ImageFormat::kPdf   ? ".pdf"
-                            : format == ImageFormat::kSvg ? ".svg"
-                                                          : ".png";
+    const char* extension = format == core::FigureFormat::kPdf   ? ".pdf"
+                            : format == core::FigureFormat::kSvg ? ".svg"
+                                                                 : ".png";
     const std::string stem = OutputStem(curve);
     PictureName name = setup.names->take(input.argument, stem);
     std::string path = (setup.folder / (name.stem + extension)).string();
@@ -383,13 +383,13 @@ int RunExport(const BatchOptions& options, const RunContext& context) {
 
 // The picture format `-o` names as one file ("PAGE.pdf", "page.PNG"); nullopt for a
 // folder, which is also what an existing folder of such a name stays.
-std::optional<ImageFormat> OneFileFormat(const std::string& output) {
+std::optional<core::FigureFormat> OneFileFormat(const std::string& output) {
   std::error_code error;
   if (std::filesystem::is_directory(output, error)) return std::nullopt;
   std::string extension = ui::UpperCase(std::filesystem::path(output).extension().string());
-  if (extension == ".PDF") return ImageFormat::kPdf;
-  if (extension == ".PNG") return ImageFormat::kPng;
-  if (extension == ".SVG") return ImageFormat::kSvg;
+  if (extension == ".PDF") return core::FigureFormat::kPdf;
+  if (extension == ".PNG") return core::FigureFormat::kPng;
+  if (extension == ".SVG") return core::FigureFormat::kSvg;
   return std::nullopt;
 }
 
@@ -400,7 +400,7 @@ int Misused(const RunContext& context, const std::string& message) {
 }
 
 // render -o PAGE.pdf: the one page of the one input as that file.
-int RenderOneFile(const BatchOptions& options, const RunContext& context, ImageFormat format,
+int RenderOneFile(const BatchOptions& options, const RunContext& context, core::FigureFormat format,
                   const ui::Font& font) {
   const std::string shown = ui::Printable(options.output);
   const std::string several = "render -o " + shown +
@@ -408,7 +408,7 @@ int RenderOneFile(const BatchOptions& options, const RunContext& context, ImageF
                               "PDF with rk77-batch report";
   if (options.formatGiven && options.format != format)
     return Misused(context, "--format does not match the file " + shown);
-  if (format == ImageFormat::kSvg && options.style != PageStyle::kReport)
+  if (format == core::FigureFormat::kSvg && options.style != PageStyle::kReport)
     return Misused(context, "an SVG is the report figure: " + shown + " needs --style report");
   if (options.files.size() != 1) return Misused(context, several);
   LoadedInput loaded = LoadInput(ParseInputName(options.files.front()), false);
@@ -429,7 +429,7 @@ int RenderOneFile(const BatchOptions& options, const RunContext& context, ImageF
 
 int RunRender(const BatchOptions& options, const RunContext& context) {
   if (options.history.figure) return RunHistoryFigures(options, context);
-  std::optional<ImageFormat> oneFile = OneFileFormat(options.output);
+  std::optional<core::FigureFormat> oneFile = OneFileFormat(options.output);
   if (oneFile) {
     auto loaded = ui::LoadPsfFont(context.fontPath);
     if (auto* why = std::get_if<std::string>(&loaded)) return Complain(context, *why);
