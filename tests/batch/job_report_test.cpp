@@ -109,11 +109,12 @@ TEST(JobReport, SummaryPagesAndRefusals) {
 // A method that lacks bands names them by their centres on the curve's page.
 TEST(JobReport, MissingBandsByCentre) {
   TempFolder folder("job-report-missing");
-  Ran ran = Batch(folder.path(), {"report", (kSamples / "OFFICE.MEM").string(), "-o", "job.pdf",
-                                  "--method", "nc2019"});
+  Ran ran = Batch(folder.path(), {"report", (kSamples / "LOBBY.MEM").string(), "-o", "job.pdf",
+                                  "--method", "stc"});
   ASSERT_EQ(ran.status, 0) << ran.err;
   Ran text = RunIn(folder.path(), "pdftotext", {"job.pdf", "-"});
-  EXPECT_NE(text.out.find("(missing bands: 16 Hz)"), std::string::npos) << text.out;
+  // An octave curve has none of the thirds between its octaves that STC fits.
+  EXPECT_NE(text.out.find("(missing bands: 160, 200, 315"), std::string::npos) << text.out;
 }
 
 // A title and a file name typed in UTF-8 come out as typed, not read as the analyzer's
