@@ -151,11 +151,11 @@ std::optional<RatedCurve> RatedCurveOf(const plot::PageLayout& page) {
 
 void DrawFigure(Document& doc, const plot::PageLayout& page, double top, double height) {
   const double width = doc.width() - 2 * kMargin;
-  cairo_t* cr = doc.cr();
-  cairo_save(cr);
-  cairo_translate(cr, kMargin, top);
-  plot::PaintReport(page, cr, {width, height, 1.6});
-  cairo_restore(cr);
+  encode::Pen pen(doc.cr());
+  pen.save();
+  pen.shift(kMargin, top);
+  plot::PaintReport(page, pen, {width, height, 1.6});
+  pen.restore();
 }
 
 void DrawBandTable(Document& doc, const plot::PageLayout& page, const core::CurveSlot& slot,
