@@ -195,12 +195,12 @@ int RunHistoryFigures(const BatchOptions& options, const RunContext& context) {
   // -o PAGE.pdf (.png, .svg) that is no folder: the one figure of the one file named.
   const bool oneFile = (extension == ".PDF" || extension == ".PNG" || extension == ".SVG") &&
                        !std::filesystem::is_directory(output, error);
-  ImageFormat format = options.format;
+  core::FigureFormat format = options.format;
   OutputFolder folder;
   if (oneFile) {
-    format = extension == ".PDF"   ? ImageFormat::kPdf
-             : extension == ".SVG" ? ImageFormat::kSvg
-                                   : ImageFormat::kPng;
+    format = extension == ".PDF"   ? core::FigureFormat::kPdf
+             : extension == ".SVG" ? core::FigureFormat::kSvg
+                                   : core::FigureFormat::kPng;
     if (options.files.size() != 1) {
       std::fprintf(context.err,
                    "rk77-batch: render -o %s --history draws one figure: name one record file "
@@ -212,13 +212,9 @@ int RunHistoryFigures(const BatchOptions& options, const RunContext& context) {
     std::fprintf(context.err, "rk77-batch: %s\n", why.c_str());
     return kExitSomeRefused;
   }
-  const history::HistoryFigureFormat figure =
-      format == ImageFormat::kPdf   ? history::HistoryFigureFormat::kPdf
-      : format == ImageFormat::kSvg ? history::HistoryFigureFormat::kSvg
-                                    : history::HistoryFigureFormat::kPng;
-  const char* suffix = format == ImageFormat::kPdf   ? ".pdf"
-                       : format == ImageFormat::kSvg ? ".svg"
-                                                     : ".png";
+  const char* suffix = format == core::FigureFormat::kPdf   ? ".pdf"
+                       : format == core::FigureFormat::kSvg ? ".svg"
+                                                            : ".png";
   // A figure's name comes from its argument alone: "TRAFFIC-history", "TRAFFIC-5-8-history".
   auto figureStem = [](const std::string& argument) {
     InputName name = ParseInputName(argument);
@@ -260,14 +256,14 @@ int RunHistoryFigures(const BatchOptions& options, const RunContext& context) {
     const std::string fileName = input::HeaderFileName(name.path);
     history::TimeHistoryLayout page =
         history::LayOutTimeHistory(series, range, choice.band, *statistics.value, fileName);
-    std::string bytes;
-    std::string why =
-        history::MakeHistoryFigure(page, choice.interval, figure, options.width, &bytes);
+    core::Outcome<std::string> figure =
+        history::MakeHistoryFigure(page, choice.interval, format, options.width);
+    std::string why = figure.message();
     const std::string stem = figureStem(argument);
     const PictureName picture = names.take(argument, stem);
     const std::string target =
         oneFile ? options.output : (output / (picture.stem + suffix)).string();
-    if (why.empty()) why = platform::ReplaceFileContents(target, bytes);
+    if (figure) why = platform::ReplaceFileContents(target, figure.value());
     if (!why.empty()) {
       refuse(why);
     } else if (picture.keptBy && !oneFile) {

@@ -11,8 +11,10 @@
 #include "criteria/band_spectrum.h"
 #include "criteria/noise_criteria.h"
 #include "criteria/overall_levels.h"
+#include "encode/figure_png.h"
+#include "encode/pen.h"
 #include "plot/curve_drawing.h"
-#include "plot/figure_png.h"
+#include "plot/figure_layout.h"
 #include "ui/cp437.h"
 #include "ui/text.h"
 
@@ -64,6 +66,22 @@ FigureSize SizeOf(int width, int height) {
 
 double Scale(FigureSize size) {
   return std::min(size.width / 1600, size.height / 1200);
+}
+
+// The plot's frame in a figure of `size`, as the figure's layout places it (its left
+// edge follows the measured dB names).
+FigureFrame FrameOf(const PageLayout& page, FigureSize size, cairo_t* cr) {
+  encode::Pen pen(cr);
+  return LayOutBandGraph(page, size, MeasureWith(pen)).frame;
+}
+
+FigureFrame FrameOf(const PageLayout& page, FigureSize size) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
+  cairo_t* cr = cairo_create(surface);
+  FigureFrame frame = FrameOf(page, size, cr);
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  return frame;
 }
 
 }  // namespace
@@ -126,7 +144,7 @@ int StepBand(const PageLayout& page, int band, int steps) {
 }
 
 std::optional<int> BandAtFraction(const PageLayout& page, FigureSize size, double fractionX) {
-  const FigureFrame frame = ReportFrame(page, size);
+  const FigureFrame frame = FrameOf(page, size);
   const double x = fractionX * size.width;
   if (x < frame.left || x > frame.right) return std::nullopt;
   double position = frame.firstBand + (x - frame.left) * (frame.lastBand - frame.firstBand) /
@@ -166,7 +184,8 @@ void FigureView::paint(uint32_t* pixels, int width, int height, int stride) cons
           reinterpret_cast<unsigned char*>(kept_->pixels.data()), CAIRO_FORMAT_RGB24, width, height,
           width * 4);
       cairo_t* cr = cairo_create(surface);
-      PaintReport(*page_, cr, SizeOf(width, height));
+      encode::Pen pen(cr);
+      PaintReport(*page_, pen, SizeOf(width, height));
       cairo_destroy(cr);
       cairo_surface_destroy(surface);
       kept_->width = width;
@@ -186,7 +205,7 @@ void FigureView::paintCursor(uint32_t* pixels, int width, int height, int stride
   cairo_t* cr = cairo_create(surface);
   const FigureSize size = SizeOf(width, height);
   const double s = Scale(size);
-  const FigureFrame frame = ReportFrame(*page_, size);
+  const FigureFrame frame = FrameOf(*page_, size, cr);
   // The cursor: a thin line across the plot at the band's centre.
   const double x = frame.map({static_cast<double>(band_), frame.dbBottom}).x;
   cairo_set_source_rgba(cr, 0.85, 0.10, 0.10, 0.8);
@@ -225,7 +244,7 @@ std::string FigureView::encodePng(int width, int height, std::string* bytes) con
   paint(reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface)), width, height,
         cairo_image_surface_get_stride(surface));
   cairo_surface_mark_dirty(surface);
-  std::string why = EncodeFigurePng(surface, bytes);
+  std::string why = encode::EncodeFigurePng(surface, bytes);
   cairo_surface_destroy(surface);
   return why;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/curve_model.h"
+#include "plot/figure_layout.h"
 #include "plot/page_layout.h"
 #include "plot/report_painter.h"
 #include "ui/figure.h"

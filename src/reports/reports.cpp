@@ -42,13 +42,13 @@ void PrintFigure(core::ProgramState& state) {
   plot::PageLayout page = plot::LayOutPage(plot::ShownPageInput(state));
   if (state.figureView)
     for (const core::CurveSlot& slot : state.viewCurves) plot::AddViewCurve(page, slot);
-  std::string pdf;
-  std::string error = plot::MakeReportFigure(page, plot::FigureFormat::kPdf, kFigureWidth, &pdf);
+  core::Outcome<std::string> pdf =
+      plot::MakeReportFigure(page, core::FigureFormat::kPdf, kFigureWidth);
   platform::PrintResult result;
-  if (!error.empty()) {
-    result.message = " Unable to print - the figure could not be made (" + error + ").";
+  if (!pdf.ok()) {
+    result.message = " Unable to print - the figure could not be made (" + pdf.message() + ").";
   } else {
-    result = platform::PrintPdfTo(state.settings.printer, pdf,
+    result = platform::PrintPdfTo(state.settings.printer, pdf.value(),
                                   "RK77 Figure " + state.firstCurve.header.fileName.trimmed());
   }
   core::ShowOkMessage(state, result.message);

@@ -37,12 +37,13 @@ TEST(BatchArguments, OptionsSetWhatTheyName) {
         "801", "--paper"},
        [](const BatchOptions& o) {
          return o.page.mode == core::kModePnc && o.page.weighting == Weighting::kC &&
-                o.format == ImageFormat::kPdf && o.width == 801 && o.paper;
+                o.format == core::FigureFormat::kPdf && o.width == 801 && o.paper;
        }},
       // The report look is 1600 wide unless told.
       {{"render", "A.MEM", "-o", "out", "--style", "report", "--format", "svg"},
        [](const BatchOptions& o) {
-         return o.style == PageStyle::kReport && o.format == ImageFormat::kSvg && o.width == 1600;
+         return o.style == PageStyle::kReport && o.format == core::FigureFormat::kSvg &&
+                o.width == 1600;
        }},
       {{"render", "A.MEM", "-o", "out", "--style=report", "--width", "800"},
        [](const BatchOptions& o) { return o.width == 800; }},

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+#include "encode/pen.h"
+#include "plot/figure_layout.h"
 #include "plot/report_painter.h"
 
 namespace plot {
@@ -114,11 +116,12 @@ TEST(FigureView, PixelsAreTheReportFigureAtTheSameSize) {
       cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(report.data()),
                                           CAIRO_FORMAT_RGB24, kWidth, kHeight, kWidth * 4);
   cairo_t* cr = cairo_create(surface);
-  PaintReport(page, cr, {kWidth, kHeight});
+  encode::Pen pen(cr);
+  PaintReport(page, pen, {kWidth, kHeight});
+  const FigureFrame frame = LayOutBandGraph(page, {kWidth, kHeight}, MeasureWith(pen)).frame;
   cairo_destroy(cr);
   cairo_surface_destroy(surface);
 
-  const FigureFrame frame = ReportFrame(page, {kWidth, kHeight});
   const double cursorX = frame.map({17, 0}).x;
   int differing = 0, outside = 0;
   for (int y = 0; y < kHeight; ++y) {

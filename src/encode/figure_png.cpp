@@ -1,4 +1,4 @@
-#include "plot/figure_png.h"
+#include "encode/figure_png.h"
 
 #include <zlib.h>
 
@@ -14,7 +14,7 @@
 #include "encode/png_chunks.h"
 #include "encode/row_deflate.h"
 
-namespace plot {
+namespace encode {
 namespace {
 
 // Deflate with the fixed codes of RFC 1951, made of runs: a figure is mostly flat
@@ -158,4 +158,4 @@ std::string EncodeFigurePng(cairo_surface_t* surface, std::string* bytes) {
   return {};
 }
 
-}  // namespace plot
+}  // namespace encode
