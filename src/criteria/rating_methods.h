@@ -53,11 +53,11 @@ struct Figure {
   std::string_view key;
   Kind kind = Kind::kNull;
   std::string value;             // the text; empty for kNull
-  std::optional<double> number;  // none for kNull and for a rating no curve fits ("NC----")
+  std::optional<double> number;  // none for kNull
 };
 
 // Where a rating's number lies: at the curve it names, or above the family's highest
-// curve (">NC-70" has the number 70 and lies above it).
+// curve (">NC-70" and "NC----" have the number 70 and lie above it).
 enum class Range { kAt, kAbove };
 
 // What one method says of a curve, as values: the figures in the method's key order,
@@ -70,7 +70,7 @@ struct Rating {
   std::string designation;  // what follows the number in the rating's text: "(R)" of "RC-35(R)"
   MissingBands missing;     // why it gave no values
 
-  // The rating's number (40 of "NC-40"); none when it did not rate or no curve fits.
+  // The rating's number (40 of "NC-40"); none when it did not rate.
   std::optional<double> value() const {
     return figures.empty() ? std::nullopt : figures.front().number;
   }
@@ -81,6 +81,9 @@ struct Rating {
 // What `method` gives for a curve: `slot` as held (the classic three read it so),
 // `spectrum` its flat band data, or for kDw, kStc and kOitc of a pair, the difference.
 Rating RatingOf(Method method, const core::CurveSlot& slot, const BandSpectrum& spectrum);
+
+// The missing bands by their centres in Hz, `between` each two ("16 31.5").
+std::string MissingText(const MissingBands& missing, std::string_view between);
 
 // A number in dB to one decimal, as the figures write it ("38.5"; never "-0.0").
 std::string DecibelText(double value);

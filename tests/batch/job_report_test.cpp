@@ -158,7 +158,9 @@ TEST(JobReport, ManyRatingsStayAboveTheFooter) {
     }
   }
   ASSERT_GT(footerTop, 0) << boxes.out;
-  EXPECT_NE(boxes.out.find(">FAIL<"), std::string::npos);
+  // OFFICE.MEM has no 16 Hz octave: nc2019 cannot rate it, and its requirement is
+  // NOT RATED rather than failed.
+  EXPECT_NE(boxes.out.find(">NOT<"), std::string::npos);
   // The footer's rule sits 12 points above its text: the page's words end above it.
   EXPECT_LT(lowest, footerTop - 12) << lowestWord;
 }
