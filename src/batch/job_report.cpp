@@ -106,8 +106,9 @@ reports::CurveEntry EntryOf(const Curve& curve, const reports::MethodChoice& met
   return entry;
 }
 
-std::optional<Curve> OnePairCurve(const std::string& argument, std::string* why) {
-  LoadedInput loaded = LoadInput(ParseInputName(argument), false);
+std::optional<Curve> OnePairCurve(const std::string& argument, const input::CsvReading& csv,
+                                  std::string* why) {
+  LoadedInput loaded = LoadInput(ParseInputName(argument), false, csv);
   if (!loaded.refusals.empty()) {
     *why = NameText(loaded.refusals.front().name) + ": " + loaded.refusals.front().reason;
     return std::nullopt;
@@ -128,11 +129,12 @@ std::vector<const criteria::MethodInfo*> DifferenceList() {
 
 std::variant<reports::PairEntry, reports::LeftOut> PairOf(const std::string& sendName,
                                                           const std::string& receiveName,
+                                                          const BatchOptions& options,
                                                           const RunContext& context) {
   std::string why;
-  std::optional<Curve> send = OnePairCurve(sendName, &why);
+  std::optional<Curve> send = OnePairCurve(sendName, options.csv, &why);
   std::optional<Curve> receive;
-  if (send) receive = OnePairCurve(receiveName, &why);
+  if (send) receive = OnePairCurve(receiveName, options.csv, &why);
   if (!send || !receive) return reports::LeftOut{why};
   reports::PairEntry pair;
   pair.sendName = NameText(sendName);
@@ -156,6 +158,17 @@ cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned in
   auto* file = static_cast<platform::ReplacingFile*>(closure);
   return file->write({reinterpret_cast<const char*>(data), length}) ? CAIRO_STATUS_SUCCESS
                                                                     : CAIRO_STATUS_WRITE_ERROR;
+}
+
+// The job planned, its texts measured as the PDF sets them.
+reports::ReportPlan PlanOf(reports::JobInput job) {
+  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(nullptr, nullptr, 1, 1);
+  cairo_t* cr = cairo_create(surface);
+  encode::Pen pen(cr);
+  reports::ReportPlan plan = reports::PlanJobReport(std::move(job), plot::MeasureWith(pen));
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  return plan;
 }
 
 // The plan's pages as the PDF at `output`, replaced whole or not at all.
@@ -222,7 +235,7 @@ int RunReport(const BatchOptions& options, const RunContext& context) {
                     context.progressBar && inputs.size() > kFewFiles);
   bool refused = false;
   for (const std::string& argument : inputs) {
-    LoadedInput loaded = LoadInput(ParseInputName(argument), false);
+    LoadedInput loaded = LoadInput(ParseInputName(argument), false, options.csv);
     for (const Refusal& refusal : loaded.refusals) {
       const std::string line = NameText(refusal.name) + ": " + refusal.reason;
       progress.message("rk77-batch: " + line);
@@ -237,7 +250,7 @@ int RunReport(const BatchOptions& options, const RunContext& context) {
     progress.tick();
   }
   for (const auto& [sendName, receiveName] : options.nicPairs) {
-    auto pair = PairOf(sendName, receiveName, context);
+    auto pair = PairOf(sendName, receiveName, options, context);
     if (const auto* left = std::get_if<reports::LeftOut>(&pair)) {
       progress.message("rk77-batch: NIC pair left out: " + left->text);
       refused = true;
@@ -247,7 +260,7 @@ int RunReport(const BatchOptions& options, const RunContext& context) {
   }
 
   const reports::Paper paper = job.paper;
-  reports::ReportPlan plan = reports::PlanJobReport(std::move(job));
+  const reports::ReportPlan plan = PlanOf(std::move(job));
   // With every input refused there is nothing to report: a file of that name keeps
   // what it holds, and none is made.
   if (plan.curvePages == 0 && plan.nicPages == 0)

@@ -13,6 +13,7 @@
 #include "core/figure_writer.h"
 #include "core/program_state.h"
 #include "criteria/rating_methods.h"
+#include "input/band_csv.h"
 #include "reports/job_plan.h"
 
 namespace batch {
@@ -63,6 +64,8 @@ struct BatchOptions {
   // empty for the classic tables.
   std::vector<const criteria::MethodInfo*> methods;
   HistoryChoice history;
+  // --csv-header-row and --quantity: how CSV inputs are read.
+  input::CsvReading csv;
 };
 
 inline constexpr int kExitDone = 0;

@@ -327,10 +327,22 @@ NicPage PlanNicPage(const JobInput& job, PairEntry pair, const Paper& paper) {
 
 // The header and footer of a page: company and title, the date made and the page's
 // number.
-void Frame(const JobInput& job, PlannedPage& page, int number, int count) {
+void Frame(const JobInput& job, const plot::TextMeasure& measure, PlannedPage& page, int number,
+           int count) {
   const Paper& size = page.size;
-  page.header.push_back({{kMargin, 42}, job.company, {9, true}});
-  page.header.push_back({{size.width - kMargin, 42}, job.title, {9}, Align::kRight});
+  // The company names on the left, the title on the right of one line: when both do
+  // not fit, each keeps at least half the line and is cut with an ellipsis.
+  const double line = size.width - 2 * kMargin, gap = 12;
+  const encode::Font companyFont{9, true}, titleFont{9};
+  const double titleWidth = measure(job.title, titleFont);
+  const double companyRoom =
+      std::min(measure(job.company, companyFont), std::max(line / 2, line - gap - titleWidth));
+  page.header.push_back({{kMargin, 42}, job.company, companyFont, Align::kLeft, companyRoom});
+  page.header.push_back({{size.width - kMargin, 42},
+                         job.title,
+                         titleFont,
+                         Align::kRight,
+                         std::max(line - gap - companyRoom, line / 2 - gap)});
   const double footer = size.height - kFooterTop + 14;
   page.rules = {{kMargin, size.width - kMargin, kHeaderBottom - 12},
                 {kMargin, size.width - kMargin, footer - 12}};
@@ -381,7 +393,7 @@ Judgement Judge(const Requirement& requirement, const criteria::Figure* figure,
   return {pass ? Verdict::kPass : Verdict::kFail, against};
 }
 
-ReportPlan PlanJobReport(JobInput job) {
+ReportPlan PlanJobReport(JobInput job, const plot::TextMeasure& measure) {
   ReportPlan plan;
   // The summary's rows: a curve's cells, or a line for what was left out, in the order
   // of the inputs, then the pairs.
@@ -421,7 +433,7 @@ ReportPlan PlanJobReport(JobInput job) {
   int number = 0;
   for (size_t p = 0; p < summaryPages; ++p) {
     PlannedPage page{summaryPaper, {}, {}, {}, SummaryPage{}};
-    Frame(job, page, ++number, pageCount);
+    Frame(job, measure, page, ++number, pageCount);
     SummaryPage& body = std::get<SummaryPage>(page.body);
     body.texts.push_back(
         {{kMargin, kContentTop}, p == 0 ? "Summary" : "Summary (continued)", {12, true}});
@@ -447,7 +459,7 @@ ReportPlan PlanJobReport(JobInput job) {
     auto* curve = std::get_if<CurveEntry>(&input);
     if (!curve) continue;
     PlannedPage page{job.paper, {}, {}, {}, SummaryPage{}};
-    Frame(job, page, ++number, pageCount);
+    Frame(job, measure, page, ++number, pageCount);
     CurvePage body = PlanCurvePage(job, std::move(*curve), job.paper);
     plan.judgements.insert(plan.judgements.end(), body.judgements.begin(), body.judgements.end());
     page.body = std::move(body);
@@ -457,7 +469,7 @@ ReportPlan PlanJobReport(JobInput job) {
     auto* pair = std::get_if<PairEntry>(&entry);
     if (!pair) continue;
     PlannedPage page{job.paper, {}, {}, {}, SummaryPage{}};
-    Frame(job, page, ++number, pageCount);
+    Frame(job, measure, page, ++number, pageCount);
     NicPage body = PlanNicPage(job, std::move(*pair), job.paper);
     plan.judgements.insert(plan.judgements.end(), body.judgements.begin(), body.judgements.end());
     page.body = std::move(body);

@@ -13,6 +13,7 @@
 #include "criteria/nic.h"
 #include "criteria/rating_methods.h"
 #include "encode/pen.h"
+#include "plot/figure_layout.h"
 #include "plot/page_layout.h"
 
 namespace reports {
@@ -194,6 +195,8 @@ struct ReportPlan {
   std::vector<Judgement> judgements;
 };
 
-ReportPlan PlanJobReport(JobInput job);
+// `measure` gives a text's width in points (the header shares one line between the
+// company names and the title).
+ReportPlan PlanJobReport(JobInput job, const plot::TextMeasure& measure);
 
 }  // namespace reports

@@ -12,9 +12,9 @@ TEST(RatingMethods, FiguresFollowTheKeys) {
   core::CurveSlot slot;
   slot.header.active = core::kTrue;
   slot.header.filterWeighting = "Flat";
-  for (int band = 1; band <= core::kBandCount; ++band) slot.levels[band] = 50;
+  for (int band = 1; band <= core::kBandCount; ++band) slot.levels[band] = 35;
   BandSpectrum full = SpectrumOfCurve(slot);
-  for (int i = 0; i < kThirdCount; ++i) full.set(i, 50);  // 10 Hz .. 20 kHz
+  for (int i = 0; i < kThirdCount; ++i) full.set(i, 35);  // 10 Hz .. 20 kHz: inside every table
   const BandSpectrum empty;
   for (std::span<const MethodInfo> list : {CurveMethods(), DifferenceMethods()}) {
     for (const MethodInfo& method : list) {
