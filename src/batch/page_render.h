@@ -6,6 +6,8 @@
 #include <string>
 
 #include "batch/inputs.h"
+#include "batch/options.h"
+#include "core/figure_writer.h"
 #include "core/program_state.h"
 #include "criteria/band_spectrum.h"
 #include "plot/page_layout.h"
@@ -13,13 +15,6 @@
 #include "ui/screen.h"
 
 namespace batch {
-
-enum class Weighting { kFlat, kA, kC };
-
-struct PageChoice {
-  std::optional<int16_t> mode;         // graphMode; none: Normal, or as a graph file saved it
-  std::optional<Weighting> weighting;  // converts the curves first, as the weighting commands do
-};
 
 // The page's curves and annotations after the choice: the mode set, the curves
 // weighted (which, as in the window, makes the title lines be generated again).
@@ -39,12 +34,10 @@ plot::PageInput PageInputOf(const GraphPage& page, const core::Parameters& param
 const ui::Screen& DrawPage(const GraphPage& page, const core::Parameters& parameters,
                            const ui::Font& font, const FirstBands& firstBands = std::nullopt);
 
-enum class ImageFormat;
-
 // The report figure of the page written to `path` (replaced whole): PNG `width` pixels
 // wide, or a PDF or SVG page of width / 2 points. Empty on success, else why not.
 std::string WriteReportFigure(const GraphPage& page, const core::Parameters& parameters,
-                              ImageFormat format, int width, const std::string& path,
+                              core::FigureFormat format, int width, const std::string& path,
                               const FirstBands& firstBands = std::nullopt);
 
 }  // namespace batch

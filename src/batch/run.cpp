@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -18,6 +20,7 @@
 #include "batch/method_table.h"
 #include "batch/output_folder.h"
 #include "batch/page_render.h"
+#include "batch/picture_names.h"
 #include "batch/progress.h"
 #include "batch/tables.h"
 #include "batch/work_pool.h"
@@ -38,11 +41,18 @@ constexpr size_t kFewFiles = 4;
 // Picture pixels an inch in a PDF page: 3200 pixels make a page 10.7 x 8 inches.
 constexpr double kPdfPixelsPerInch = 300;
 
+// Where the items and refusal lines of a streamed input go as they are made.
+using LineOut = std::function<void(std::string&&)>;
+
 // What the work on one named input gives: the items it adds to the output, in order,
-// and the lines that say why something was refused.
+// the lines that say why something was refused, and lines that tell of what was done
+// otherwise than asked; or, for an input best read where its items are written (a
+// large CSV), the work that writes them as it reads.
 struct FileResult {
   std::vector<std::string> items;
   std::vector<std::string> refusals;
+  std::vector<std::string> notes;
+  std::function<void(const LineOut& item, const LineOut& refusal)> stream;
 };
 
 std::string RefusalLine(const Refusal& refusal) {
@@ -73,10 +83,16 @@ class Output {
   platform::ReplacingFile* file_;
 };
 
-std::string OutputStem(const Curve& curve) {
-  std::filesystem::path name = std::filesystem::path(curve.path).filename();
+// The part of an output's name that comes from the file.
+std::string FileStem(const std::string& path) {
+  std::filesystem::path name = std::filesystem::path(path).filename();
   std::string stem = name.stem().string();
   if (stem.empty() || stem == ".") stem = name.string();
+  return stem;
+}
+
+std::string OutputStem(const Curve& curve) {
+  std::string stem = FileStem(curve.path);
   if (curve.frames) {
     stem += "-" + history::RangeText(*curve.frames);
   } else if (curve.indexed) {
@@ -87,12 +103,46 @@ std::string OutputStem(const Curve& curve) {
 
 // --- the work on one input, for each command ---
 
-FileResult InfoOf(const InputName& input) {
+// Turns each curve of an input into its item as it is read, so no curve is kept.
+class ItemSink final : public input::CurveSink {
+ public:
+  ItemSink(const std::function<std::string(const Curve&)>& itemOf, const LineOut& item,
+           const LineOut& refusal)
+      : itemOf_(itemOf), item_(item), refusal_(refusal) {}
+  bool curve(Curve&& curve) override {
+    item_(itemOf_(curve));
+    return true;
+  }
+  void refusal(Refusal&& refusal) override { refusal_(RefusalLine(refusal)); }
+
+ private:
+  const std::function<std::string(const Curve&)>& itemOf_;
+  const LineOut& item_;
+  const LineOut& refusal_;
+};
+
+// The items of an input, one a curve. A large CSV is read where the items are written,
+// in input order, so that its rows go out as they are read and memory stays the same
+// for a file of any length; other inputs are read by the workers.
+FileResult ItemsOf(const InputName& input, bool withInactive, const input::CsvReading& csv,
+                   std::function<std::string(const Curve&)> itemOf) {
   FileResult result;
-  LoadedInput loaded = LoadInput(input, true);
-  for (const Curve& curve : loaded.curves) result.items.push_back(InfoLine(curve));
-  AddRefusals(result, loaded.refusals);
+  auto read = [input, withInactive, &csv, itemOf = std::move(itemOf)](const LineOut& item,
+                                                                      const LineOut& refusal) {
+    ItemSink sink(itemOf, item, refusal);
+    input::StreamInput(input, withInactive, csv, sink);
+  };
+  if (input::IsLargeCsvInput(input)) {
+    result.stream = std::move(read);
+    return result;
+  }
+  read([&](std::string&& item) { result.items.push_back(std::move(item)); },
+       [&](std::string&& line) { result.refusals.push_back(std::move(line)); });
   return result;
+}
+
+FileResult InfoOf(const InputName& input, const BatchOptions& options) {
+  return ItemsOf(input, true, options.csv, InfoLine);
 }
 
 // The capture time as ISO 8601, or null when the curve has none.
@@ -121,39 +171,62 @@ std::string RatingItem(const Curve& curve, TableForm form) {
   return {};
 }
 
+// Whether `levels` is among the methods: then the overall figures a meter wrote beside
+// a CSV row's bands are shown beside those computed from the bands.
+bool WithMeterOverall(const MethodList& methods) {
+  return std::any_of(methods.begin(), methods.end(),
+                     [](const criteria::MethodInfo* m) { return m->name == "levels"; });
+}
+
+// The meter's overall figures of a curve: "LAeq=55.5 LAFmax=70.2" for a table, or a
+// JSON object; empty text and null when it has none.
+std::string MeterOverall(const Curve& curve, bool json) {
+  std::string text;
+  if (curve.csv)
+    for (const input::CsvOverall& overall : curve.csv->overall) {
+      char level[32];
+      std::snprintf(level, sizeof level, "%.1f", static_cast<double>(overall.level));
+      text += json ? (text.empty() ? "" : ", ") + JsonString(overall.name) + ": " + level
+                   : (text.empty() ? "" : " ") + overall.name + "=" + level;
+    }
+  if (json) return text.empty() ? "null" : "{" + text + "}";
+  return text;
+}
+
 // A curve's line of `rate --method`: the file and index, then the methods' figures.
 std::string MethodRatingItem(const Curve& curve, const MethodList& methods, TableForm form) {
   std::vector<criteria::Rating> figures = RateWith(methods, curve.page.first, SpectrumFor(curve));
   std::string index = std::to_string(curve.index);
+  const bool overall = WithMeterOverall(methods);
   switch (form) {
     case TableForm::kText: {
       std::string line = ui::Printable(curve.path) + "\t" + index;
       for (const std::string& field : MethodFields(methods, figures)) line += "\t" + field;
+      if (overall) line += "\t" + ui::Printable(MeterOverall(curve, false));
       return line + "\n";
     }
     case TableForm::kCsv: {
       std::vector<std::string> fields = {curve.path, index};
       for (std::string& field : MethodFields(methods, figures)) fields.push_back(std::move(field));
+      if (overall) fields.push_back(MeterOverall(curve, false));
       std::string record;
       CsvWriter().writeRecord(record, fields);
       return record;
     }
     case TableForm::kJson:
       return "{" + JsonName("file", curve.path) + ", \"index\": " + index +
-             MethodJsonMembers(methods, figures) + ", \"captured\": " + CapturedJson(curve) + "}";
+             MethodJsonMembers(methods, figures) +
+             (overall ? ", \"meter_overall_db\": " + MeterOverall(curve, true) : "") +
+             ", \"captured\": " + CapturedJson(curve) + "}";
   }
   return {};
 }
 
 FileResult RatingsOf(const InputName& input, const BatchOptions& options) {
-  FileResult result;
-  LoadedInput loaded = LoadInput(input, false);
-  for (const Curve& curve : loaded.curves)
-    result.items.push_back(options.methods.empty()
-                               ? RatingItem(curve, options.form)
-                               : MethodRatingItem(curve, options.methods, options.form));
-  AddRefusals(result, loaded.refusals);
-  return result;
+  return ItemsOf(input, false, options.csv, [&options](const Curve& curve) {
+    return options.methods.empty() ? RatingItem(curve, options.form)
+                                   : MethodRatingItem(curve, options.methods, options.form);
+  });
 }
 
 // The header of `rate`'s text and CSV tables.
@@ -165,6 +238,7 @@ ItemLayout RateLayout(const BatchOptions& options) {
     columns.insert(columns.end(), {"nc", "pnc", "nr"});
   } else {
     for (std::string& column : MethodColumns(options.methods)) columns.push_back(std::move(column));
+    if (WithMeterOverall(options.methods)) columns.push_back("meter_overall_db");
   }
   if (options.form == TableForm::kCsv) {
     CsvWriter().writeRecord(layout.before, columns);
@@ -176,19 +250,15 @@ ItemLayout RateLayout(const BatchOptions& options) {
 }
 
 FileResult ExportOf(const InputName& input, const BatchOptions& options) {
-  FileResult result;
-  LoadedInput loaded = LoadInput(input, false);
-  CsvWriter writer(options.decimalComma ? ';' : ',');
-  for (const Curve& curve : loaded.curves) {
+  return ItemsOf(input, false, options.csv, [&options](const Curve& curve) {
     // Room for a row a band (or the one wide row) at once, so the text is not grown
     // and copied half a dozen times.
     std::string text;
     text.reserve(static_cast<size_t>(core::kBandCount) * (curve.path.size() + 64));
-    AppendExportCsv(text, curve, options.wide, options.decimalComma, writer);
-    result.items.push_back(std::move(text));
-  }
-  AddRefusals(result, loaded.refusals);
-  return result;
+    AppendExportCsv(text, curve, options.wide, options.decimalComma,
+                    CsvWriter(options.decimalComma ? ';' : ','));
+    return text;
+  });
 }
 
 struct RenderSetup {
@@ -196,6 +266,7 @@ struct RenderSetup {
   const ui::Font* font;
   const core::Parameters* parameters;
   std::filesystem::path folder;
+  PictureNames* names = nullptr;
 };
 
 // A graph file is one page; its second curve is drawn on it.
@@ -204,7 +275,7 @@ bool IsPage(const Curve& curve) {
 }
 
 // The page of the curve as a picture at `path`, in `format`; empty, or what went wrong.
-std::string WritePicture(const Curve& curve, const std::string& path, ImageFormat format,
+std::string WritePicture(const Curve& curve, const std::string& path, core::FigureFormat format,
                          const RenderSetup& setup) {
   const BatchOptions& options = *setup.options;
   GraphPage page = ChosenPage(curve.page, options.page);
@@ -213,7 +284,7 @@ std::string WritePicture(const Curve& curve, const std::string& path, ImageForma
                              OwnBandsOf(curve));
   std::string why;
   const ui::Screen& screen = DrawPage(page, *setup.parameters, *setup.font, OwnBandsOf(curve));
-  if (format == ImageFormat::kPdf) {
+  if (format == core::FigureFormat::kPdf) {
     // The picture at its size, with a white margin of 10 mm around it.
     constexpr double kMargin = encode::kPaperMarginPt;
     double widthPt = options.width * 72.0 / kPdfPixelsPerInch + 2 * kMargin;
@@ -228,19 +299,41 @@ std::string WritePicture(const Curve& curve, const std::string& path, ImageForma
 
 FileResult RenderOf(const InputName& input, const RenderSetup& setup) {
   FileResult result;
-  LoadedInput loaded = LoadInput(input, false);
+  LoadedInput loaded = LoadInput(input, false, setup.options->csv);
   AddRefusals(result, loaded.refusals);
-  const ImageFormat format = setup.options->format;
+  const core::FigureFormat format = setup.options->format;
   for (const Curve& curve : loaded.curves) {
     if (!IsPage(curve)) continue;
-    const char* extension = format == ImageFormat::kPdf   ? ".pdf"
-                            : format == ImageFormat::kSvg ? ".svg"
-                                                          : ".png";
-    std::string path = (setup.folder / (OutputStem(curve) + extension)).string();
+    const char* extension = format == core::FigureFormat::kPdf   ? ".pdf"
+                            : format == core::FigureFormat::kSvg ? ".svg"
+                                                                 : ".png";
+    const std::string stem = OutputStem(curve);
+    PictureName name = setup.names->take(input.argument, stem);
+    std::string path = (setup.folder / (name.stem + extension)).string();
     std::string why = WritePicture(curve, path, format, setup);
-    if (!why.empty()) result.refusals.push_back(RefusalLine({curve.name, why}));
+    if (!why.empty()) {
+      result.refusals.push_back(RefusalLine({curve.name, why}));
+    } else if (name.keptBy) {
+      result.notes.push_back(
+          RefusalLine({curve.name, "written as " + ui::Printable(name.stem) + extension +
+                                       ", since " + ui::Printable(*name.keptBy) + " has " +
+                                       ui::Printable(stem) + extension}));
+    }
   }
   return result;
+}
+
+// The pictures' names of a render run into a folder.
+PictureNames PlanPictureNames(const std::vector<std::string>& arguments) {
+  return PictureNames(
+      arguments,
+      [](const std::string& argument) { return FileStem(ParseInputName(argument).path); },
+      [](const std::string& argument) {
+        std::vector<std::string> stems;
+        for (const Curve& curve : LoadInput(ParseInputName(argument), false).curves)
+          if (IsPage(curve)) stems.push_back(OutputStem(curve));
+        return stems;
+      });
 }
 
 // Whether the command's names may still hold folders when it runs (RunOverInputs
@@ -293,12 +386,20 @@ int RunOverInputs(const BatchOptions& options, const RunContext& context, Output
         },
         [&](size_t i, FileResult& result) {
           if (i >= firstFolder.load()) return;
-          for (const std::string& item : result.items) {
+          auto writeItem = [&](std::string_view item) {
             if (!firstItem && !output.write(layout.between)) writeFailed = true;
             if (!output.write(item)) writeFailed = true;
             firstItem = false;
             if (items) ++*items;
-          }
+          };
+          for (const std::string& item : result.items) writeItem(item);
+          if (result.stream)
+            result.stream([&](std::string&& item) { writeItem(item); },
+                          [&](std::string&& line) {
+                            progress.message(line);
+                            refused = true;
+                          });
+          for (const std::string& line : result.notes) progress.message(line);
           for (const std::string& line : result.refusals) progress.message(line);
           if (!result.refusals.empty()) refused = true;
           progress.advance();
@@ -343,20 +444,18 @@ int RunExport(const BatchOptions& options, const RunContext& context) {
     return status;
   }
   if (!options.output.empty() && !file.commit()) return Complain(context, file.error());
-  if (options.output.empty() && std::fflush(context.out) != 0)
-    return Complain(context, "cannot write the standard output");
   return status;
 }
 
 // The picture format `-o` names as one file ("PAGE.pdf", "page.PNG"); nullopt for a
 // folder, which is also what an existing folder of such a name stays.
-std::optional<ImageFormat> OneFileFormat(const std::string& output) {
+std::optional<core::FigureFormat> OneFileFormat(const std::string& output) {
   std::error_code error;
   if (std::filesystem::is_directory(output, error)) return std::nullopt;
   std::string extension = ui::UpperCase(std::filesystem::path(output).extension().string());
-  if (extension == ".PDF") return ImageFormat::kPdf;
-  if (extension == ".PNG") return ImageFormat::kPng;
-  if (extension == ".SVG") return ImageFormat::kSvg;
+  if (extension == ".PDF") return core::FigureFormat::kPdf;
+  if (extension == ".PNG") return core::FigureFormat::kPng;
+  if (extension == ".SVG") return core::FigureFormat::kSvg;
   return std::nullopt;
 }
 
@@ -367,7 +466,7 @@ int Misused(const RunContext& context, const std::string& message) {
 }
 
 // render -o PAGE.pdf: the one page of the one input as that file.
-int RenderOneFile(const BatchOptions& options, const RunContext& context, ImageFormat format,
+int RenderOneFile(const BatchOptions& options, const RunContext& context, core::FigureFormat format,
                   const ui::Font& font) {
   const std::string shown = ui::Printable(options.output);
   const std::string several = "render -o " + shown +
@@ -375,10 +474,10 @@ int RenderOneFile(const BatchOptions& options, const RunContext& context, ImageF
                               "PDF with rk77-batch report";
   if (options.formatGiven && options.format != format)
     return Misused(context, "--format does not match the file " + shown);
-  if (format == ImageFormat::kSvg && options.style != PageStyle::kReport)
+  if (format == core::FigureFormat::kSvg && options.style != PageStyle::kReport)
     return Misused(context, "an SVG is the report figure: " + shown + " needs --style report");
   if (options.files.size() != 1) return Misused(context, several);
-  LoadedInput loaded = LoadInput(ParseInputName(options.files.front()), false);
+  LoadedInput loaded = LoadInput(ParseInputName(options.files.front()), false, options.csv);
   for (const Refusal& refusal : loaded.refusals)
     std::fprintf(context.err, "%s\n", RefusalLine(refusal).c_str());
   if (!loaded.refusals.empty()) return kExitSomeRefused;
@@ -396,7 +495,7 @@ int RenderOneFile(const BatchOptions& options, const RunContext& context, ImageF
 
 int RunRender(const BatchOptions& options, const RunContext& context) {
   if (options.history.figure) return RunHistoryFigures(options, context);
-  std::optional<ImageFormat> oneFile = OneFileFormat(options.output);
+  std::optional<core::FigureFormat> oneFile = OneFileFormat(options.output);
   if (oneFile) {
     auto loaded = ui::LoadPsfFont(context.fontPath);
     if (auto* why = std::get_if<std::string>(&loaded)) return Complain(context, *why);
@@ -410,7 +509,8 @@ int RunRender(const BatchOptions& options, const RunContext& context) {
     return Complain(context, *why);
   }
   const ui::Font& font = std::get<ui::Font>(loaded);
-  RenderSetup setup{&options, &font, &context.parameters, options.output};
+  PictureNames names = PlanPictureNames(options.files);
+  RenderSetup setup{&options, &font, &context.parameters, options.output, &names};
   Output output(context.out, nullptr);
   int status = RunOverInputs(options, context, output, {},
                              [&](const InputName& input) { return RenderOf(input, setup); });
@@ -419,8 +519,9 @@ int RunRender(const BatchOptions& options, const RunContext& context) {
 }
 
 // The one curve an argument of nic names; nullopt (said on standard error) otherwise.
-std::optional<Curve> OneCurve(const std::string& argument, const RunContext& context) {
-  LoadedInput loaded = LoadInput(ParseInputName(argument), false);
+std::optional<Curve> OneCurve(const std::string& argument, const BatchOptions& options,
+                              const RunContext& context) {
+  LoadedInput loaded = LoadInput(ParseInputName(argument), false, options.csv);
   for (const Refusal& refusal : loaded.refusals)
     std::fprintf(context.err, "%s\n", RefusalLine(refusal).c_str());
   if (!loaded.refusals.empty()) return std::nullopt;
@@ -457,8 +558,8 @@ std::vector<NicBand> NicBands(const criteria::NicResult& nic) {
 }
 
 int RunNic(const BatchOptions& options, const RunContext& context) {
-  std::optional<Curve> send = OneCurve(options.files[0], context);
-  std::optional<Curve> receive = OneCurve(options.files[1], context);
+  std::optional<Curve> send = OneCurve(options.files[0], options, context);
+  std::optional<Curve> receive = OneCurve(options.files[1], options, context);
   if (!send || !receive) return kExitSomeRefused;
   const core::CurveSlot& first = send->page.first;
   const core::CurveSlot& second = receive->page.first;
@@ -516,9 +617,8 @@ int RunNic(const BatchOptions& options, const RunContext& context) {
     reports::NicTableData data{first, second, nic.resultCurve, info, nic.nicDelta};
     for (const std::string& line : reports::NicTableLines(data)) text += line + "\n";
   }
-  if (std::fwrite(text.data(), 1, text.size(), context.out) != text.size() ||
-      std::fflush(context.out) != 0)
-    return Complain(context, "cannot write the standard output");
+  // A failed write is said when the run ends (FinishOutput).
+  std::fwrite(text.data(), 1, text.size(), context.out);
   return kExitDone;
 }
 
@@ -533,17 +633,15 @@ void KeepFreedMemory() {
 #endif
 }
 
-}  // namespace
-
-int RunBatch(BatchOptions options, const RunContext& context) {
-  KeepFreedMemory();
+int RunCommand(BatchOptions options, const RunContext& context) {
   // A folder means the files in it; nic takes two curves, never a folder's files.
   if (options.command != Command::kNic && !FoldersAsTheyGo(options.command))
     options.files = input::ExpandFolders(std::move(options.files));
   Output out(context.out, nullptr);
   switch (options.command) {
     case Command::kInfo:
-      return RunOverInputs(options, context, out, {InfoHeader(), "", ""}, InfoOf);
+      return RunOverInputs(options, context, out, {InfoHeader(), "", ""},
+                           [&](const InputName& input) { return InfoOf(input, options); });
     case Command::kRate:
       return RunOverInputs(options, context, out, RateLayout(options),
                            [&](const InputName& input) { return RatingsOf(input, options); });
@@ -559,6 +657,23 @@ int RunBatch(BatchOptions options, const RunContext& context) {
       return RunHistory(options, context);
   }
   return kExitUsage;
+}
+
+}  // namespace
+
+int RunBatch(BatchOptions options, const RunContext& context) {
+  KeepFreedMemory();
+  return FinishOutput(context.out, context.err, RunCommand(std::move(options), context));
+}
+
+int FinishOutput(std::FILE* out, std::FILE* err, int status) {
+  errno = 0;
+  if (std::fflush(out) == 0 && !std::ferror(out)) return status;
+  // A write that failed earlier may have left nothing for the flush to fail on, and
+  // then no reason to give.
+  std::string reason = errno != 0 ? std::string(" (") + std::strerror(errno) + ")" : "";
+  std::fprintf(err, "rk77-batch: cannot write the standard output%s\n", reason.c_str());
+  return status == kExitDone ? kExitSomeRefused : status;
 }
 
 }  // namespace batch

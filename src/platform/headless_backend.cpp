@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/image_files.h"
+#include "platform/output_file.h"
 #include "platform/trace.h"
 #include "ui/cp437.h"
 #include "ui/keys.h"
@@ -175,6 +176,20 @@ std::variant<ScriptLine, std::string> ParseLine(std::string_view text) {
     if (!bits) return command + " takes left, right or both";
     line.kind = command == "press" ? Kind::kPress : Kind::kRelease;
     line.buttons = *bits;
+  } else if (command == "close") {
+    if (!args.empty()) return std::string("close takes nothing after it");
+    line.kind = Kind::kClose;
+  } else if (command == "wheel") {
+    int steps = 0;
+    bool read = args.size() == 1;
+    if (read) {
+      auto [end, ec] = std::from_chars(args[0].data(), args[0].data() + args[0].size(), steps);
+      read = ec == std::errc() && end == args[0].data() + args[0].size() && steps >= -100 &&
+             steps <= 100 && steps != 0;
+    }
+    if (!read) return std::string("wheel needs a number of notches (-100 to 100, not 0)");
+    line.kind = Kind::kWheel;
+    line.wheel = steps;
   } else if (command == "wait") {
     double seconds = -1;
     if (args.size() == 1) {
@@ -221,8 +236,17 @@ HeadlessBackend::HeadlessBackend(std::vector<ScriptLine> script, std::string sho
                                  ScreenTrace* trace)
     : script_(std::move(script)), shotsDir_(std::move(shotsDir)), trace_(trace) {}
 
-void HeadlessBackend::writeShot(const ui::Screen& screen, const std::string& name) {
-  std::string error = WriteScreenShot(screen, shotsDir_, name);
+void HeadlessBackend::writeShot(const ui::Console& console, const std::string& name) {
+  std::string error;
+  if (const ui::Figure* figure = console.figure()) {
+    std::string base = shotsDir_.empty() ? name : shotsDir_ + "/" + name;
+    std::string png;
+    error = figure->encodePng(kFigureShotWidth, kFigureShotHeight, &png);
+    if (error.empty()) error = ReplaceFileContents(base + ".png", png);
+    if (error.empty()) error = ReplaceFileContents(base + ".txt", figure->text());
+  } else {
+    error = WriteScreenShot(console.screen(), shotsDir_, name);
+  }
   if (error.empty()) return;
   std::fprintf(stderr, "rk77: shot %s: %s\n", name.c_str(), error.c_str());
   ++failedShots_;
@@ -232,7 +256,7 @@ void HeadlessBackend::waitForInput(ui::Console& console,
                                    std::optional<std::chrono::milliseconds> limit) {
   if (trace_) trace_->atWait(console.screen());
   if (handOver(console, limit)) return;
-  writeShot(console.screen(), "final");
+  writeShot(console, "final");
   std::fputs("script ended\n", stderr);
   throw ui::EndOfRun{3, false};
 }
@@ -256,7 +280,7 @@ bool HeadlessBackend::handOver(ui::Console& console,
   while (next_ < script_.size()) {
     const ScriptLine& line = script_[next_];
     if (line.kind == Kind::kShot) {
-      writeShot(console.screen(), line.name);
+      writeShot(console, line.name);
       ++next_;
       continue;
     }
@@ -294,6 +318,12 @@ bool HeadlessBackend::handOver(ui::Console& console,
         break;
       case Kind::kMove:
         console.mouseMovedTo(line.x, line.y);
+        break;
+      case Kind::kWheel:
+        console.wheelTurned(line.wheel);
+        break;
+      case Kind::kClose:
+        console.requestClose();
         break;
       case Kind::kPress:
       case Kind::kRelease:

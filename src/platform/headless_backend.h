@@ -10,11 +10,16 @@
 //   clickpx X Y       the same at a pixel
 //   move X Y          the pointer moves to a pixel
 //   press [left|right|both], release
+//   wheel N           the mouse wheel turns N notches (negative: towards the user)
+//   close             the window's close button
 //   wait SECONDS      real time passes before the next line is handed over; the
 //                     program keeps running, and when it is busy and only polls the
 //                     input (a link wait looking for Esc), the lines after the wait
 //                     are handed over at its first poll after the time is up
-//   shot NAME         DIR/NAME.png and DIR/NAME.txt at the next wait for input
+//   shot NAME         DIR/NAME.png and DIR/NAME.txt at the next wait for input; while
+//                     a figure is shown instead of the screen, NAME.png is the figure
+//                     at the window's default size (1280 x 960, colour) and NAME.txt
+//                     what it says in words (the band cursor's read-out)
 
 #include <chrono>
 #include <optional>
@@ -30,12 +35,13 @@ namespace platform {
 class ScreenTrace;
 
 struct ScriptLine {
-  enum class Kind { kKeys, kClick, kMove, kPress, kRelease, kWait, kShot };
+  enum class Kind { kKeys, kClick, kMove, kPress, kRelease, kWheel, kClose, kWait, kShot };
   Kind kind = Kind::kKeys;
   int lineNumber = 0;
   std::vector<int> keys;  // kKeys: the codes handed over together
   int x = 0, y = 0;       // kClick, kMove: pixel
   int buttons = 0;        // kPress: bit 0 left, bit 1 right
+  int wheel = 0;          // kWheel: notches
   double seconds = 0;     // kWait
   std::string name;       // kShot
 };
@@ -50,6 +56,8 @@ std::variant<std::vector<ScriptLine>, ScriptError> ParseScript(std::string_view 
 
 class HeadlessBackend : public ui::Backend {
  public:
+  // The size a figure is shot at: the window's size when it opens on a usual desktop.
+  static constexpr int kFigureShotWidth = 1280, kFigureShotHeight = 960;
   // Shots and the final screen go into `shotsDir`; `trace` may be null.
   HeadlessBackend(std::vector<ScriptLine> script, std::string shotsDir,
                   ScreenTrace* trace = nullptr);
@@ -76,7 +84,7 @@ class HeadlessBackend : public ui::Backend {
  private:
   // Shots, waits and the next input line; false when the script is used up.
   bool handOver(ui::Console& console, std::optional<std::chrono::milliseconds> limit);
-  void writeShot(const ui::Screen& screen, const std::string& name);
+  void writeShot(const ui::Console& console, const std::string& name);
 
   std::vector<ScriptLine> script_;
   size_t next_ = 0;

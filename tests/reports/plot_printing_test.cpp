@@ -96,5 +96,20 @@ TEST_F(PrintPlotTest, AFailedPrintSaysWhyAndGivesTheScreenBack) {
   EXPECT_TRUE(files().empty());
 }
 
+// Text written over a painted page since (a key the menu bar did not know) is not part
+// of the page: the print is the page as it was painted.
+TEST_F(PrintPlotTest, PrintsThePageAsPaintedWithoutTextWrittenOverItSince) {
+  state.firstCurve.header.active = core::kTrue;
+  state.settings.printer = "file:" + path("plot.png");
+  ASSERT_EQ(platform::WriteScreenPng(screen, path("expected.png"), true), "");
+  state.pagePicture = screen.saveArea(ui::CellRect{});
+  screen.drawText(2, 4, "Unrecognized Menu Key -  27      ");
+  backend.key(13);
+
+  PrintPlot(state);
+
+  EXPECT_EQ(read("plot.png"), read("expected.png"));
+}
+
 }  // namespace
 }  // namespace reports

@@ -1,4 +1,4 @@
-#include "plot/figure_png.h"
+#include "encode/figure_png.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -9,7 +9,7 @@
 #include "encode/png_chunks.h"
 #include "encode/row_deflate.h"
 
-namespace plot {
+namespace encode {
 namespace {
 
 void AppendChunk(std::string& out, const char* type, std::string_view data) {
@@ -80,4 +80,4 @@ std::string EncodeFigurePng(cairo_surface_t* surface, std::string* bytes) {
   return {};
 }
 
-}  // namespace plot
+}  // namespace encode
