@@ -205,7 +205,7 @@ void RowDeflater::codeRow(const uint8_t* row, bool above) {
   AddThreeInARow(runEqual, words, starts);
   if (above) AddThreeInARow(upEqual, words, starts);
   uniform_ = n == 1 || OnesFrom(runEqual, 1) == n - 1;
-  uniformAfterFirst_ = n >= 4 && OnesFrom(runEqual, 2) == n - 2;
+  uniformAfterFirst_ = n >= 5 && OnesFrom(runEqual, 2) == n - 2;
 
   writer_.reserve(n + 2);  // at most a symbol a byte, and a repeat's two
   const size_t hashEnd = hashing_ && n >= 4 ? n - 3 : 0;  // where four bytes still fit
@@ -272,18 +272,19 @@ void RowDeflater::repeat(size_t count) {
   if (rowBytes_ <= kMaxDistance && total >= kMinMatch) {
     copyAt_[slot_] = streamAt_ + total - rowBytes_;
     streamAt_ += total;
-    // A match of a short distance needs no extra bits for it, one of a row's distance
-    // up to 14 for each 258 bytes. A row of one byte throughout copies from the byte
-    // before; a row of one byte after its first (a PNG row of flat ground after its
-    // filter byte) is that byte and a copy from two bytes back, each time.
+    // A match of distance 1 needs no extra bits for it, one of a row's distance up to
+    // 14 for each 258 bytes. A row of one byte throughout copies from the byte before;
+    // a row of one byte after its first (a PNG row of flat ground after its filter
+    // byte) is, each time, its first two bytes and a copy of the byte before.
     if (uniform_) {
       writer_.match(total, 1);
     } else if (uniformAfterFirst_) {
-      const uint8_t first = rows_[slot_ * rowStride_];
-      writer_.reserve(count * (2 + rowBytes_ / kMaxMatch));
+      const uint8_t* kept = rows_.data() + slot_ * rowStride_;
+      writer_.reserve(count * (3 + rowBytes_ / kMaxMatch));
       for (size_t i = 0; i < count; ++i) {
-        writer_.literal(first);
-        writer_.match(rowBytes_ - 1, 2);
+        writer_.literal(kept[0]);
+        writer_.literal(kept[1]);
+        writer_.match(rowBytes_ - 2, 1);
       }
     } else {
       writer_.match(total, rowBytes_);

@@ -1,4 +1,4 @@
-#include "plot/figure_png.h"
+#include "encode/figure_png.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace plot {
+namespace encode {
 namespace {
 
 uint32_t BigEndian32(const std::string& bytes, size_t at) {
@@ -76,9 +76,9 @@ std::vector<uint8_t> SurfaceRgb(cairo_surface_t* surface) {
   return rgb;
 }
 
-// A figure's kinds of rows: flat ground repeated for many rows (a run of copies of a
-// row; at 860 pixels a row is 2,581 bytes, ten longest matches and one byte), a
-// stripe, a repeated row with a few pixels changed, antialiased slopes and a row of
+// A figure's kinds of rows: flat ground repeated for many rows above and below a
+// stripe (runs of copies of a row; at 860 pixels a row is 2,581 bytes, ten longest
+// matches and one byte), a lone pixel in the ground, antialiased slopes and a row of
 // noise.
 cairo_surface_t* Figure(int width, int height) {
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
@@ -90,8 +90,8 @@ cairo_surface_t* Figure(int width, int height) {
   cairo_fill(cr);
   cairo_set_line_width(cr, 1.3);
   cairo_move_to(cr, 0, height);
-  cairo_line_to(cr, width, height / 2.0);
-  cairo_line_to(cr, width / 2.0, 0);
+  cairo_line_to(cr, width, height * 0.6);
+  cairo_line_to(cr, width / 2.0, height * 0.5);
   cairo_stroke(cr);
   cairo_destroy(cr);
   cairo_surface_flush(surface);
@@ -145,8 +145,10 @@ TEST(FigurePng, FlatGroundAsSmallAsZlibsBest) {
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
   cairo_destroy(cr);
-  std::string png;
+  std::string png, why;
   ASSERT_EQ(EncodeFigurePng(surface, &png), "");
+  int width = 0, height = 0;
+  EXPECT_TRUE(DecodedRgb(png, &width, &height, &why) == SurfaceRgb(surface)) << why;
   std::vector<uint8_t> raw;
   for (int y = 0; y < 1200; ++y) {
     raw.push_back(0);
@@ -160,4 +162,4 @@ TEST(FigurePng, FlatGroundAsSmallAsZlibsBest) {
 }
 
 }  // namespace
-}  // namespace plot
+}  // namespace encode
