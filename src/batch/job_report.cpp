@@ -589,6 +589,9 @@ int RunReport(const BatchOptions& options, const RunContext& context) {
                 kExitSomeRefused);
   }
   if (!file.commit()) return Fail(context, file.error(), kExitSomeRefused);
+  if (!options.quiet)
+    std::fprintf(context.err, "%d %s to %s\n", pageCount, pageCount == 1 ? "page" : "pages",
+                 ui::Printable(options.output).c_str());
   return refused ? kExitSomeRefused : kExitDone;
 }
 

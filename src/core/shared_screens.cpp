@@ -6,8 +6,8 @@
 #include <system_error>
 
 #include "platform/dos_files.h"
-#include "ui/text.h"
 #include "ui/keys.h"
+#include "ui/text.h"
 #include "ui/toolkit.h"
 
 namespace core {
@@ -85,8 +85,8 @@ void ShowMainHelp(ProgramState& state) {
   kit.OpenWindow({4, 3, 77, 24}, 2, ui::kColourNormal, "RK77 Main Menu Help", ui::Window::Help);
   kit.ClearWindow(ui::Window::Help);
   for (std::string_view line : kHelpLines) kit.WriteWindow(ui::Window::Help, line);
-  const int lastRow = kit.WindowInterior(ui::Window::Help).bottom -
-                      kit.WindowInterior(ui::Window::Help).top;
+  const int lastRow =
+      kit.WindowInterior(ui::Window::Help).bottom - kit.WindowInterior(ui::Window::Help).top;
   kit.WriteAt(ui::Window::Help, {0, lastRow}, 0, kNewItemsHint);
   if (WaitKeyOrClick(state) == KeyText(ui::kKeyPgDn)) {
     kit.ClearWindow(ui::Window::Help);
