@@ -15,7 +15,7 @@ namespace {
 
 // The hash of four bytes picks one of 2^kHashBits places, each holding where those
 // bytes were seen last: a slot of the rows kept and an offset in its row.
-constexpr int kHashBits = 12;
+constexpr int kHashBits = 11;
 constexpr uint32_t kNotSeen = ~uint32_t{0};
 // A place is a byte of rows_ (slots of a power of two bytes), which stays below 2^31
 // for the slots kept: at most kMaxSlots of rows of at most kMaxHashedRow bytes.
