@@ -110,7 +110,7 @@ render_ms() {  # render_ms COUNT ARGS...: CPU milliseconds a page of render on o
   rm -rf "$work/out"
   per "$(cpu "${one[@]}" "$batch" render "$work"/m1000/*.MEM -o "$work/out" -j 1 "$@")" "$n"
 }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (a > 0) printf "%.0fx", b / a; else print "-"}'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (a > 0 && b ~ /^[0-9.]+$/) printf "%.0fx", b / a; else print "-"}'; }
 
 echo "rk77-batch page and table figures ($(nproc) cores, one-core figures on core $core," \
   "load $(cut -d' ' -f1-3 /proc/loadavg); $("$batch" --version))"
