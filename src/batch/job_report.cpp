@@ -272,6 +272,11 @@ int RunReport(const BatchOptions& options, const RunContext& context) {
   core::Status written = WritePlan(plan, paper, options.output, progress);
   progress.finish();
   if (!written) return Fail(context, written.message(), kExitSomeRefused);
+  if (!options.quiet) {
+    const size_t pages = plan.pages.size();
+    std::fprintf(context.err, "%zu %s to %s\n", pages, pages == 1 ? "page" : "pages",
+                 ui::Printable(options.output).c_str());
+  }
   return refused ? kExitSomeRefused : kExitDone;
 }
 
