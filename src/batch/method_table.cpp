@@ -1,6 +1,6 @@
 #include "batch/method_table.h"
 
-#include "batch/tables.h"
+#include "batch/curve_lines.h"
 
 namespace batch {
 
