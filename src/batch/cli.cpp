@@ -1,6 +1,7 @@
 #include "batch/cli.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -120,26 +121,40 @@ constexpr Result kFine = std::nullopt;
 Result AddMethods(BatchOptions& options, const std::string& list) {
   std::span<const criteria::MethodInfo> methods =
       options.command == Command::kNic ? criteria::DifferenceMethods() : criteria::CurveMethods();
-  auto add = [&](const criteria::MethodInfo* method) {
-    for (const criteria::MethodInfo* named : options.methods)
-      if (named == method) return;
+  // A method `all` adds rates only the curves of its kind; one named, or of a group
+  // named, rates every curve.
+  auto add = [&](const criteria::MethodInfo* method, bool named) {
+    auto& byKind = options.methodsByKind;
+    if (named) byKind.erase(std::remove(byKind.begin(), byKind.end(), method), byKind.end());
+    for (const criteria::MethodInfo* listed : options.methods)
+      if (listed == method) return;
     options.methods.push_back(method);
+    if (!named) byKind.push_back(method);
   };
   size_t start = 0;
   while (start <= list.size()) {
     size_t comma = std::min(list.find(',', start), list.size());
     std::string name = list.substr(start, comma - start);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     start = comma + 1;
+    const std::optional<criteria::MethodGroup> group =
+        name == "room"         ? std::optional(criteria::MethodGroup::kRoom)
+        : name == "insulation" ? std::optional(criteria::MethodGroup::kInsulation)
+                               : std::nullopt;
     if (name == "all") {
-      for (const criteria::MethodInfo& method : methods) add(&method);
+      for (const criteria::MethodInfo& method : methods) add(&method, false);
+    } else if (group) {
+      for (const criteria::MethodInfo& method : methods)
+        if (method.group == *group) add(&method, true);
     } else if (const criteria::MethodInfo* method = criteria::FindMethod(methods, name)) {
-      add(method);
+      add(method, true);
     } else {
       const char* command = options.command == Command::kNic      ? "nic"
                             : options.command == Command::kReport ? "report"
                                                                   : "rate";
       std::string message = "--method of " + std::string(command) + " takes ";
       for (const criteria::MethodInfo& m : methods) message += std::string(m.name) + ", ";
+      if (options.command != Command::kNic) message += "room, insulation, ";
       return message + "or all, separated by commas";
     }
   }
@@ -150,11 +165,23 @@ Result AddMethods(BatchOptions& options, const std::string& list) {
 Result AddRequirement(BatchOptions& options, const std::string& text) {
   size_t at = text.find_first_of("<>");
   const std::string usage =
-      "--require takes METHOD<=N or METHOD>=N (a figure's key such as nc2019, rc or nic)";
+      "--require takes METHOD<=N or METHOD>=N (a method such as NC, NR, RC, LA or NIC, or a "
+      "figure's key such as sil_db)";
   if (at == std::string::npos || at == 0 || at + 2 > text.size() || text[at + 1] != '=')
     return usage;
   Requirement requirement;
-  requirement.key = text.substr(0, at);
+  // A figure's key or a method's name in any letter case, or a name people write
+  // ("NC", "LAeq", "DnTw"); "nic" is a NIC pair's.
+  const std::string name = text.substr(0, at);
+  std::string_view key;
+  if (ui::UpperCase(name) == "NIC") {
+    requirement.key = "nic";
+  } else if (criteria::MethodOfRequirement(criteria::CurveMethods(), name, &key)) {
+    requirement.key = std::string(key);
+  } else {
+    return "--require " + text + ": no rating is named " + name + "; --require takes nic, " +
+           criteria::RequirementNames(criteria::CurveMethods());
+  }
   requirement.atMost = text[at] == '<';
   requirement.text = text;
   const std::string number = text.substr(at + 2);
@@ -213,6 +240,8 @@ const OptionRow kOptions[] = {
        return kFine;
      }},
     {"", "--method", kRated, Value::kNonEmpty, AddMethods},
+    {"", "--insulation", kRated, Value::kNone,
+     [](BatchOptions& o, const std::string&) { return o.insulation = true, kFine; }},
     {"", "--paper", kRender, Value::kNone,
      [](BatchOptions& o, const std::string&) { return o.paper = true, kFine; }},
     {"", "--history", kRender, Value::kNone,

@@ -59,6 +59,12 @@ struct BatchOptions {
   // --method: the rating methods of rate, or those nic adds, in the order named;
   // empty for the classic tables.
   std::vector<const criteria::MethodInfo*> methods;
+  // Those of `methods` that only `all` asked for: each rates the curves of its group's
+  // kind (room noise, or insulation spectra) and gives no value for the others.
+  std::vector<const criteria::MethodInfo*> methodsByKind;
+  // --insulation: every curve is an insulation spectrum (R, D, DnT, TL), whatever its
+  // file says.
+  bool insulation = false;
   HistoryChoice history;
 };
 

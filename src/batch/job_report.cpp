@@ -33,8 +33,10 @@ constexpr size_t kFewFiles = 4;
 
 // The methods the report rates with, and those only a requirement asks for.
 struct MethodChoice {
-  MethodList shown;  // the --method list (the classic three by default)
-  MethodList all;    // shown, then what LA and the requirements need
+  MethodList shown;         // the --method list (the published methods by default)
+  MethodList all;           // shown, then what LA and the requirements need
+  MethodList byKind;        // those only `all` asked for: they rate curves of their kind
+  bool insulation = false;  // --insulation
 };
 
 const criteria::MethodInfo* CurveMethod(std::string_view name) {
@@ -61,23 +63,78 @@ const criteria::Figure* FindFigure(const MethodChoice& rating, const CurveFacts&
   return nullptr;
 }
 
-std::string Verdict(const Requirement& requirement, std::optional<double> value) {
-  if (!value) return "FAIL";
-  bool pass = requirement.atMost ? *value <= requirement.limit : *value >= requirement.limit;
-  return pass ? "PASS" : "FAIL";
+enum class VerdictKind { kPass, kFail, kNotRated };
+
+// A verdict and its text: "PASS", "FAIL", "NOT RATED (16 Hz not measured)".
+struct Judgement {
+  VerdictKind kind = VerdictKind::kNotRated;
+  std::string text;
+};
+
+Judgement Decided(bool pass) {
+  return pass ? Judgement{VerdictKind::kPass, "PASS"} : Judgement{VerdictKind::kFail, "FAIL"};
 }
 
-std::string CurveVerdict(const Requirement& requirement, const MethodChoice& rating,
-                         const CurveFacts& facts) {
-  if (requirement.key == "nic") return "";  // a pair's, not a curve's
-  const criteria::Figure* figure = FindFigure(rating, facts, requirement.key);
-  return Verdict(requirement, figure ? figure->number : std::nullopt);
+Judgement NotRated(std::string reason) {
+  return {VerdictKind::kNotRated, "NOT RATED (" + reason + ")"};
+}
+
+// A requirement on a rating's figure. A curve the method could not rate is not rated,
+// never failed. A rating beyond its table (">NC-70", "<NC-15") carries the number of
+// that end: it decides where the whole side beyond lies on one side of the limit, and
+// is not rated where it does not.
+Judgement Verdict(const Requirement& requirement, const criteria::Figure* figure,
+                  const criteria::Rating* rating) {
+  if (!figure || !figure->number) {
+    std::string reason = rating && !rating->reason.empty() ? rating->reason : "no value";
+    return NotRated(reason);
+  }
+  const double value = *figure->number;
+  const double limit = requirement.limit;
+  const criteria::Range range =
+      rating && figure == &rating->figures.front() ? rating->range : criteria::Range::kAt;
+  switch (range) {
+    case criteria::Range::kAt:
+      return Decided(requirement.atMost ? value <= limit : value >= limit);
+    case criteria::Range::kBelow:  // less than value
+      if (requirement.atMost && value <= limit) return Decided(true);
+      if (!requirement.atMost && value <= limit) return Decided(false);
+      break;
+    case criteria::Range::kAbove:  // more than value
+      if (requirement.atMost && value >= limit) return Decided(false);
+      if (!requirement.atMost && value >= limit) return Decided(true);
+      break;
+  }
+  return NotRated("beyond the table: " + figure->value);
+}
+
+Judgement PairVerdict(const Requirement& requirement, int nic) {
+  return Decided(requirement.atMost ? nic <= requirement.limit : nic >= requirement.limit);
+}
+
+// The verdicts of a run, counted for the summary and the exit status.
+struct VerdictCount {
+  size_t pass = 0, fail = 0, notRated = 0;
+  void add(const Judgement& judgement) {
+    (judgement.kind == VerdictKind::kPass   ? pass
+     : judgement.kind == VerdictKind::kFail ? fail
+                                            : notRated) += 1;
+  }
+};
+
+std::optional<Judgement> CurveVerdict(const Requirement& requirement, const MethodChoice& rating,
+                                      const CurveFacts& facts) {
+  if (requirement.key == "nic") return std::nullopt;  // a pair's, not a curve's
+  for (size_t m = 0; m < rating.all.size(); ++m)
+    if (const criteria::Figure* figure = facts.figures[m].find(requirement.key))
+      return Verdict(requirement, figure, &facts.figures[m]);
+  return Verdict(requirement, nullptr, nullptr);
 }
 
 // The figures of a curve as its page shows it (`shown`, weighted as chosen); a CSV
 // row's own bands are rated.
 CurveFacts FactsOf(const MethodChoice& rating, const Curve& curve, const core::CurveSlot& shown) {
-  return {RateWith(rating.all, shown, SpectrumFor(curve, shown))};
+  return {RateCurveWith({rating.all, rating.byKind, rating.insulation}, curve, shown)};
 }
 
 std::string IndexText(const Curve& curve) {
@@ -88,7 +145,8 @@ std::string IndexText(const Curve& curve) {
 // verdicts.
 std::vector<std::string> SummaryCells(const Curve& curve, const plot::PageLayout& page,
                                       const MethodChoice& rating, const CurveFacts& facts,
-                                      const std::vector<Requirement>& requirements) {
+                                      const std::vector<Requirement>& requirements,
+                                      VerdictCount* count) {
   const core::MemoryHeader& header = curve.page.first.header;
   std::vector<std::string> cells = {
       NameText(std::filesystem::path(curve.path).filename().string()),
@@ -102,8 +160,11 @@ std::vector<std::string> SummaryCells(const Curve& curve, const plot::PageLayout
     const auto& figures = facts.figures[m].figures;
     cells.push_back(figures.empty() || figures.front().value.empty() ? "-" : figures.front().value);
   }
-  for (const Requirement& requirement : requirements)
-    cells.push_back(CurveVerdict(requirement, rating, facts));
+  for (const Requirement& requirement : requirements) {
+    std::optional<Judgement> verdict = CurveVerdict(requirement, rating, facts);
+    cells.push_back(verdict ? verdict->text : "");
+    if (verdict && count) count->add(*verdict);
+  }
   return cells;
 }
 
@@ -213,16 +274,22 @@ double DrawRatings(Document& doc, const MethodChoice& rating, const CurveFacts& 
   };
   std::vector<Line> lines;
   for (size_t m = 0; m < rating.shown.size(); ++m) {
+    // The method named with its rule, then its figures.
+    lines.push_back({std::string(rating.shown[m]->title), true});
+    const criteria::Rating& figures = facts.figures[m];
     std::string line;
-    for (const criteria::Figure& figure : facts.figures[m].figures)
+    for (const criteria::Figure& figure : figures.figures)
       line += std::string(figure.key) + " " + (figure.value.empty() ? "-" : figure.value) + "   ";
-    if (!facts.figures[m].missing.empty())
-      line += "(missing bands: " + MissingText(facts.figures[m].missing, ", ") + " Hz)";
+    if (!figures.missing.empty())
+      line += "(missing bands: " + MissingText(figures.missing, ", ") + " Hz)";
+    else if (!figures.reason.empty() &&
+             figures.figures.front().kind == criteria::Figure::Kind::kNull)
+      line += "(" + figures.reason + ")";
     lines.push_back({line, false});
   }
   for (const Requirement& requirement : requirements) {
-    std::string verdict = CurveVerdict(requirement, rating, facts);
-    if (!verdict.empty()) lines.push_back({requirement.text + ": " + verdict, true});
+    std::optional<Judgement> verdict = CurveVerdict(requirement, rating, facts);
+    if (verdict) lines.push_back({requirement.text + ": " + verdict->text, true});
   }
   doc.font(8, true);
   doc.text(x, y, "Ratings");
@@ -342,6 +409,10 @@ void DrawNicPage(Document& doc, const NicPair& pair, const core::Parameters& par
   doc.font(14, true);
   doc.text(x, y + 4, "NIC " + std::to_string(pair.nic.nic));
   double lineY = y + 22;
+  doc.font(7.5, true);
+  doc.text(x, lineY, "NIC, contour fit of the RK77 software (differences as measured)",
+           Align::kLeft, doc.width() - kMargin - x);
+  lineY += 11;
   doc.font(7.5);
   if (pair.nic.octaveWarning) {
     doc.text(x, lineY, "Warning - Data is NOT 1/3 Octave!");
@@ -349,6 +420,10 @@ void DrawNicPage(Document& doc, const NicPair& pair, const core::Parameters& par
   }
   std::vector<const criteria::MethodInfo*> methods = DifferenceList();
   for (size_t m = 0; m < methods.size(); ++m) {
+    doc.font(7.5, true);
+    doc.text(x, lineY, std::string(methods[m]->title), Align::kLeft, doc.width() - kMargin - x);
+    lineY += 11;
+    doc.font(7.5);
     std::string line;
     for (const criteria::Figure& figure : pair.figures[m].figures)
       line += std::string(figure.key) + " " + (figure.value.empty() ? "-" : figure.value) + "   ";
@@ -358,7 +433,7 @@ void DrawNicPage(Document& doc, const NicPair& pair, const core::Parameters& par
   for (const Requirement& requirement : requirements) {
     if (requirement.key != "nic") continue;
     doc.font(7.5, true);
-    doc.text(x, lineY, requirement.text + ": " + Verdict(requirement, pair.nic.nic));
+    doc.text(x, lineY, requirement.text + ": " + PairVerdict(requirement, pair.nic.nic).text);
     lineY += 11;
   }
   doc.endPage();
@@ -407,13 +482,16 @@ PaperSize LocalePaper() {
 }
 
 int RunReport(const BatchOptions& options, const RunContext& context) {
-  // The methods: the --method list or the classic three, and what LA and the
-  // requirements need besides.
+  // The methods: the --method list or the published methods (levels, NC of 2019, RC
+  // Mark II, NR on octave sums), and what LA and the requirements need besides.
   MethodChoice rating;
   rating.shown = options.methods;
   if (rating.shown.empty())
-    for (const char* name : {"nc", "pnc", "nr"}) rating.shown.push_back(CurveMethod(name));
+    for (const char* name : {"levels", "nc2019", "rc", "nr-oct"})
+      rating.shown.push_back(CurveMethod(name));
   rating.all = rating.shown;
+  rating.byKind = options.methodsByKind;
+  rating.insulation = options.insulation;
   auto need = [&](const criteria::MethodInfo* method) {
     if (std::find(rating.all.begin(), rating.all.end(), method) == rating.all.end())
       rating.all.push_back(method);
@@ -438,6 +516,7 @@ int RunReport(const BatchOptions& options, const RunContext& context) {
 
   // First pass: the summary's rows and the page count. Only the rows are kept.
   std::vector<SummaryLine> summary;
+  VerdictCount verdicts;
   size_t curvePages = 0;
   for (const std::string& argument : inputs) {
     LoadedInput loaded = LoadInput(ParseInputName(argument), false);
@@ -453,7 +532,7 @@ int RunReport(const BatchOptions& options, const RunContext& context) {
       plot::PageLayout page =
           plot::LayOutPage(PageInputOf(graph, context.parameters, OwnBandsOf(curve)));
       summary.push_back({SummaryCells(curve, page, rating, FactsOf(rating, curve, graph.first),
-                                      options.requirements),
+                                      options.requirements, &verdicts),
                          ""});
       ++curvePages;
     }
@@ -480,13 +559,22 @@ int RunReport(const BatchOptions& options, const RunContext& context) {
       std::string line = "NIC pair " + NameText(pair.send->name) + " / " +
                          NameText(pair.receive->name) + ": NIC " + std::to_string(pair.nic.nic);
       for (const Requirement& requirement : options.requirements)
-        if (requirement.key == "nic")
-          line += "   " + requirement.text + " " + Verdict(requirement, pair.nic.nic);
+        if (requirement.key == "nic") {
+          const Judgement verdict = PairVerdict(requirement, pair.nic.nic);
+          verdicts.add(verdict);
+          line += "   " + requirement.text + " " + verdict.text;
+        }
       summary.push_back({{}, line});
     }
     pairs.push_back(std::move(pair));
     progress.advance();
   }
+
+  if (!options.requirements.empty())
+    summary.push_back({{},
+                       "Requirements: " + std::to_string(verdicts.pass) + " PASS, " +
+                           std::to_string(verdicts.fail) + " FAIL, " +
+                           std::to_string(verdicts.notRated) + " NOT RATED"});
 
   // The summary's columns; a table too wide for the paper upright is on landscape pages.
   double textSize = 7;
@@ -588,6 +676,8 @@ int RunReport(const BatchOptions& options, const RunContext& context) {
                 kExitSomeRefused);
   }
   if (!file.commit()) return Fail(context, file.error(), kExitSomeRefused);
+  if (verdicts.fail > 0) return kExitRequirementFailed;
+  if (verdicts.notRated > 0) return kExitRequirementNotRated;
   return refused ? kExitSomeRefused : kExitDone;
 }
 

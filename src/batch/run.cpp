@@ -133,8 +133,9 @@ std::string RatingItem(const Curve& curve, TableForm form) {
 }
 
 // A curve's line of `rate --method`: the file and index, then the methods' figures.
-std::string MethodRatingItem(const Curve& curve, const MethodList& methods, TableForm form) {
-  std::vector<criteria::Rating> figures = RateWith(methods, curve.page.first, SpectrumFor(curve));
+std::string MethodRatingItem(const Curve& curve, const MethodChoiceOfRun& choice, TableForm form) {
+  const MethodList& methods = choice.methods;
+  std::vector<criteria::Rating> figures = RateCurveWith(choice, curve, curve.page.first);
   std::string index = std::to_string(curve.index);
   switch (form) {
     case TableForm::kText: {
@@ -160,9 +161,11 @@ FileResult RatingsOf(const InputName& input, const BatchOptions& options) {
   FileResult result;
   LoadedInput loaded = LoadInput(input, false);
   for (const Curve& curve : loaded.curves)
-    result.items.push_back(options.methods.empty()
-                               ? RatingItem(curve, options.form)
-                               : MethodRatingItem(curve, options.methods, options.form));
+    result.items.push_back(
+        options.methods.empty()
+            ? RatingItem(curve, options.form)
+            : MethodRatingItem(curve, {options.methods, options.methodsByKind, options.insulation},
+                               options.form));
   AddRefusals(result, loaded.refusals);
   return result;
 }

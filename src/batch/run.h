@@ -11,6 +11,9 @@ namespace batch {
 inline constexpr int kExitDone = 0;
 inline constexpr int kExitSomeRefused = 1;
 inline constexpr int kExitUsage = 2;
+// report with --require: a requirement failed; none failed but one could not be rated.
+inline constexpr int kExitRequirementFailed = 4;
+inline constexpr int kExitRequirementNotRated = 5;
 
 // Where a run's text goes and what it knows of its surroundings.
 struct RunContext {

@@ -144,16 +144,34 @@ Rating Rated(Method method, std::vector<Figure> figures) {
   return out;
 }
 
+// A classic rating that no curve fits ("NC----") lies above the family's highest
+// curve, whose number it carries.
+Rating ClassicRating(Method method, int mode, std::string_view key, std::string text,
+                     std::optional<double> value) {
+  Rating out;
+  out.method = method;
+  if (!value) {
+    std::optional<CriteriaFamily> family = FamilyOf(mode);
+    if (family && !family->curves.empty()) {
+      value = family->curves.back().value;
+      out.range = Range::kAbove;
+    }
+  }
+  out.figures.push_back(Text(key, std::move(text), value));
+  return out;
+}
+
 Rating Classic(Method method, int mode, std::string_view key, const core::BandLevels& levels) {
   const ReferenceCurve* curve = FittedCurve(mode, levels);
-  return Rated(method, {Text(key, std::string(ui::Trim(RateCriteria(mode, levels))),
-                             curve ? std::optional<double>(curve->value) : std::nullopt)});
+  return ClassicRating(method, mode, key, std::string(ui::Trim(RateCriteria(mode, levels))),
+                       curve ? std::optional<double>(curve->value) : std::nullopt);
 }
 
 Rating Octave(int mode, std::string_view key, const BandSpectrum& spectrum, Method method) {
   OctaveCriteriaRating rating = RateCriteriaOnOctaves(mode, spectrum);
   if (!rating.rated()) return Unrated(method, rating.missing);
-  return Rated(method, {Text(key, rating.rating, rating.value)});
+  return ClassicRating(method, mode, key, rating.rating,
+                       rating.value ? std::optional<double>(*rating.value) : std::nullopt);
 }
 
 }  // namespace

@@ -208,6 +208,7 @@ void LoadCsvFile(Load& load, Bytes data) {
     curve.page.first.header = header;
     curve.active = true;
     curve.bands = row.bands;
+    curve.quantity = csv.table.quantity;
     load.loaded.curves.push_back(std::move(curve));
   }
   for (const CsvBadRow& bad : csv.badRows)

@@ -59,6 +59,9 @@ struct Curve {
   // The bands a CSV row gave, also those outside the curve's 25 Hz to 20 kHz, for the
   // ratings; nullopt for the analyzer's and graph files, whose bands are the curve's.
   std::optional<BandSet> bands;
+  // The quantity a CSV's band columns named ("LZeq", "R", "DnT"); empty for the
+  // analyzer's and graph files, and for columns named by their centres alone.
+  std::string quantity;
 };
 
 // A refused input and why, as one line of standard error shows it.
