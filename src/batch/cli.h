@@ -10,6 +10,7 @@
 #include "batch/page_render.h"
 #include "core/figure_writer.h"
 #include "criteria/rating_methods.h"
+#include "input/band_csv.h"
 
 namespace batch {
 
@@ -66,6 +67,8 @@ struct BatchOptions {
   // file says.
   bool insulation = false;
   HistoryChoice history;
+  // --csv-header-row and --quantity: how CSV inputs are read.
+  input::CsvReading csv;
 };
 
 // What the arguments ask for: a run, the help or version text (printed, exit 0), or a

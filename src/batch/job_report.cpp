@@ -355,8 +355,9 @@ struct NicPair {
   std::vector<criteria::Rating> figures;  // of the difference methods
 };
 
-std::optional<Curve> OnePairCurve(const std::string& argument, std::string* why) {
-  LoadedInput loaded = LoadInput(ParseInputName(argument), false);
+std::optional<Curve> OnePairCurve(const std::string& argument, const input::CsvReading& csv,
+                                  std::string* why) {
+  LoadedInput loaded = LoadInput(ParseInputName(argument), false, csv);
   if (!loaded.refusals.empty()) {
     *why = NameText(loaded.refusals.front().name) + ": " + loaded.refusals.front().reason;
     return std::nullopt;
@@ -519,7 +520,7 @@ int RunReport(const BatchOptions& options, const RunContext& context) {
   VerdictCount verdicts;
   size_t curvePages = 0;
   for (const std::string& argument : inputs) {
-    LoadedInput loaded = LoadInput(ParseInputName(argument), false);
+    LoadedInput loaded = LoadInput(ParseInputName(argument), false, options.csv);
     for (const Refusal& refusal : loaded.refusals) {
       const std::string line = NameText(refusal.name) + ": " + refusal.reason;
       progress.message("rk77-batch: " + line);
@@ -543,8 +544,8 @@ int RunReport(const BatchOptions& options, const RunContext& context) {
   for (const auto& [sendName, receiveName] : options.nicPairs) {
     NicPair pair{sendName, receiveName, {}, {}, {}, {}, {}};
     std::string why;
-    pair.send = OnePairCurve(sendName, &why);
-    if (pair.send) pair.receive = OnePairCurve(receiveName, &why);
+    pair.send = OnePairCurve(sendName, options.csv, &why);
+    if (pair.send) pair.receive = OnePairCurve(receiveName, options.csv, &why);
     if (!pair.send || !pair.receive) {
       pair.refusal = why;
       progress.message("rk77-batch: NIC pair left out: " + why);
@@ -635,7 +636,7 @@ int RunReport(const BatchOptions& options, const RunContext& context) {
   // read again still gets its pages, saying so, so that the count stays right.
   size_t drawn = 0;
   for (const std::string& argument : inputs) {
-    LoadedInput loaded = LoadInput(ParseInputName(argument), false);
+    LoadedInput loaded = LoadInput(ParseInputName(argument), false, options.csv);
     for (const Curve& curve : loaded.curves) {
       if (curve.kind == FileKind::kGraph && curve.index != 0) continue;
       if (drawn == curvePages) break;

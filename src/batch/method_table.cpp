@@ -47,7 +47,8 @@ std::vector<criteria::Rating> RateWith(const MethodList& methods, const core::Cu
 
 bool IsInsulationSpectrum(const Curve& curve, bool insulationOption) {
   if (insulationOption) return true;
-  std::string quantity = curve.quantity;
+  if (!curve.csv || !curve.csv->table) return false;
+  std::string quantity = curve.csv->table->quantity;
   for (char& c : quantity)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   for (const char* name : {"R", "R'", "D", "DN", "DNT", "TL"})

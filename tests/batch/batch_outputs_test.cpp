@@ -77,6 +77,11 @@ TEST(BatchOutputs, RunRefusedThreadsDoesEveryInput) {
     ASSERT_GE(err, 0);
     LimitedRun run = RunWithTaskLimit(tasks, [&] {
       if (::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) return 99;
+      // A sanitizer build's leak check starts a thread of its own at the end, which the
+      // limit refuses as well.
+      const char* sanitizer = std::getenv("ASAN_OPTIONS");
+      std::string options = std::string(sanitizer ? sanitizer : "") + ":detect_leaks=0";
+      ::setenv("ASAN_OPTIONS", options.c_str(), 1);
       ::execv(argv[0], argv.data());
       return 98;
     });

@@ -213,6 +213,50 @@ TEST(JobReport, PaperAndAFileThatCannotBeWritten) {
   EXPECT_TRUE(fs::is_empty(folder / "old.pdf"));
 }
 
+// A title of any length stays in its place in the header: right of the company names,
+// inside the margins, cut with an ellipsis; the company names are still there.
+TEST(JobReport, LongTitleStaysInTheHeader) {
+  TempFolder folder("job-title");
+  std::ofstream(folder / "rk77.prm", std::ios::binary) << ".\\\r\nAcme Acoustics\r\nLab 2\r\n\r\n";
+  std::string title;
+  while (title.size() < 100000) title += "Level 3 fit-out ";
+  const std::string office = (kSamples / "OFFICE.MEM").string();
+  for (const char* paper : {"a4", "letter"}) {
+    Ran ran = Batch(folder.path(), {"report", office, "-o", "job.pdf", "--title", title, "--paper",
+                                    paper, "--method", "all"});
+    ASSERT_EQ(ran.status, 0) << ran.err;
+    Ran boxes = RunIn(folder.path(), "pdftotext", {"-bbox", "job.pdf", "-"});
+    ASSERT_EQ(boxes.status, 0) << boxes.err;
+    // Each page's header line: the words above the rule at 62 points, left to right.
+    const std::regex pageTag(R"re(<page width="([0-9.]+)")re");
+    const std::regex wordTag(
+        R"re(<word xMin="([0-9.-]+)" yMin="([0-9.-]+)" xMax="([0-9.-]+)" yMax="[0-9.-]+">([^<]*)</word>)re");
+    std::istringstream lines(boxes.out);
+    double pageWidth = 0, lastRight = 0;
+    int pages = 0;
+    std::string header;
+    for (std::string line; std::getline(lines, line);) {
+      std::smatch match;
+      if (std::regex_search(line, match, pageTag)) {
+        pageWidth = std::stod(match[1]);
+        lastRight = 0;
+        ++pages;
+        continue;
+      }
+      if (!std::regex_search(line, match, wordTag) || std::stod(match[2]) > 62) continue;
+      const double left = std::stod(match[1]), right = std::stod(match[3]);
+      EXPECT_GE(left, 39.5) << paper << " page " << pages << ": " << match[4];
+      EXPECT_LE(right, pageWidth - 39.5) << paper << " page " << pages << ": " << match[4];
+      EXPECT_GE(left, lastRight) << paper << " page " << pages << ": " << match[4] << " overlaps";
+      lastRight = right;
+      if (pages == 1) header += std::string(match[4]) + " ";
+    }
+    EXPECT_GE(pages, 2) << paper;
+    EXPECT_EQ(header.rfind("Acme Acoustics - Lab 2 Level 3 fit-out Level 3", 0), 0u) << header;
+    EXPECT_NE(header.find("\u2026"), std::string::npos) << header;
+  }
+}
+
 TEST(JobReport, LocalePaperWithoutPaperOption) {
   TempFolder folder("job-locale");
   const std::string office = (kSamples / "OFFICE.MEM").string();
