@@ -60,12 +60,12 @@ TEST(RatingMethods, RatingsCarryTheirNumbers) {
     std::string text;
     std::optional<double> value;
     std::string designation;
+    Range range = Range::kAt;
   };
   const BandSpectrum none;
   const Case cases[] = {
       {"NC-40 curve", Method::kNc, &nc40, &none, "NC-40", 40, ""},
-      // Above the family: the number of its highest curve, and the range says above.
-      {"above every NC curve", Method::kNc, &loud, &none, "NC----", 70, ""},
+      {"above every NC curve", Method::kNc, &loud, &none, "NC----", 70, "", Range::kAbove},
       {"RC-35 with rumble at 250 Hz", Method::kRc, &nc40, &rcRumble, "RC-35(R)", 35, "(R)"},
       {"RC-35 neutral", Method::kRc, &nc40, &rcNeutral, "RC-35(N)", 35, "(N)"},
       {"RC without bands", Method::kRc, &nc40, &none, "", std::nullopt, ""},
@@ -76,8 +76,8 @@ TEST(RatingMethods, RatingsCarryTheirNumbers) {
     EXPECT_EQ(rating.figures.front().value, c.text) << c.name;
     EXPECT_EQ(rating.value(), c.value) << c.name;
     EXPECT_EQ(rating.designation, c.designation) << c.name;
+    EXPECT_EQ(rating.range, c.range) << c.name;
   }
-  EXPECT_EQ(RatingOf(Method::kNc, loud, none).range, Range::kAbove);
   const Rating rc = RatingOf(Method::kRc, nc40, rcNeutral);
   ASSERT_NE(rc.find("lmf_db"), nullptr);
   EXPECT_EQ(rc.find("lmf_db")->number, 35.0);
