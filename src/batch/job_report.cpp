@@ -274,6 +274,11 @@ int RunReport(const BatchOptions& options, const RunContext& context) {
   core::Status written = WritePlan(plan, paper, options.output, progress);
   progress.finish();
   if (!written) return Fail(context, written.message(), kExitSomeRefused);
+  if (!options.quiet) {
+    const size_t pages = plan.pages.size();
+    std::fprintf(context.err, "%zu %s to %s\n", pages, pages == 1 ? "page" : "pages",
+                 ui::Printable(options.output).c_str());
+  }
   // A requirement failed, else one could not be rated: that says more than a file left
   // out, which standard error has named.
   const reports::VerdictCount count = reports::CountVerdicts(plan.judgements);

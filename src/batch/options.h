@@ -55,6 +55,8 @@ struct BatchOptions {
   bool widthGiven = false;  // else the report look is 1600 wide
   bool paper = false;
   int jobs = 0;  // 0: one worker a core
+  // render, report, export -o: no closing line on standard error saying what was written.
+  bool quiet = false;
   // report: its title, requirements, NIC pairs (send, receive) and paper.
   std::string title;
   std::vector<Requirement> requirements;

@@ -32,13 +32,6 @@ std::string Shown(std::string_view raw) {
   return ui::Cp437ToUtf8(ui::Trim(raw));
 }
 
-std::string NumberText(double value) {
-  // As a limit is typed: "40", "38.5".
-  if (value == std::floor(value) && std::fabs(value) < 1e15)
-    return std::to_string(static_cast<long long>(value));
-  return criteria::DecibelText(value);
-}
-
 const criteria::Figure* FindFigure(const MethodChoice& methods,
                                    const std::vector<criteria::Rating>& ratings,
                                    std::string_view key, const criteria::Rating** owner) {
@@ -391,7 +384,6 @@ std::string_view VerdictText(Verdict verdict) {
 Judgement Judge(const Requirement& requirement, const criteria::Figure* figure,
                 criteria::Range range, const criteria::MissingBands* missing,
                 std::string_view why) {
-  const std::string limit = NumberText(requirement.limit);
   if (!figure || !figure->number) {
     if (!why.empty()) return {Verdict::kNotRated, std::string(why)};
     std::string reason = requirement.key + ": no value";
@@ -401,19 +393,18 @@ Judgement Judge(const Requirement& requirement, const criteria::Figure* figure,
   }
   const double value = *figure->number;
   const std::string against = figure->value + " against " + requirement.text;
-  if (range == criteria::Range::kAbove) {
-    // Above the family's top, `value`: more than any limit at or below it.
-    if (requirement.atMost && requirement.limit <= value) return {Verdict::kFail, against};
-    if (!requirement.atMost && requirement.limit <= value) return {Verdict::kPass, against};
-    return {Verdict::kNotRated,
-            figure->value + " lies above the family: " + requirement.text + " cannot be judged"};
-  }
-  if (range == criteria::Range::kBelow) {
-    // Below the family's lowest curve, `value`: less than any limit at or above it.
-    if (requirement.atMost && requirement.limit >= value) return {Verdict::kPass, against};
-    if (!requirement.atMost && requirement.limit >= value) return {Verdict::kFail, against};
-    return {Verdict::kNotRated,
-            figure->value + " lies below the family: " + requirement.text + " cannot be judged"};
+  if (range != criteria::Range::kAt) {
+    // Beyond an end of the family's table, `value`: above the top is more than any
+    // limit at or below it, below the bottom less than any at or above it.
+    const bool above = range == criteria::Range::kAbove;
+    const bool atMost = requirement.atMost;
+    const double limit = requirement.limit;
+    if (above && atMost && limit <= value) return {Verdict::kFail, against};
+    if (above && !atMost && limit <= value) return {Verdict::kPass, against};
+    if (!above && atMost && limit >= value) return {Verdict::kPass, against};
+    if (!above && !atMost && limit >= value) return {Verdict::kFail, against};
+    return {Verdict::kNotRated, figure->value + " lies beyond the family's table: " +
+                                    requirement.text + " cannot be judged"};
   }
   const bool pass = requirement.atMost ? value <= requirement.limit : value >= requirement.limit;
   return {pass ? Verdict::kPass : Verdict::kFail, against};
