@@ -506,9 +506,10 @@ void FillCurve(CsvCurve& curve, std::string_view weighting, std::string_view not
   // The overall level the title block, info and the pages show is the energy sum of
   // every band the row gives, in the weighting of its bands; an overall column the
   // meter wrote is kept beside it.
+  constexpr double kLn10Over10 = 0.23025850929940458;  // 10^(L/10) = e^(L ln 10 / 10)
   double energy = 0;
   for (int i = 0; i < kCsvBandCount; ++i)
-    if (bands.has(i)) energy += std::pow(10.0, static_cast<double>(bands.level[i]) / 10.0);
+    if (bands.has(i)) energy += std::exp(static_cast<double>(bands.level[i]) * kLn10Over10);
   if (energy > 0) {
     header.splLevel = static_cast<float>(10.0 * std::log10(energy));
     header.splWeighting = weighting;
@@ -529,9 +530,17 @@ std::string RecordFault(const CsvRecord& record, size_t headerFields) {
 // The level of a band field into the set; the problem, or empty.
 std::string TakeLevel(std::string_view field, int index, BandSet& bands,
                       std::vector<int>& flagged) {
+  // Most fields are plain levels ("62.3"): taken at once.
+  if (std::optional<double> plain = PlainDecimal(field); plain && *plain != 0 &&
+                                                         std::fabs(*plain) <= kLargestCsvLevel &&
+                                                         static_cast<float>(*plain) != 0.0f) {
+    bands.level[static_cast<size_t>(index)] = static_cast<float>(*plain);
+    return {};
+  }
   LevelField level = ReadLevelField(field);
   if (level.kind == LevelField::Kind::kBad)
-    return "the " + CsvBandText(index) + " level " + QuotedField(field) + " " + level.problem;
+    return "the " + CsvBandText(index) + " level " + QuotedField(field) + " " +
+           std::string(level.problem);
   if (level.kind == LevelField::Kind::kLevel) {
     bands.level[static_cast<size_t>(index)] = level.level;
     if (level.flagged) flagged.push_back(index);
