@@ -73,7 +73,7 @@ struct Found {
   bool blankBelow = false;         // blank lines came between them
   bool tall = false;               // a band label over a column of centres
   HeaderScore score;
-  size_t resume = 0;  // where the reader goes on after `below`
+  CsvRecordReader::Place resume;  // where the reader goes on after `below`
 };
 
 // The header that `separator` gives: the line named, or the first strong one in the
@@ -141,7 +141,7 @@ std::optional<Found> FindHeader(std::string_view text, char separator, int heade
               again.below = next;
               again.blankBelow = blankBelow;
             }
-            again.resume = static_cast<size_t>(reader.line());
+            again.resume = reader.place();
             return again;
           }
           previous = record;
@@ -151,7 +151,7 @@ std::optional<Found> FindHeader(std::string_view text, char separator, int heade
       found.tall = true;
     }
     (void)blank;
-    found.resume = static_cast<size_t>(reader.line());
+    found.resume = reader.place();
     return found;
   }
   if (headerRow == 0 && firstFilled &&
@@ -172,7 +172,7 @@ std::optional<Found> FindHeader(std::string_view text, char separator, int heade
       found.below = next;
       found.blankBelow = blankBelow;
     }
-    found.resume = static_cast<size_t>(again.line());
+    found.resume = again.place();
     return found;
   }
   return std::nullopt;
@@ -554,9 +554,7 @@ class Rows {
  public:
   Rows(std::string_view text, char separator, const Found& found, bool unitsBelow)
       : reader_(text, separator) {
-    CsvRecord skip;
-    while (reader_.line() < static_cast<int>(found.resume) && reader_.next(skip)) {
-    }
+    reader_.goTo(found.resume);
     if (found.below && !unitsBelow) {
       pending_ = *found.below;
       pendingBlank_ = found.blankBelow;

@@ -56,6 +56,13 @@ class CsvRecordReader {
   bool nextFilled(CsvRecord& record, bool* blankBefore = nullptr);
   // The line the next record starts on.
   int line() const { return line_; }
+  // Where the next record starts, to go on from there with another reader.
+  struct Place {
+    size_t pos = 0;
+    int line = 1;
+  };
+  Place place() const { return {pos_, line_}; }
+  void goTo(Place place) { pos_ = place.pos, line_ = place.line; }
 
  private:
   void endLine();
