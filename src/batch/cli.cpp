@@ -199,6 +199,8 @@ const OptionRow kOptions[] = {
      [](BatchOptions& o, const std::string&) { return o.form = TableForm::kJson, kFine; }},
     {"-o", "--output", kWritten, Value::kNonEmpty,
      [](BatchOptions& o, const std::string& v) { return o.output = v, kFine; }},
+    {"-q", "--quiet", kWritten, Value::kNone,
+     [](BatchOptions& o, const std::string&) { return o.quiet = true, kFine; }},
     {"", "--wide", kExport, Value::kNone,
      [](BatchOptions& o, const std::string&) { return o.wide = true, kFine; }},
     {"", "--decimal-comma", kExport, Value::kNone,
@@ -345,6 +347,8 @@ const char* BatchUsageText() {
          "                    a CSV file's band row is line N (when the one found is wrong)\n"
          "  --quantity NAME   the quantity of a CSV file to read, as the file names it\n"
          "                    (LZFmax, LAF90; default the Leq)\n"
+         "  -q, --quiet       render, report, export -o: no closing line saying what was\n"
+         "                    written (\"20 pages to JOB.pdf\", \"23 pictures in out/\")\n"
          "  -h, --help        this text\n"
          "  --version         the program's version\n"
          "\n"

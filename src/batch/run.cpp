@@ -267,6 +267,7 @@ struct RenderSetup {
   const core::Parameters* parameters;
   std::filesystem::path folder;
   PictureNames* names = nullptr;
+  std::atomic<size_t>* written = nullptr;  // pictures written, counted for the closing line
 };
 
 // A graph file is one page; its second curve is drawn on it.
@@ -311,6 +312,7 @@ FileResult RenderOf(const InputName& input, const RenderSetup& setup) {
     PictureName name = setup.names->take(input.argument, stem);
     std::string path = (setup.folder / (name.stem + extension)).string();
     std::string why = WritePicture(curve, path, format, setup);
+    if (why.empty() && setup.written) ++*setup.written;
     if (!why.empty()) {
       result.refusals.push_back(RefusalLine({curve.name, why}));
     } else if (name.keptBy) {
@@ -419,6 +421,11 @@ int RunOverInputs(const BatchOptions& options, const RunContext& context, Output
   return refused ? kExitSomeRefused : kExitDone;
 }
 
+// The closing line of a run that wrote files: "20 pages to JOB.pdf".
+std::string Counted(size_t count, const char* one, const char* many, const std::string& where) {
+  return std::to_string(count) + " " + (count == 1 ? one : many) + " " + where;
+}
+
 int Complain(const RunContext& context, const std::string& message) {
   std::fprintf(context.err, "rk77-batch: %s\n", message.c_str());
   return kExitSomeRefused;
@@ -444,6 +451,9 @@ int RunExport(const BatchOptions& options, const RunContext& context) {
     return status;
   }
   if (!options.output.empty() && !file.commit()) return Complain(context, file.error());
+  if (!options.output.empty() && !options.quiet)
+    std::fprintf(context.err, "%s\n",
+                 Counted(items, "curve", "curves", "to " + ui::Printable(options.output)).c_str());
   return status;
 }
 
@@ -490,12 +500,30 @@ int RenderOneFile(const BatchOptions& options, const RunContext& context, core::
   RenderSetup setup{&options, &font, &context.parameters, {}};
   std::string why = WritePicture(*pages.front(), options.output, format, setup);
   if (!why.empty()) return Complain(context, shown + ": " + why);
+  if (!options.quiet) std::fprintf(context.err, "1 picture to %s\n", shown.c_str());
   return kExitDone;
+}
+
+// An -o that names a picture of a kind render does not write ("x.jpg"): refused, not
+// taken for the name of a folder to make.
+bool NamesOtherPicture(const std::string& output) {
+  std::error_code error;
+  if (std::filesystem::is_directory(output, error)) return false;
+  std::string extension = ui::UpperCase(std::filesystem::path(output).extension().string());
+  for (const char* other : {".JPG", ".JPEG", ".GIF", ".BMP", ".TIF", ".TIFF", ".WEBP", ".EPS",
+                            ".PS", ".PPM", ".PGM", ".XPM", ".ICO", ".HEIC", ".AVIF"})
+    if (extension == other) return true;
+  return false;
 }
 
 int RunRender(const BatchOptions& options, const RunContext& context) {
   if (options.history.figure) return RunHistoryFigures(options, context);
   std::optional<core::FigureFormat> oneFile = OneFileFormat(options.output);
+  if (!oneFile && NamesOtherPicture(options.output))
+    return Misused(context,
+                   "render writes .png, .pdf and .svg pictures (or a folder of them), "
+                   "not " +
+                       ui::Printable(options.output));
   if (oneFile) {
     auto loaded = ui::LoadPsfFont(context.fontPath);
     if (auto* why = std::get_if<std::string>(&loaded)) return Complain(context, *why);
@@ -510,11 +538,19 @@ int RunRender(const BatchOptions& options, const RunContext& context) {
   }
   const ui::Font& font = std::get<ui::Font>(loaded);
   PictureNames names = PlanPictureNames(options.files);
-  RenderSetup setup{&options, &font, &context.parameters, options.output, &names};
+  std::atomic<size_t> written{0};
+  RenderSetup setup{&options, &font, &context.parameters, options.output, &names, &written};
   Output output(context.out, nullptr);
   int status = RunOverInputs(options, context, output, {},
                              [&](const InputName& input) { return RenderOf(input, setup); });
   folder.takeBackIfEmpty();
+  if (!options.quiet) {
+    std::string where = options.output;
+    if (!where.ends_with('/')) where += '/';
+    std::fprintf(
+        context.err, "%s\n",
+        Counted(written.load(), "picture", "pictures", "in " + ui::Printable(where)).c_str());
+  }
   return status;
 }
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <span>
 #include <string_view>
@@ -403,6 +404,15 @@ void StreamInput(const InputName& input, bool withInactive, const CsvReading& cs
       return;
     }
     if (!row) {
+      // A name that is not there is said to be missing, whatever its name says.
+      std::error_code missing;
+      if (!std::filesystem::exists(std::filesystem::symlink_status(input.path, missing)) &&
+          !std::filesystem::exists(platform::ResolveDosPath(input.path), missing)) {
+        load.refuse("cannot read (" +
+                    platform::ReadError{platform::ReadError::Kind::kSystem, ENOENT, 0}.text() +
+                    ")");
+        return;
+      }
       load.refuse("not a file of the analyzer, a graph file or a CSV of band levels (" +
                   KnownExtensions(false) + ")");
       return;

@@ -406,6 +406,24 @@ PrintResult SendToCups(const std::string& destination, const std::string& jobTit
   return Printed(" Sent to printer " + shown + " as job " + std::to_string(jobId) + ".");
 }
 
+PrintResult WritePdfFile(const std::string& path, const std::string& pdf) {
+  if (path.empty()) return FileFailed(path, "RK77_PRINTER names no file");
+  std::optional<FileJobs> jobs = JobsFor(path, true);
+  // A vector document is a PDF whatever the file destination's own pictures are.
+  if (!EndsWithPdf(jobs->extension)) {
+    jobs->extension = ".pdf";
+    jobs->series.extensions = {".pdf"};
+  }
+  return WriteJobFile(path, *jobs, [&](const std::string& temp) {
+    std::FILE* file = std::fopen(temp.c_str(), "wbx");
+    if (!file) return std::string(std::strerror(errno));
+    bool ok = std::fwrite(pdf.data(), 1, pdf.size(), file) == pdf.size();
+    std::string why = ok ? "" : std::strerror(errno);
+    if (std::fclose(file) != 0 && why.empty()) why = std::strerror(errno);
+    return why;
+  });
+}
+
 }  // namespace
 
 std::string PrinterDestination() {
@@ -441,6 +459,14 @@ PrintResult PrintScreenTo(const std::string& destination, const ui::Screen& scre
   if (!encode::MakeScreenPdf(screen, encode::kA4LongPt, encode::kA4LongPt * 3 / 4, true,
                              &document.bytes, &error, kFittedPageMarginPt))
     return Failed(" Unable to print - the page could not be made (" + OneLine(error) + ").");
+  return SendToCups(destination, jobTitle, document);
+}
+
+PrintResult PrintPdfTo(const std::string& destination, const std::string& pdf,
+                       const std::string& jobTitle) {
+  if (destination.starts_with(kFilePrefix))
+    return WritePdfFile(destination.substr(std::strlen(kFilePrefix)), pdf);
+  Document document{CUPS_FORMAT_PDF, pdf, true};
   return SendToCups(destination, jobTitle, document);
 }
 

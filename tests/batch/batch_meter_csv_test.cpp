@@ -159,7 +159,7 @@ TEST(BatchMeterCsv, ManyRowsInBoundedMemory) {
   }
   const std::string out = (folder / "out.csv").string();
   const std::vector<std::string> runs[] = {
-      {"export", many, "--wide", "-o", out},
+      {"export", many, "--wide", "-o", out, "--quiet"},
       {"export", many},
       {"rate", many, "--method", "all", "--csv"},
       {"info", many},
