@@ -11,6 +11,13 @@
 
 #include "input/band_csv.h"
 
+// GCC 12 at -O2 and above takes the std::string of a default CsvReading inside an array
+// of aggregate test cases for uninitialized (a false positive of its own; GCC 13 is
+// quiet), which would stop a Release build with warnings as errors.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ < 13
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 namespace input {
 namespace {
 
