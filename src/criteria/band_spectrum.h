@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "core/curve_model.h"
+#include "core/tenths.h"
 
 namespace criteria {
 
@@ -83,6 +84,10 @@ BandSpectrum SpectrumOfLevels(const std::array<float, kThirdCount>& levels, bool
 float AWeightingOfThird(int third);
 float CWeightingOfThird(int third);
 
+// A curve slot like `like` whose levels are `spectrum`'s (flat) bands 25 Hz to 20 kHz,
+// 0.0 where there is none, for the classic tables, which read a slot.
+core::CurveSlot FlatSlotOf(const BandSpectrum& spectrum, const core::CurveSlot& like);
+
 // send - receive in each band both hold; the difference of an octave and a 1/3-octave
 // spectrum is empty.
 BandSpectrum DifferenceOf(const BandSpectrum& send, const BandSpectrum& receive);
@@ -122,19 +127,5 @@ inline double Energy(double level) {
 
 // 10 lg of the sum of 10^(L/10).
 double EnergySum(const float* levels, int count);
-
-// --- exact decimals ---
-// Levels are held in single precision, which cannot hold 30.95 or 45.35 exactly; the
-// methods round and compare them as the decimals they were written as.
-
-// A level in hundredths of a dB: the shortest decimal that reads back as the same
-// single-precision value, rounded to 0.01 dB with halves away from zero (30.95f gives
-// 3095, though the value held lies a little below 30.95).
-long long HundredthsOf(float level);
-
-// num / den rounded to a whole number (den > 0): halves to the even neighbour, or
-// halves away from zero.
-long long RoundHalfEven(long long num, long long den);
-long long RoundHalfAway(long long num, long long den);
 
 }  // namespace criteria
