@@ -64,7 +64,15 @@ std::string OutputFolder::make(const std::filesystem::path& asked) {
     }
     fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd_ < 0) {
-      if (errno != ENOENT) return cannot(errno);
+      const int cannotOpen = errno;
+      struct stat there {};
+      // A folder we may write into but not list cannot be locked: it is used as it is,
+      // and not taken back.
+      if (cannotOpen == EACCES && ::stat(folder.c_str(), &there) == 0 && S_ISDIR(there.st_mode)) {
+        made_.clear();
+        return {};
+      }
+      if (cannotOpen != ENOENT) return cannot(cannotOpen);
       if (cannotMake) return cannot(cannotMake);
       continue;  // taken back by another run after it was made
     }
