@@ -1,5 +1,7 @@
 #include "batch/method_table.h"
 
+#include <algorithm>
+
 #include "batch/tables.h"
 
 namespace batch {
@@ -32,6 +34,37 @@ std::vector<criteria::Rating> RateWith(const MethodList& methods, const core::Cu
   for (const criteria::MethodInfo* method : methods)
     figures.push_back(criteria::RatingOf(method->method, slot, spectrum));
   return figures;
+}
+
+bool IsInsulationSpectrum(const Curve& curve, bool insulationOption) {
+  if (insulationOption) return true;
+  if (!curve.csv || !curve.csv->table) return false;
+  std::string quantity = curve.csv->table->quantity;
+  for (char& c : quantity)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (const char* name : {"R", "R'", "D", "DN", "DNT", "TL"})
+    if (quantity == name) return true;
+  return false;
+}
+
+std::vector<criteria::Rating> RateCurveWith(const MethodChoiceOfRun& choice, const Curve& curve,
+                                            const core::CurveSlot& shown) {
+  const criteria::BandSpectrum spectrum = SpectrumFor(curve, shown);
+  // The classic tables are defined on unweighted bands: a CSV row's flat levels.
+  const core::CurveSlot slot = curve.bands ? criteria::FlatSlotOf(spectrum, shown) : shown;
+  const criteria::MethodGroup kind = IsInsulationSpectrum(curve, choice.insulation)
+                                         ? criteria::MethodGroup::kInsulation
+                                         : criteria::MethodGroup::kRoom;
+  std::vector<criteria::Rating> ratings;
+  ratings.reserve(choice.methods.size());
+  for (const criteria::MethodInfo* method : choice.methods) {
+    const bool otherKind =
+        method->group != kind &&
+        std::find(choice.byKind.begin(), choice.byKind.end(), method) != choice.byKind.end();
+    ratings.push_back(otherKind ? criteria::NotThisKind(*method)
+                                : criteria::RatingOf(method->method, slot, spectrum));
+  }
+  return ratings;
 }
 
 std::vector<std::string> MethodColumns(const MethodList& methods) {
