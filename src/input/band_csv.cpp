@@ -73,7 +73,7 @@ struct Found {
   bool blankBelow = false;         // blank lines came between them
   bool tall = false;               // a band label over a column of centres
   HeaderScore score;
-  size_t resume = 0;  // where the reader goes on after `below`
+  CsvRecordReader::Place resume;  // where the reader goes on after `below`
 };
 
 // The header that `separator` gives: the line named, or the first strong one in the
@@ -141,7 +141,7 @@ std::optional<Found> FindHeader(std::string_view text, char separator, int heade
               again.below = next;
               again.blankBelow = blankBelow;
             }
-            again.resume = static_cast<size_t>(reader.line());
+            again.resume = reader.place();
             return again;
           }
           previous = record;
@@ -151,7 +151,7 @@ std::optional<Found> FindHeader(std::string_view text, char separator, int heade
       found.tall = true;
     }
     (void)blank;
-    found.resume = static_cast<size_t>(reader.line());
+    found.resume = reader.place();
     return found;
   }
   if (headerRow == 0 && firstFilled &&
@@ -172,7 +172,7 @@ std::optional<Found> FindHeader(std::string_view text, char separator, int heade
       found.below = next;
       found.blankBelow = blankBelow;
     }
-    found.resume = static_cast<size_t>(again.line());
+    found.resume = again.place();
     return found;
   }
   return std::nullopt;
@@ -506,9 +506,10 @@ void FillCurve(CsvCurve& curve, std::string_view weighting, std::string_view not
   // The overall level the title block, info and the pages show is the energy sum of
   // every band the row gives, in the weighting of its bands; an overall column the
   // meter wrote is kept beside it.
+  constexpr double kLn10Over10 = 0.23025850929940458;  // 10^(L/10) = e^(L ln 10 / 10)
   double energy = 0;
   for (int i = 0; i < kCsvBandCount; ++i)
-    if (bands.has(i)) energy += std::pow(10.0, static_cast<double>(bands.level[i]) / 10.0);
+    if (bands.has(i)) energy += std::exp(static_cast<double>(bands.level[i]) * kLn10Over10);
   if (energy > 0) {
     header.splLevel = static_cast<float>(10.0 * std::log10(energy));
     header.splWeighting = weighting;
@@ -529,9 +530,17 @@ std::string RecordFault(const CsvRecord& record, size_t headerFields) {
 // The level of a band field into the set; the problem, or empty.
 std::string TakeLevel(std::string_view field, int index, BandSet& bands,
                       std::vector<int>& flagged) {
+  // Most fields are plain levels ("62.3"): taken at once.
+  if (std::optional<double> plain = PlainDecimal(field); plain && *plain != 0 &&
+                                                         std::fabs(*plain) <= kLargestCsvLevel &&
+                                                         static_cast<float>(*plain) != 0.0f) {
+    bands.level[static_cast<size_t>(index)] = static_cast<float>(*plain);
+    return {};
+  }
   LevelField level = ReadLevelField(field);
   if (level.kind == LevelField::Kind::kBad)
-    return "the " + CsvBandText(index) + " level " + QuotedField(field) + " " + level.problem;
+    return "the " + CsvBandText(index) + " level " + QuotedField(field) + " " +
+           std::string(level.problem);
   if (level.kind == LevelField::Kind::kLevel) {
     bands.level[static_cast<size_t>(index)] = level.level;
     if (level.flagged) flagged.push_back(index);
@@ -545,9 +554,7 @@ class Rows {
  public:
   Rows(std::string_view text, char separator, const Found& found, bool unitsBelow)
       : reader_(text, separator) {
-    CsvRecord skip;
-    while (reader_.line() < static_cast<int>(found.resume) && reader_.next(skip)) {
-    }
+    reader_.goTo(found.resume);
     if (found.below && !unitsBelow) {
       pending_ = *found.below;
       pendingBlank_ = found.blankBelow;

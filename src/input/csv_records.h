@@ -14,9 +14,33 @@ namespace input {
 // cannot fill the memory.
 inline constexpr size_t kMostCsvFields = 1000;
 
+// The fields of a record as views: into the text where a field stands as it is
+// written, into the record's own copy where a doubled quote was undone. A copy of the
+// record keeps its fields.
+class CsvFields {
+ public:
+  size_t size() const { return refs_.size(); }
+  bool empty() const { return refs_.empty(); }
+  std::string_view operator[](size_t i) const {
+    const Ref& ref = refs_[i];
+    return ref.own ? std::string_view(own_).substr(ref.begin, ref.length)
+                   : text_.substr(ref.begin, ref.length);
+  }
+
+ private:
+  friend class CsvRecordReader;
+  struct Ref {
+    size_t begin = 0, length = 0;
+    bool own = false;
+  };
+  std::string_view text_;
+  std::vector<Ref> refs_;
+  std::string own_;
+};
+
 struct CsvRecord {
   int line = 0;  // the line it starts on
-  std::vector<std::string> fields;
+  CsvFields fields;
   std::string problem;  // set when the record could not be split into fields
   bool blank() const;   // no problem, every field blank
 };
@@ -32,6 +56,13 @@ class CsvRecordReader {
   bool nextFilled(CsvRecord& record, bool* blankBefore = nullptr);
   // The line the next record starts on.
   int line() const { return line_; }
+  // Where the next record starts, to go on from there with another reader.
+  struct Place {
+    size_t pos = 0;
+    int line = 1;
+  };
+  Place place() const { return {pos_, line_}; }
+  void goTo(Place place) { pos_ = place.pos, line_ = place.line; }
 
  private:
   void endLine();

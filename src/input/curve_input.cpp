@@ -255,7 +255,7 @@ struct KindRow {
   bool inFolders;
 };
 
-constexpr size_t kLargestCsvFile = size_t{16} << 20;
+constexpr size_t kLargestCsvFile = size_t{64} << 20;
 
 constexpr KindRow kKinds[] = {
     {FileKind::kMemory, curves::kMemoryFileSize, true, LoadMemoryFile, true},

@@ -3,11 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <random>
 
 #include "input/band_csv.h"
+
+// GCC 12 at -O2 and above takes the std::string of a default CsvReading inside an array
+// of aggregate test cases for uninitialized (a false positive of its own; GCC 13 is
+// quiet), which would stop a Release build with warnings as errors.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ < 13
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 namespace input {
 namespace {
@@ -322,6 +331,38 @@ TEST(MeterExports, RefusalsNameTheHeaderLine) {
     ASSERT_TRUE(std::holds_alternative<std::string>(result)) << c.text;
     EXPECT_EQ(std::get<std::string>(result).substr(0, c.start.size()), c.start) << c.text;
   }
+}
+
+}  // namespace
+}  // namespace input
+
+namespace input {
+namespace {
+
+// The plain decimal reader gives what from_chars gives, on decimals of every length it
+// takes, and takes nothing from_chars would read otherwise.
+TEST(MeterExports, PlainDecimalsAsFromChars) {
+  std::mt19937_64 random(25);
+  for (int i = 0; i < 200000; ++i) {
+    int digits = 1 + static_cast<int>(random() % 15);
+    int point = static_cast<int>(random() % static_cast<uint64_t>(digits + 1));
+    std::string text = random() % 2 ? "-" : "";
+    for (int d = 0; d < digits; ++d) {
+      if (d == point && d > 0) text += '.';
+      text += static_cast<char>('0' + random() % 10);
+    }
+    double expected = 0;
+    std::from_chars(text.data(), text.data() + text.size(), expected);
+    std::optional<double> read = PlainDecimal(text);
+    ASSERT_TRUE(read) << text;
+    ASSERT_EQ(*read, expected) << text;
+    ASSERT_EQ(std::signbit(*read), std::signbit(expected)) << text;
+  }
+  for (const char* other :
+       {"", "-", ".", "1e5", "1.2.3", "0x10", "inf", "nan", "1 2", "1234567890123456", "45.2*"})
+    EXPECT_FALSE(PlainDecimal(other)) << other;
+  EXPECT_EQ(PlainDecimal("40,5"), 40.5);
+  EXPECT_EQ(PlainDecimal("+5"), 5.0);
 }
 
 }  // namespace
