@@ -57,7 +57,7 @@ echo "Logged spectra: 100,000 rows, 37 columns ($(wc -c <"$work/logged.csv") byt
 reader=""
 if [ -x "$build/bench/rk77_bench" ]; then
   reader=$("$build/bench/rk77_bench" --benchmark_filter=BM_ReadLoggedSpectra \
-    --benchmark_format=csv 2>/dev/null | awk -F, '/BM_ReadLoggedSpectra/ {print $3 / 1e6}')
+    --benchmark_format=csv 2>/dev/null | awk -F, '/BM_ReadLoggedSpectra/ {print $3}')
   line "band CSV reader, in-process (BM_ReadLoggedSpectra)" "$(printf '%.1f ms' "$reader")"
 fi
 pandas=$("$py" - "$work/logged.csv" <<'PY'
