@@ -80,7 +80,7 @@ void BM_RateMethod(benchmark::State& bench) {
   bench.SetLabel(std::string(method.name) + (difference ? " (nic)" : ""));
   for (auto _ : bench) benchmark::DoNotOptimize(criteria::RatingOf(method.method, room, spectrum));
 }
-BENCHMARK(BM_RateMethod)->DenseRange(0, 14);
+BENCHMARK(BM_RateMethod)->DenseRange(0, 15);
 
 void BM_TableLines(benchmark::State& bench) {
   core::CurveSlot room = testing_support::RoomCurve(45.0f, 78.0f);

@@ -194,8 +194,9 @@ std::string MeterOverall(const Curve& curve, bool json) {
 }
 
 // A curve's line of `rate --method`: the file and index, then the methods' figures.
-std::string MethodRatingItem(const Curve& curve, const MethodList& methods, TableForm form) {
-  std::vector<criteria::Rating> figures = RateWith(methods, curve.page.first, SpectrumFor(curve));
+std::string MethodRatingItem(const Curve& curve, const MethodChoiceOfRun& choice, TableForm form) {
+  const MethodList& methods = choice.methods;
+  std::vector<criteria::Rating> figures = RateCurveWith(choice, curve, curve.page.first);
   std::string index = std::to_string(curve.index);
   const bool overall = WithMeterOverall(methods);
   switch (form) {
@@ -224,8 +225,11 @@ std::string MethodRatingItem(const Curve& curve, const MethodList& methods, Tabl
 
 FileResult RatingsOf(const InputName& input, const BatchOptions& options) {
   return ItemsOf(input, false, options.csv, [&options](const Curve& curve) {
-    return options.methods.empty() ? RatingItem(curve, options.form)
-                                   : MethodRatingItem(curve, options.methods, options.form);
+    return options.methods.empty()
+               ? RatingItem(curve, options.form)
+               : MethodRatingItem(curve,
+                                  {options.methods, options.methodsByKind, options.insulation},
+                                  options.form);
   });
 }
 

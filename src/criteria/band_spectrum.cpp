@@ -83,6 +83,18 @@ BandSpectrum SpectrumOfLevels(const std::array<float, kThirdCount>& levels, bool
   return spectrum;
 }
 
+core::CurveSlot FlatSlotOf(const BandSpectrum& spectrum, const core::CurveSlot& like) {
+  core::CurveSlot slot = like;
+  const bool octave = spectrum.width == BandWidth::kOctave;
+  for (int band = 1; band <= core::kBandCount; ++band) {
+    const int third = ThirdOfBand(band);
+    const bool held = spectrum.has(third) && (!octave || core::IsOctaveBand(band));
+    slot.levels[static_cast<size_t>(band)] = held ? spectrum.at(third) : 0.0f;
+  }
+  slot.header.filterWeighting = "Flat";
+  return slot;
+}
+
 BandSpectrum DifferenceOf(const BandSpectrum& send, const BandSpectrum& receive) {
   BandSpectrum difference;
   difference.width = send.width;

@@ -84,6 +84,10 @@ BandSpectrum SpectrumOfLevels(const std::array<float, kThirdCount>& levels, bool
 float AWeightingOfThird(int third);
 float CWeightingOfThird(int third);
 
+// A curve slot like `like` whose levels are `spectrum`'s (flat) bands 25 Hz to 20 kHz,
+// 0.0 where there is none, for the classic tables, which read a slot.
+core::CurveSlot FlatSlotOf(const BandSpectrum& spectrum, const core::CurveSlot& like);
+
 // send - receive in each band both hold; the difference of an octave and a 1/3-octave
 // spectrum is empty.
 BandSpectrum DifferenceOf(const BandSpectrum& send, const BandSpectrum& receive);

@@ -39,8 +39,10 @@ TEST(JobReport, SummaryPagesAndRefusals) {
                                   "Level 3 fit-out",
                                   "--mode",
                                   "nc",
+                                  "--method",
+                                  "nc,pnc,nr",
                                   "--require",
-                                  "nc<=40",
+                                  "nc-classic<=40",
                                   "--require",
                                   "nic>=45",
                                   "--nic",
@@ -48,7 +50,8 @@ TEST(JobReport, SummaryPagesAndRefusals) {
                                   (kSamples / "RECV.MEM").string(),
                                   "--paper",
                                   "a4"});
-  EXPECT_EQ(ran.status, 1) << ran.err;
+  // A requirement failed: that decides the status, before the file left out.
+  EXPECT_EQ(ran.status, 4) << ran.err;
   EXPECT_NE(ran.err.find("BAD.MEM"), std::string::npos) << ran.err;
 
   Ran rate =
@@ -57,7 +60,7 @@ TEST(JobReport, SummaryPagesAndRefusals) {
   Ran text = RunIn(folder.path(), "pdftotext", {"-layout", "job.pdf", "-"});
   ASSERT_EQ(text.status, 0) << text.err;
   const std::string& pdf = text.out;
-  // Every curve's row: its ratings as rate gives them, then nc<=40.
+  // Every curve's row: its ratings as rate gives them, then nc-classic<=40.
   std::istringstream rows(rate.out);
   std::string row;
   std::getline(rows, row);                            // header
@@ -142,7 +145,7 @@ TEST(JobReport, ManyRatingsStayAboveTheFooter) {
   Ran ran = Batch(folder.path(),
                   {"report", (kSamples / "OFFICE.MEM").string(), "-o", "job.pdf", "--method", "all",
                    "--require", "nc2019<=40", "--require", "la_db<=50", "--require", "rc<=45"});
-  ASSERT_EQ(ran.status, 0) << ran.err;
+  ASSERT_EQ(ran.status, 4) << ran.err;  // NC-43 fails
   Ran boxes = RunIn(folder.path(), "pdftotext", {"-bbox", "-f", "2", "-l", "2", "job.pdf", "-"});
   ASSERT_EQ(boxes.status, 0) << boxes.err;
   std::regex word(R"re(yMin="([0-9.]+)" xMax="[0-9.]+" yMax="([0-9.]+)">([^<]*)<)re");
