@@ -76,11 +76,26 @@ std::vector<std::string> MethodColumns(const MethodList& methods) {
   return columns;
 }
 
+namespace {
+
+// Whether the figure is a rating beyond its table that a table or JSON gives as no
+// value beside its *_range flag ("<NC-15" is written on pages, null in data).
+bool OnlyFlagged(const criteria::MethodInfo& method, const criteria::Rating& rating,
+                 const Figure& figure) {
+  if (rating.range == criteria::Range::kAt || &figure != &rating.figures.front()) return false;
+  for (std::string_view key : method.keys)
+    if (key.ends_with("_range")) return true;
+  return false;
+}
+
+}  // namespace
+
 std::vector<std::string> MethodFields(const MethodList& methods,
                                       const std::vector<criteria::Rating>& figures) {
   std::vector<std::string> fields;
   for (size_t m = 0; m < methods.size(); ++m) {
-    for (const Figure& figure : figures[m].figures) fields.push_back(figure.value);
+    for (const Figure& figure : figures[m].figures)
+      fields.push_back(OnlyFlagged(*methods[m], figures[m], figure) ? "" : figure.value);
     if (!methods[m]->missingKey.empty())
       fields.push_back(criteria::MissingText(figures[m].missing, " "));
   }
@@ -93,6 +108,10 @@ std::string MethodJsonMembers(const MethodList& methods,
   for (size_t m = 0; m < methods.size(); ++m) {
     for (const Figure& figure : figures[m].figures) {
       text += ", " + JsonString(figure.key) + ": ";
+      if (OnlyFlagged(*methods[m], figures[m], figure)) {
+        text += "null";
+        continue;
+      }
       switch (figure.kind) {
         case Figure::Kind::kText:
           text += JsonString(figure.value);

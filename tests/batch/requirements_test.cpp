@@ -78,8 +78,19 @@ TEST(Requirements, PassFailAndNotRated) {
       << unratedText.out;
   EXPECT_EQ(unratedText.out.find("FAIL\n"), std::string::npos) << unratedText.out;
 
-  // Beyond the table: PLANT.MEM is over NC-70, which decides nc<=40 but not nc<=80.
+  // Beyond the table: PLANT.MEM is over NC-70 and RC-50. The data give no number and
+  // the flag, the page says ">NC-70"; that decides nc<=40 but not nc<=80.
   const std::string plant = (kSamples / "PLANT.MEM").string();
+  Ran json = Batch(folder.path(), {"rate", plant, "--json", "--method", "nc2019,rc"});
+  EXPECT_NE(json.out.find("\"nc2019\": null, \"sil_db\": 84.9, \"nc2019_band_hz\": 125, "
+                          "\"nc2019_range\": \"above\""),
+            std::string::npos)
+      << json.out;
+  EXPECT_NE(json.out.find("\"rc\": null, \"lmf_db\": 86.7"), std::string::npos) << json.out;
+  EXPECT_NE(json.out.find("\"rc_range\": \"above\""), std::string::npos) << json.out;
+  ASSERT_EQ(Batch(folder.path(), {"report", plant, "-o", "p.pdf"}).status, 0);
+  EXPECT_NE(RunIn(folder.path(), "pdftotext", {"p.pdf", "-"}).out.find(">NC-70"),
+            std::string::npos);
   EXPECT_EQ(Batch(folder.path(), {"report", plant, "-o", "d.pdf", "--require", "nc<=40"}).status,
             4);
   EXPECT_EQ(Batch(folder.path(), {"report", plant, "-o", "e.pdf", "--require", "nc<=80"}).status,

@@ -146,6 +146,16 @@ key down
 key enter
 shot printed
 EOF
+cat >"$run/figure.script" <<'EOF'
+key alt-f
+key enter
+key enter
+key esc
+key alt-e
+key up
+key enter
+shot printed
+EOF
 program() { # SHOTS SCRIPT, with RK77_PRINTER as the caller sets it
   local status=0
   (cd "$run" && "$rk77" --headless --script "$2" --shots "$1" >/dev/null 2>"$1.err") || status=$?
@@ -192,6 +202,11 @@ fi
 grep -qF "Sent to printer RK77PDF as job 2." "$run/plot/printed.txt" ||
   fail "Print Plot did not say where the job went: $(cat "$run/plot/printed.txt")"
 
+# The report figure (job 3): a vector PDF, to the default destination as well.
+program "$run/figure" "$run/figure.script"
+grep -qF "Sent to printer RK77PDF as job 3." "$run/figure/printed.txt" ||
+  fail "Print Figure did not say where the job went: $(cat "$run/figure/printed.txt")"
+
 # --- What the queue received and made ---
 for _ in $(seq 150); do
   [ -z "$(lpstat -o 2>/dev/null)" ] && break
@@ -200,11 +215,24 @@ done
 [ -z "$(lpstat -o 2>/dev/null)" ] || fail "jobs still waiting: $(lpstat -o)"
 
 mapfile -t made < <(find "$out" -maxdepth 1 -name '*.pdf' -newer "$work/start" 2>/dev/null)
-[ "${#made[@]}" -eq 2 ] || fail "expected 2 PDFs in $out, found ${#made[@]}: ${made[*]}"
-plotPdf= tablePdf=
+[ "${#made[@]}" -eq 3 ] || fail "expected 3 PDFs in $out, found ${#made[@]}: ${made[*]}"
+plotPdf= tablePdf= figurePdf=
 for f in "${made[@]}"; do
-  if pdfinfo "$f" | grep -q '^Title: *(\?RK77 Plot'; then plotPdf=$f; else tablePdf=$f; fi
+  if pdfinfo "$f" | grep -q '^Title: *(\?RK77 Plot'; then
+    plotPdf=$f
+  elif pdfinfo "$f" | grep -q '^Title: *(\?RK77 Figure'; then
+    figurePdf=$f
+  else
+    tablePdf=$f
+  fi
 done
+[ -n "$figurePdf" ] || fail "no figure PDF among ${made[*]}"
+# Vectors: the figure's document as the server keeps it holds no picture and its
+# texts are text (the queue's own filters may make a picture of any page).
+[ "$(pdfimages -list "$work/spool/d00003-001" | tail -n +3 | wc -l)" -eq 0 ] ||
+  fail "the figure was sent as a picture, not vectors"
+pdftotext "$work/spool/d00003-001" - | grep -q "Frequency" || fail "the figure's texts are not text"
+head -c 5 "$work/spool/d00003-001" | grep -q '%PDF-' || fail "the figure job's document is not a PDF"
 [ -n "$plotPdf" ] && [ -n "$tablePdf" ] || fail "no plot and table PDF among ${made[*]}"
 pdfinfo "$tablePdf" | grep -q '^Pages: *[1-9]' || fail "the table PDF has no page"
 pdfinfo "$plotPdf" | grep -q '^Pages: *1$' || fail "the plot PDF is not one page"
@@ -213,9 +241,9 @@ pdfinfo "$plotPdf" | grep -q '^Pages: *1$' || fail "the plot PDF is not one page
 cmp "$work/spool/d00001-001" "$run/table.txt" ||
   fail "the table job's document differs from the table's lines"
 head -c 5 "$work/spool/d00002-001" | grep -q '%PDF-' || fail "the plot job's document is not a PDF"
-[ ! -e "$work/spool/d00003-001" ] || fail "a failed print made a job"
+[ ! -e "$work/spool/d00004-001" ] || fail "a failed print made a job"
 
 pdftoppm -r 150 -gray "$plotPdf" >"$work/plot.pgm"
 python3 "$here/check_picture.py" "$run/plot/graph.png" "$work/plot.pgm" ||
   fail "the printed plot is not the screen"
-echo "PASS: table and plot printed through the PDF queue"
+echo "PASS: table, plot and figure printed through the PDF queue"
