@@ -8,10 +8,12 @@
 
 namespace criteria {
 
-const std::array<float, kThirdCount> thirdCentres = {
-    10,   12.5f, 16,   20,   25,   31.5f, 40,    50,    63,    80,   100,  125,
-    160,  200,   250,  315,  400,  500,   630,   800,   1000,  1250, 1600, 2000,
-    2500, 3150,  4000, 5000, 6300, 8000,  10000, 12500, 16000, 20000};
+const std::array<float, kThirdCount> thirdCentres = [] {
+  std::array<float, kThirdCount> hz{};
+  for (int i = 0; i < kThirdCount; ++i)
+    hz[static_cast<size_t>(i)] = static_cast<float>(core::nominalThirds[static_cast<size_t>(i)].hz);
+  return hz;
+}();
 
 std::optional<int> ThirdIndexOf(double hz) {
   // Nominal centres are at least 20 % apart, so 1 % tells them apart safely.
@@ -83,6 +85,18 @@ BandSpectrum SpectrumOfLevels(const std::array<float, kThirdCount>& levels, bool
   return spectrum;
 }
 
+core::CurveSlot FlatSlotOf(const BandSpectrum& spectrum, const core::CurveSlot& like) {
+  core::CurveSlot slot = like;
+  const bool octave = spectrum.width == BandWidth::kOctave;
+  for (int band = 1; band <= core::kBandCount; ++band) {
+    const int third = ThirdOfBand(band);
+    const bool held = spectrum.has(third) && (!octave || core::IsOctaveBand(band));
+    slot.levels[static_cast<size_t>(band)] = held ? spectrum.at(third) : 0.0f;
+  }
+  slot.header.filterWeighting = "Flat";
+  return slot;
+}
+
 BandSpectrum DifferenceOf(const BandSpectrum& send, const BandSpectrum& receive) {
   BandSpectrum difference;
   difference.width = send.width;
@@ -123,13 +137,9 @@ void NoteMissingThirds(const BandSpectrum& spectrum, int first, int last, Missin
 }
 
 std::string HertzText(float hz) {
-  static constexpr const char* kNames[kThirdCount] = {
-      "10",   "12.5", "16",   "20",    "25",    "31.5",  "40",   "50",   "63",
-      "80",   "100",  "125",  "160",   "200",   "250",   "315",  "400",  "500",
-      "630",  "800",  "1000", "1250",  "1600",  "2000",  "2500", "3150", "4000",
-      "5000", "6300", "8000", "10000", "12500", "16000", "20000"};
   for (int i = 0; i < kThirdCount; ++i)
-    if (thirdCentres[static_cast<size_t>(i)] == hz) return kNames[i];
+    if (thirdCentres[static_cast<size_t>(i)] == hz)
+      return std::string(core::nominalThirds[static_cast<size_t>(i)].name);
   char text[32];
   std::snprintf(text, sizeof text, hz == std::floor(hz) ? "%.0f" : "%.1f", static_cast<double>(hz));
   return text;
@@ -139,47 +149,6 @@ double EnergySum(const float* levels, int count) {
   double sum = 0;
   for (int i = 0; i < count; ++i) sum += Energy(levels[i]);
   return 10.0 * std::log10(sum);
-}
-
-long long HundredthsOf(float level) {
-  // The shortest fixed-point form, such as "-30.95" or "0.0001"; a float within
-  // +-1e38 needs at most 39 digits before the point and 45 after it.
-  char text[96];
-  auto [end, error] = std::to_chars(text, text + sizeof text, level, std::chars_format::fixed);
-  if (error != std::errc()) return std::llround(static_cast<double>(level) * 100.0);
-  *end = '\0';
-  const char* p = text;
-  const bool negative = *p == '-';
-  if (negative) ++p;
-  long long whole = 0;
-  for (; *p >= '0' && *p <= '9'; ++p) {
-    if (whole > 1'000'000'000'000LL) return std::llround(static_cast<double>(level) * 100.0);
-    whole = whole * 10 + (*p - '0');
-  }
-  int digits[3] = {0, 0, 0};
-  if (*p == '.') {
-    ++p;
-    for (int k = 0; k < 3 && *p >= '0' && *p <= '9'; ++k, ++p) digits[k] = *p - '0';
-  }
-  long long hundredths = whole * 100 + digits[0] * 10 + digits[1];
-  if (digits[2] >= 5) ++hundredths;  // the third decimal decides; a half goes up
-  return negative ? -hundredths : hundredths;
-}
-
-long long RoundHalfEven(long long num, long long den) {
-  long long quotient = num / den, remainder = num % den;
-  if (remainder < 0) {
-    remainder += den;
-    --quotient;
-  }
-  // quotient <= num / den < quotient + 1; remainder / den is the part above quotient.
-  if (2 * remainder > den || (2 * remainder == den && quotient % 2 != 0)) ++quotient;
-  return quotient;
-}
-
-long long RoundHalfAway(long long num, long long den) {
-  const long long magnitude = (std::llabs(num) * 2 + den) / (2 * den);
-  return num < 0 ? -magnitude : magnitude;
 }
 
 }  // namespace criteria

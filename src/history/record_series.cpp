@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/tenths.h"
 #include "curves/analyzer_files.h"
 #include "ui/text.h"
 
@@ -11,10 +12,6 @@ namespace history {
 namespace {
 
 using curves::kFrameRecordSize;
-
-int32_t Tenths(float level) {
-  return static_cast<int32_t>(std::lrint(static_cast<double>(level) * 10.0));
-}
 
 // The levels of the counted frames in ascending order. Frame levels lie within a few
 // hundred tenths of each other, so a counting sort over their span is linear; a
@@ -127,10 +124,10 @@ Outcome<RecordSeries> ReadRecordSeries(std::span<const uint8_t> bytes) {
     SeriesFrame& frame = series.frames[k];
     frame.active = curves::ApplyMeasurement(record, decoded).active;
     if (!frame.active) continue;
-    frame.overall = Tenths(decoded.header.splLevel);
+    frame.overall = core::TenthsOf(decoded.header.splLevel);
     for (int band = 1; band <= core::kBandCount; ++band) {
       float level = decoded.levels[static_cast<size_t>(band)];
-      frame.bands[static_cast<size_t>(band - 1)] = level == 0.0f ? kNoLevel : Tenths(level);
+      frame.bands[static_cast<size_t>(band - 1)] = level == 0.0f ? kNoLevel : core::TenthsOf(level);
     }
   }
   out.value = std::move(series);
@@ -179,25 +176,10 @@ std::string RangeProblem(const RecordSeries& series, FrameRange range) {
 }
 
 std::optional<int> BandOfFrequency(std::string_view hz) {
-  auto value = [](std::string_view text) -> std::optional<double> {
-    double scale = 1;
-    if (!text.empty() && (text.back() == 'k' || text.back() == 'K')) {
-      scale = 1000;
-      text.remove_suffix(1);
-    }
-    double v = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-      return std::nullopt;
-    return v * scale;
-  };
-  std::optional<double> wanted = value(ui::TrimLeft(hz));
-  if (!wanted) return std::nullopt;
-  for (int band = 1; band <= core::kBandCount; ++band) {
-    std::optional<double> centre = value(core::bandFrequencies[static_cast<size_t>(band)]);
-    if (centre && std::fabs(*centre - *wanted) < 1e-6) return band;
-  }
-  return std::nullopt;
+  const std::optional<int> third = core::ThirdOfName(hz);
+  const int band = third ? *third - core::ThirdOfBand(0) : 0;
+  if (band < 1 || band > core::kBandCount) return std::nullopt;
+  return band;
 }
 
 int32_t ExceededLevel(std::span<const int32_t> sortedTenths, int percent) {
