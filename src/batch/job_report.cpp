@@ -9,10 +9,10 @@
 #include <ctime>
 #include <filesystem>
 
+#include "batch/curve_lines.h"
 #include "batch/method_table.h"
 #include "batch/page_render.h"
 #include "batch/progress.h"
-#include "batch/tables.h"
 #include "criteria/nic.h"
 #include "platform/output_file.h"
 #include "reports/job_painter.h"

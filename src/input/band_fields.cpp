@@ -7,23 +7,20 @@
 #include <limits>
 #include <vector>
 
+#include "core/bands.h"
 #include "ui/cp437.h"
 #include "ui/text.h"
 
 namespace input {
 
-const std::array<std::string_view, kCsvBandCount> csvBandNames = {
-    "10",   "12.5", "16",   "20",    "25",    "31.5",  "40",   "50",   "63",
-    "80",   "100",  "125",  "160",   "200",   "250",   "315",  "400",  "500",
-    "630",  "800",  "1000", "1250",  "1600",  "2000",  "2500", "3150", "4000",
-    "5000", "6300", "8000", "10000", "12500", "16000", "20000"};
+const std::array<std::string_view, kCsvBandCount> csvBandNames = [] {
+  std::array<std::string_view, kCsvBandCount> names{};
+  for (int i = 0; i < kCsvBandCount; ++i)
+    names[static_cast<size_t>(i)] = core::nominalThirds[static_cast<size_t>(i)].name;
+  return names;
+}();
 
 namespace {
-
-constexpr std::array<double, kCsvBandCount> kCentres = {
-    10,   12.5, 16,   20,   25,   31.5, 40,    50,    63,    80,   100,  125,
-    160,  200,  250,  315,  400,  500,  630,   800,   1000,  1250, 1600, 2000,
-    2500, 3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000, 20000};
 
 bool EndsWithWord(std::string_view text, std::string_view word) {
   return text.size() >= word.size() && SameWord(text.substr(text.size() - word.size()), word);
@@ -83,10 +80,7 @@ std::optional<double> HertzOf(std::string_view word, double scale) {
 }
 
 int IndexOfHertz(double hz) {
-  for (int i = 0; i < kCsvBandCount; ++i)
-    if (std::fabs(hz - kCentres[static_cast<size_t>(i)]) < 1e-9 * kCentres[static_cast<size_t>(i)])
-      return i;
-  return -1;
+  return core::ThirdOfHertz(hz).value_or(-1);
 }
 
 bool AllOf(std::string_view text, std::string_view set) {

@@ -35,8 +35,34 @@ bool CsvRecord::blank() const {
 }
 
 bool CsvRecordReader::next(CsvRecord& record) {
-  if (pos_ >= text_.size()) return false;
-  read(record);
+  if (pos_ >= text_.size() && !refill()) return false;
+  for (;;) {
+    const size_t start = pos_;
+    const int startLine = line_;
+    read(record);
+    // A record that reaches the end of the piece may go on in the next: it is read
+    // again once that is there.
+    if (!more_ || pos_ < text_.size()) return true;
+    pos_ = start;
+    line_ = startLine;
+    if (!refill()) {
+      read(record);
+      return true;
+    }
+  }
+}
+
+bool CsvRecordReader::refill() {
+  if (!more_) return false;
+  buffer_->erase(0, pos_);
+  pos_ = 0;
+  const size_t before = buffer_->size();
+  bool more = more_->append(*buffer_);
+  text_ = *buffer_;
+  if (!more || buffer_->size() == before) {
+    more_ = nullptr;  // the text has ended
+    return false;
+  }
   return true;
 }
 

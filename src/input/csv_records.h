@@ -45,9 +45,25 @@ struct CsvRecord {
   bool blank() const;   // no problem, every field blank
 };
 
+// Where more of a long text comes from, piece by piece, so that a file of any length
+// is read in the memory of a piece.
+class CsvMore {
+ public:
+  // Appends the next piece of the text to `buffer`; false when the text has ended.
+  virtual bool append(std::string& buffer) = 0;
+
+ protected:
+  ~CsvMore() = default;
+};
+
 class CsvRecordReader {
  public:
   CsvRecordReader(std::string_view text, char separator) : text_(text), separator_(separator) {}
+  // A reader of `*buffer` that, at its end, drops what it has read and takes the next
+  // piece from `more`. A record's fields are views into the buffer: they hold until
+  // the next record is read.
+  CsvRecordReader(std::string* buffer, CsvMore* more, char separator)
+      : text_(*buffer), separator_(separator), buffer_(buffer), more_(more) {}
 
   // The next record, blank ones too; false at the end of the text.
   bool next(CsvRecord& record);
@@ -68,9 +84,12 @@ class CsvRecordReader {
   void endLine();
   void skipLine();
   void read(CsvRecord& record);
+  bool refill();
 
   std::string_view text_;
   char separator_;
+  std::string* buffer_ = nullptr;
+  CsvMore* more_ = nullptr;
   size_t pos_ = 0;
   int line_ = 1;
 };

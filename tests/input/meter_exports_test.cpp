@@ -367,3 +367,68 @@ TEST(MeterExports, PlainDecimalsAsFromChars) {
 
 }  // namespace
 }  // namespace input
+
+namespace input {
+namespace {
+
+// A text given piece by piece, each of `size` bytes.
+class Pieces final : public CsvMore {
+ public:
+  Pieces(std::string_view text, size_t size) : text_(text), size_(size) {}
+  bool append(std::string& buffer) override {
+    if (text_.empty()) return false;
+    size_t n = std::min(size_, text_.size());
+    buffer.append(text_.substr(0, n));
+    text_.remove_prefix(n);
+    return true;
+  }
+
+ private:
+  std::string_view text_;
+  size_t size_;
+};
+
+class Gathered final : public CsvSink {
+ public:
+  bool curve(CsvCurve&& curve) override {
+    text += "@" + std::to_string(curve.row) + " line " + std::to_string(curve.line) + " " +
+            Bands(curve) + " " + std::string(curve.slot.header.note.trimmed()) + "\n";
+    return true;
+  }
+  bool badRow(CsvBadRow&& bad) override {
+    text += "@" + std::to_string(bad.row) + " line " + std::to_string(bad.line) + ": " +
+            bad.reason + "\n";
+    return true;
+  }
+  std::string text;
+};
+
+// A file read piece by piece gives what the whole text gives, wherever the pieces end:
+// inside a quoted field across lines, between a CR and its LF, in a doubled quote.
+TEST(MeterExports, PiecesReadAsTheWhole) {
+  std::string text = "\xEF\xBB\xBFSite report\r\n\r\nNote;63;125;250;500\r\n";
+  for (int row = 0; row < 40; ++row) {
+    const char* ends[] = {"\r\n", "\n", "\r"};
+    std::string end = ends[row % 3];
+    text += row % 5 == 0 ? "\"two" + end + "lines \"\"quoted\"\"\"" : "row " + std::to_string(row);
+    text +=
+        ";" + std::to_string(40 + row % 7) + ",5;-.-;" + (row % 4 ? "41" : "x") + ";\"42,0\"" + end;
+  }
+  text += "\r\n# Checksum\r\nabc;1;2;3\r\n";
+  Gathered whole;
+  auto table = ReadBandCsv(text, {}, whole);
+  ASSERT_TRUE(std::holds_alternative<CsvTable>(table)) << std::get<std::string>(table);
+  EXPECT_EQ(std::count(whole.text.begin(), whole.text.end(), '\n'), 40);
+  for (size_t first : {size_t{60}, size_t{64}, size_t{100}})
+    for (size_t size : {size_t{1}, size_t{2}, size_t{3}, size_t{7}, size_t{64}}) {
+      Pieces pieces(text, size);
+      Gathered read;
+      auto got = ReadBandCsv(pieces, {}, read, first);
+      ASSERT_TRUE(std::holds_alternative<CsvTable>(got)) << first << " " << size;
+      EXPECT_EQ(std::get<CsvTable>(got).headerLine, 3);
+      EXPECT_EQ(read.text, whole.text) << first << " " << size;
+    }
+}
+
+}  // namespace
+}  // namespace input
