@@ -30,5 +30,7 @@ set(ENV{PKG_CONFIG_LIBDIR} "${RK77_WIN64_DEPS}/lib/pkgconfig:/usr/${triple}/lib/
 set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
 set(PKG_CONFIG_ARGN --static)
 
+set(ZLIB_USE_STATIC_LIBS ON)
+
 # Everything static, the compiler's runtime too: the programs need no DLL beside them.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")

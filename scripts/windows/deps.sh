@@ -132,8 +132,8 @@ cmake_build "$(dir_of libpng1.6)" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=O
   -DPNG_EXECUTABLES=OFF -Dld-version-script=OFF -DSKIP_INSTALL_PROGRAMS=ON \
   -DSKIP_INSTALL_FILES=OFF
 
-# FreeType with none of its optional libraries.
-cmake_build "$(dir_of freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+# FreeType with none of its optional libraries but zlib (the program's own).
+cmake_build "$(dir_of freetype)" -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 
 # pixman: the library alone.
@@ -163,10 +163,13 @@ sed -i 's|^Cflags: \(.*\)|Cflags: \1 -DCAIRO_WIN32_STATIC_BUILD|' "$prefix"/lib/
 
 # SDL2: video, events and timers for one window; no audio, joystick, haptic or sensors.
 cmake_build "$(dir_of libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
-  -DSDL2_DISABLE_SDL2MAIN=OFF -DSDL_AUDIO=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF \
+  -DSDL2_DISABLE_SDL2MAIN=ON -DSDL_AUDIO=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF \
   -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF \
   -DSDL_VULKAN=OFF -DSDL_OPENGLES=OFF \
   -DSDL_STATIC_PIC=OFF
+
+# The programs have their own main and choose their subsystem themselves.
+sed -i -e 's/ -lSDL2main//g' -e 's/ -mwindows//g' -e 's/ -lmingw32//g' "$prefix/lib/pkgconfig/sdl2.pc"
 
 # GoogleTest for the test programs, from Debian's googletest (its sources in /usr/src).
 if [ -d /usr/src/googletest ]; then

@@ -1,9 +1,5 @@
 #include "platform/dos_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -51,8 +47,9 @@ constexpr size_t kMostLettersLookedUp = 6;
 // nowhere included, as a listing shows them. A folder that cannot be listed has none.
 std::optional<std::string> MatchByLookups(const fs::path& folder, const std::string& part,
                                           const std::vector<size_t>& letters) {
-  int listed = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (listed < 0) return std::nullopt;
+  const fs::path where = folder.empty() ? fs::path(".") : folder;
+  std::error_code error;
+  if (!fs::is_directory(where, error)) return std::nullopt;
   std::optional<std::string> best;
   std::string spelling = part;
   for (size_t mask = 0; mask < (size_t{1} << letters.size()); ++mask) {
@@ -60,12 +57,9 @@ std::optional<std::string> MatchByLookups(const fs::path& folder, const std::str
       char c = part[letters[k]];
       spelling[letters[k]] = (mask >> k) & 1 ? UpperCase(c) : LowerCase(c);
     }
-    struct stat info {};
-    if (::fstatat(listed, spelling.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-        (!best || spelling < *best))
+    if (fs::exists(fs::symlink_status(where / spelling, error)) && (!best || spelling < *best))
       best = spelling;
   }
-  ::close(listed);
   return best;
 }
 
