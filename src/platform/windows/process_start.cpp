@@ -3,12 +3,73 @@
 // program's files hold the bytes it writes, CR LF only where it puts them), and text
 // on the console is UTF-8 as everywhere inside the program. The manifest
 // (data/windows/rk77.manifest) makes UTF-8 the process's code page, so the C library's
-// narrow file names are UTF-8 too.
+// narrow file names are UTF-8 too; and the C library's narrow-to-wide conversion, which
+// std::filesystem::path uses for a std::string, is UTF-8 here as well (the system's
+// own ignores the code page in the "C" locale and takes each byte as a character).
 #include <fcntl.h>
 #include <io.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <windows.h>
+
+#include <cerrno>
+#include <cwchar>
+
+// One UTF-8 character (of the Basic Multilingual Plane: a wide character is 16 bits)
+// as a wide character.
+extern "C" size_t mbrtowc(wchar_t* out, const char* s, size_t n, mbstate_t*) {
+  constexpr auto kInvalid = static_cast<size_t>(-1), kIncomplete = static_cast<size_t>(-2);
+  if (!s) return 0;
+  if (n == 0) return kIncomplete;
+  auto b = reinterpret_cast<const unsigned char*>(s);
+  const unsigned c = b[0];
+  const size_t length = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : 0;
+  if (length == 0 || (length == 2 && c < 0xC2)) {
+    errno = EILSEQ;
+    return kInvalid;
+  }
+  if (n < length) return kIncomplete;
+  unsigned value = length == 1 ? c : length == 2 ? c & 0x1F : c & 0x0F;
+  for (size_t i = 1; i < length; ++i) {
+    if ((b[i] & 0xC0) != 0x80) {
+      errno = EILSEQ;
+      return kInvalid;
+    }
+    value = value << 6 | (b[i] & 0x3F);
+  }
+  if ((length == 3 && value < 0x800) || (value >= 0xD800 && value <= 0xDFFF)) {
+    errno = EILSEQ;
+    return kInvalid;
+  }
+  if (out) *out = static_cast<wchar_t>(value);
+  return value == 0 ? 0 : length;
+}
+
+extern "C" size_t mbrlen(const char* s, size_t n, mbstate_t* state) {
+  return mbrtowc(nullptr, s, n, state);
+}
+
+extern "C" size_t mbsrtowcs(wchar_t* out, const char** source, size_t most, mbstate_t* state) {
+  size_t done = 0;
+  const char* s = *source;
+  while (!out || done < most) {
+    wchar_t c = 0;
+    size_t n = mbrtowc(&c, s, 4, state);
+    if (n == static_cast<size_t>(-1) || n == static_cast<size_t>(-2)) {
+      errno = EILSEQ;
+      return static_cast<size_t>(-1);
+    }
+    if (out) out[done] = c;
+    if (n == 0) {
+      if (out) *source = nullptr;
+      return done;
+    }
+    s += n;
+    ++done;
+  }
+  *source = s;
+  return done;
+}
 
 namespace {
 
