@@ -78,7 +78,7 @@ void BM_RateMethod(benchmark::State& bench) {
     spectrum = criteria::DifferenceOf(
         criteria::SpectrumOfCurve(testing_support::RoomCurve(95.0f, 119.0f)), spectrum);
   bench.SetLabel(std::string(method.name) + (difference ? " (nic)" : ""));
-  for (auto _ : bench) benchmark::DoNotOptimize(criteria::FiguresOf(method.method, room, spectrum));
+  for (auto _ : bench) benchmark::DoNotOptimize(criteria::RatingOf(method.method, room, spectrum));
 }
 BENCHMARK(BM_RateMethod)->DenseRange(0, 14);
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/program_state.h"
+#include "encode/page_image.h"
+#include "encode/screen_pdf.h"
 #include "platform/options.h"
-#include "platform/page_image.h"
-#include "platform/screen_pdf.h"
 #include "plot/plot_page.h"
 #include "support/room_curve.h"
 #include "ui/console.h"
@@ -43,7 +43,7 @@ const ui::Screen& GraphScreen() {
 void BM_PagePng(benchmark::State& bench) {
   const ui::Screen& screen = GraphScreen();
   const int width = static_cast<int>(bench.range(0));
-  platform::PagePngEncoder encoder;
+  encode::PagePngEncoder encoder;
   std::vector<uint8_t> png;
   for (auto _ : bench) {
     std::string error = encoder.encode(screen, width, {}, png);
@@ -59,7 +59,7 @@ void BM_PagePdf(benchmark::State& bench) {
   const ui::Screen& screen = GraphScreen();
   std::string pdf, error;
   for (auto _ : bench) {
-    if (!platform::MakeScreenPdf(screen, 3200 * 72.0 / 300, 2400 * 72.0 / 300, false, &pdf, &error))
+    if (!encode::MakeScreenPdf(screen, 3200 * 72.0 / 300, 2400 * 72.0 / 300, false, &pdf, &error))
       bench.SkipWithError(error.c_str());
     benchmark::DoNotOptimize(pdf.data());
   }

@@ -89,7 +89,7 @@ BENCHMARK(BM_BatchDrawPage)->Unit(benchmark::kMicrosecond);
 
 // The report figure of the same page (two curves, NC family), as a 1600 x 1200 PNG and
 // as a PDF; bench/report_bench.sh sets these beside matplotlib.
-void ReportFigure(benchmark::State& bench, plot::FigureFormat format) {
+void ReportFigure(benchmark::State& bench, core::FigureFormat format) {
   ui::Screen screen;
   ui::Console console(screen);
   ui::Toolkit kit(console);
@@ -97,18 +97,19 @@ void ReportFigure(benchmark::State& bench, plot::FigureFormat format) {
   FillPage(state);
   state.graphInfo.graphMode = core::kModeNc;
   const plot::PageLayout page = plot::LayOutPage(plot::PageInputOf(state));
-  std::string bytes;
+  size_t bytes = 0;
   for (auto _ : bench) {
-    std::string why = plot::MakeReportFigure(page, format, 1600, &bytes);
-    benchmark::DoNotOptimize(bytes.data());
+    core::Outcome<std::string> figure = plot::MakeReportFigure(page, format, 1600);
+    bytes = figure ? figure.value().size() : 0;
+    benchmark::DoNotOptimize(bytes);
   }
-  bench.counters["bytes"] = static_cast<double>(bytes.size());
+  bench.counters["bytes"] = static_cast<double>(bytes);
 }
 void BM_ReportFigurePng(benchmark::State& bench) {
-  ReportFigure(bench, plot::FigureFormat::kPng);
+  ReportFigure(bench, core::FigureFormat::kPng);
 }
 void BM_ReportFigurePdf(benchmark::State& bench) {
-  ReportFigure(bench, plot::FigureFormat::kPdf);
+  ReportFigure(bench, core::FigureFormat::kPdf);
 }
 BENCHMARK(BM_ReportFigurePng)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReportFigurePdf)->Unit(benchmark::kMillisecond);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/program_state.h"
-#include "platform/screen_pdf.h"
+#include "encode/screen_pdf.h"
 #include "plot/plot_page.h"
 #include "support/room_curve.h"
 #include "ui/console.h"
@@ -26,8 +26,8 @@ void BM_PlotPdf(benchmark::State& bench) {
   plot::RedrawGraph(state);
   std::string pdf, error;
   for (auto _ : bench) {
-    if (!platform::MakeScreenPdf(screen, platform::kA4LongPt, platform::kA4LongPt * 3 / 4, true,
-                                 &pdf, &error))
+    if (!encode::MakeScreenPdf(screen, encode::kA4LongPt, encode::kA4LongPt * 3 / 4, true, &pdf,
+                               &error))
       bench.SkipWithError(error.c_str());
     benchmark::DoNotOptimize(pdf.data());
   }

@@ -7,7 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/screen_image.h"
+#include "encode/screen_image.h"
+#include "platform/image_files.h"
 #include "platform/trace.h"
 #include "ui/font.h"
 #include "ui/screen.h"

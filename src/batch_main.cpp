@@ -30,7 +30,7 @@ int Main(int argc, char** argv) {
   batch::ParsedArguments parsed = batch::ParseBatchArguments(std::move(args));
   if (auto* text = std::get_if<batch::ShowText>(&parsed)) {
     std::fputs(text->text.c_str(), stdout);
-    return batch::kExitDone;
+    return batch::FinishOutput(stdout, stderr, batch::kExitDone);
   }
   if (auto* error = std::get_if<batch::UsageError>(&parsed)) {
     std::fprintf(stderr, "rk77-batch: %s (rk77-batch --help shows the usage)\n",

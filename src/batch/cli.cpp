@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "encode/page_image.h"
+#include "encode/version.h"
 #include "history/record_series.h"
-#include "platform/page_image.h"
-#include "platform/version.h"
 #include "ui/text.h"
 
 namespace batch {
@@ -81,8 +81,9 @@ constexpr Word<int16_t> kModes[] = {{"normal", core::kModeNormal},
                                     {"rc", core::kModeRc}};
 constexpr Word<Weighting> kWeightings[] = {
     {"flat", Weighting::kFlat}, {"a", Weighting::kA}, {"c", Weighting::kC}};
-constexpr Word<ImageFormat> kFormats[] = {
-    {"png", ImageFormat::kPng}, {"pdf", ImageFormat::kPdf}, {"svg", ImageFormat::kSvg}};
+constexpr Word<core::FigureFormat> kFormats[] = {{"png", core::FigureFormat::kPng},
+                                                 {"pdf", core::FigureFormat::kPdf},
+                                                 {"svg", core::FigureFormat::kSvg}};
 constexpr Word<PageStyle> kStyles[] = {{"screen", PageStyle::kScreen},
                                        {"report", PageStyle::kReport}};
 
@@ -159,7 +160,11 @@ Result AddRequirement(BatchOptions& options, const std::string& text) {
   const std::string number = text.substr(at + 2);
   auto [end, error] =
       std::from_chars(number.data(), number.data() + number.size(), requirement.limit);
-  if (number.empty() || error != std::errc() || end != number.data() + number.size()) return usage;
+  if (number.empty() || end != number.data() + number.size()) return usage;
+  // from_chars reads "nan" and "inf" as numbers; a rating is never compared with them.
+  if (error == std::errc::result_out_of_range || !std::isfinite(requirement.limit))
+    return "--require takes a finite number as its limit: " + text;
+  if (error != std::errc()) return usage;
   options.requirements.push_back(requirement);
   return kFine;
 }
@@ -200,9 +205,9 @@ const OptionRow kOptions[] = {
     {"", "--width", kRender, Value::kAny,
      [](BatchOptions& o, const std::string& v) -> Result {
        auto width = WholeNumber(v);
-       if (!width || *width < platform::kSmallestPageWidth || *width > platform::kLargestPageWidth)
-         return "--width takes " + std::to_string(platform::kSmallestPageWidth) + " to " +
-                std::to_string(platform::kLargestPageWidth);
+       if (!width || *width < encode::kSmallestPageWidth || *width > encode::kLargestPageWidth)
+         return "--width takes " + std::to_string(encode::kSmallestPageWidth) + " to " +
+                std::to_string(encode::kLargestPageWidth);
        o.width = *width;
        o.widthGiven = true;
        return kFine;
@@ -406,7 +411,7 @@ ParsedArguments ParseBatchArguments(std::vector<std::string> args) {
     return UsageError{"nic needs two curves: SEND RECV"};
   if (options.command == Command::kRender && options.output.empty())
     return UsageError{"render needs -o DIR"};
-  if (options.format == ImageFormat::kSvg && options.style != PageStyle::kReport)
+  if (options.format == core::FigureFormat::kSvg && options.style != PageStyle::kReport)
     return UsageError{"--format svg needs --style report (the screen look is a picture)"};
   if (options.style == PageStyle::kReport && !options.widthGiven) options.width = 1600;
   if (options.command == Command::kHistory && options.files.size() != 1)

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "batch/page_render.h"
+#include "core/figure_writer.h"
 #include "criteria/rating_methods.h"
 
 namespace batch {
 
 enum class Command { kInfo, kRate, kNic, kExport, kRender, kReport, kHistory };
 enum class TableForm { kText, kCsv, kJson };
-enum class ImageFormat { kPng, kPdf, kSvg };
 enum class PageStyle { kScreen, kReport };
 enum class PaperSize { kA4, kLetter };
 
@@ -44,7 +44,7 @@ struct BatchOptions {
   bool wide = false;
   bool decimalComma = false;
   PageChoice page;
-  ImageFormat format = ImageFormat::kPng;
+  core::FigureFormat format = core::FigureFormat::kPng;
   bool formatGiven = false;  // --format was given
   PageStyle style = PageStyle::kScreen;
   int width = 3200;

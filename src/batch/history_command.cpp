@@ -9,6 +9,7 @@
 #include "batch/csv.h"
 #include "batch/inputs.h"
 #include "batch/output_folder.h"
+#include "batch/picture_names.h"
 #include "batch/tables.h"
 #include "core/file_kind.h"
 #include "core/format_number.h"
@@ -181,11 +182,8 @@ int RunHistory(const BatchOptions& options, const RunContext& context) {
       for (const auto& [name, value] : StatisticRows(*band, true)) record({"band_" + name, value});
     }
   }
-  if (std::fwrite(text.data(), 1, text.size(), context.out) != text.size() ||
-      std::fflush(context.out) != 0) {
-    std::fprintf(context.err, "rk77-batch: cannot write the standard output\n");
-    return kExitSomeRefused;
-  }
+  // A failed write is said when the run ends (FinishOutput).
+  std::fwrite(text.data(), 1, text.size(), context.out);
   return kExitDone;
 }
 
@@ -197,12 +195,12 @@ int RunHistoryFigures(const BatchOptions& options, const RunContext& context) {
   // -o PAGE.pdf (.png, .svg) that is no folder: the one figure of the one file named.
   const bool oneFile = (extension == ".PDF" || extension == ".PNG" || extension == ".SVG") &&
                        !std::filesystem::is_directory(output, error);
-  ImageFormat format = options.format;
+  core::FigureFormat format = options.format;
   OutputFolder folder;
   if (oneFile) {
-    format = extension == ".PDF"   ? ImageFormat::kPdf
-             : extension == ".SVG" ? ImageFormat::kSvg
-                                   : ImageFormat::kPng;
+    format = extension == ".PDF"   ? core::FigureFormat::kPdf
+             : extension == ".SVG" ? core::FigureFormat::kSvg
+                                   : core::FigureFormat::kPng;
     if (options.files.size() != 1) {
       std::fprintf(context.err,
                    "rk77-batch: render -o %s --history draws one figure: name one record file "
@@ -214,13 +212,19 @@ int RunHistoryFigures(const BatchOptions& options, const RunContext& context) {
     std::fprintf(context.err, "rk77-batch: %s\n", why.c_str());
     return kExitSomeRefused;
   }
-  const history::HistoryFigureFormat figure =
-      format == ImageFormat::kPdf   ? history::HistoryFigureFormat::kPdf
-      : format == ImageFormat::kSvg ? history::HistoryFigureFormat::kSvg
-                                    : history::HistoryFigureFormat::kPng;
-  const char* suffix = format == ImageFormat::kPdf   ? ".pdf"
-                       : format == ImageFormat::kSvg ? ".svg"
-                                                     : ".png";
+  const char* suffix = format == core::FigureFormat::kPdf   ? ".pdf"
+                       : format == core::FigureFormat::kSvg ? ".svg"
+                                                            : ".png";
+  // A figure's name comes from its argument alone: "TRAFFIC-history", "TRAFFIC-5-8-history".
+  auto figureStem = [](const std::string& argument) {
+    InputName name = ParseInputName(argument);
+    std::string stem = std::filesystem::path(name.path).stem().string();
+    if (name.frames) stem += "-" + history::RangeText(*name.frames);
+    return stem + "-history";
+  };
+  PictureNames names(options.files, figureStem, [&](const std::string& argument) {
+    return std::vector<std::string>{figureStem(argument)};
+  });
   int status = kExitDone;
   for (const std::string& argument : options.files) {
     InputName name = ParseInputName(argument);
@@ -252,15 +256,21 @@ int RunHistoryFigures(const BatchOptions& options, const RunContext& context) {
     const std::string fileName = input::HeaderFileName(name.path);
     history::TimeHistoryLayout page =
         history::LayOutTimeHistory(series, range, choice.band, *statistics.value, fileName);
-    std::string bytes;
-    std::string why =
-        history::MakeHistoryFigure(page, choice.interval, figure, options.width, &bytes);
-    std::string stem = std::filesystem::path(name.path).stem().string();
-    if (name.frames) stem += "-" + history::RangeText(*name.frames);
+    core::Outcome<std::string> figure =
+        history::MakeHistoryFigure(page, choice.interval, format, options.width);
+    std::string why = figure.message();
+    const std::string stem = figureStem(argument);
+    const PictureName picture = names.take(argument, stem);
     const std::string target =
-        oneFile ? options.output : (output / (stem + "-history" + suffix)).string();
-    if (why.empty()) why = platform::ReplaceFileContents(target, bytes);
-    if (!why.empty()) refuse(why);
+        oneFile ? options.output : (output / (picture.stem + suffix)).string();
+    if (figure) why = platform::ReplaceFileContents(target, figure.value());
+    if (!why.empty()) {
+      refuse(why);
+    } else if (picture.keptBy && !oneFile) {
+      std::fprintf(context.err, "rk77-batch: %s: written as %s%s, since %s has %s%s\n",
+                   ui::Printable(argument).c_str(), ui::Printable(picture.stem).c_str(), suffix,
+                   ui::Printable(*picture.keptBy).c_str(), ui::Printable(stem).c_str(), suffix);
+    }
   }
   folder.takeBackIfEmpty();
   return status;

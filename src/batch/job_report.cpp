@@ -32,7 +32,7 @@ constexpr size_t kFewFiles = 4;
 // --- what the report says about a curve ---
 
 // The methods the report rates with, and those only a requirement asks for.
-struct Rating {
+struct MethodChoice {
   MethodList shown;  // the --method list (the classic three by default)
   MethodList all;    // shown, then what LA and the requirements need
 };
@@ -51,15 +51,14 @@ const criteria::MethodInfo* MethodWithKey(std::span<const criteria::MethodInfo> 
 }
 
 struct CurveFacts {
-  std::vector<criteria::MethodFigures> figures;  // one for each of Rating::all
+  std::vector<criteria::Rating> figures;  // one for each of MethodChoice::all
 };
 
-std::optional<std::string> FigureValue(const Rating& rating, const CurveFacts& facts,
-                                       std::string_view key) {
+const criteria::Figure* FindFigure(const MethodChoice& rating, const CurveFacts& facts,
+                                   std::string_view key) {
   for (size_t m = 0; m < rating.all.size(); ++m)
-    for (const criteria::Figure& figure : facts.figures[m].figures)
-      if (figure.key == key) return figure.value;
-  return std::nullopt;
+    if (const criteria::Figure* figure = facts.figures[m].find(key)) return figure;
+  return nullptr;
 }
 
 std::string Verdict(const Requirement& requirement, std::optional<double> value) {
@@ -68,16 +67,16 @@ std::string Verdict(const Requirement& requirement, std::optional<double> value)
   return pass ? "PASS" : "FAIL";
 }
 
-std::string CurveVerdict(const Requirement& requirement, const Rating& rating,
+std::string CurveVerdict(const Requirement& requirement, const MethodChoice& rating,
                          const CurveFacts& facts) {
   if (requirement.key == "nic") return "";  // a pair's, not a curve's
-  std::optional<std::string> value = FigureValue(rating, facts, requirement.key);
-  return Verdict(requirement, value ? FigureNumber(*value) : std::nullopt);
+  const criteria::Figure* figure = FindFigure(rating, facts, requirement.key);
+  return Verdict(requirement, figure ? figure->number : std::nullopt);
 }
 
 // The figures of a curve as its page shows it (`shown`, weighted as chosen); a CSV
 // row's own bands are rated.
-CurveFacts FactsOf(const Rating& rating, const Curve& curve, const core::CurveSlot& shown) {
+CurveFacts FactsOf(const MethodChoice& rating, const Curve& curve, const core::CurveSlot& shown) {
   return {RateWith(rating.all, shown, SpectrumFor(curve, shown))};
 }
 
@@ -88,7 +87,7 @@ std::string IndexText(const Curve& curve) {
 // A summary row: file, memory or frame, graph id, date and time, note, LA, ratings,
 // verdicts.
 std::vector<std::string> SummaryCells(const Curve& curve, const plot::PageLayout& page,
-                                      const Rating& rating, const CurveFacts& facts,
+                                      const MethodChoice& rating, const CurveFacts& facts,
                                       const std::vector<Requirement>& requirements) {
   const core::MemoryHeader& header = curve.page.first.header;
   std::vector<std::string> cells = {
@@ -97,7 +96,7 @@ std::vector<std::string> SummaryCells(const Curve& curve, const plot::PageLayout
       Utf8(Trimmed(page.info.graphId.shown())),
       Utf8(Trimmed(header.captured.view())),
       Utf8(Trimmed(header.note.view())),
-      FigureValue(rating, facts, "la_db").value_or(""),
+      FindFigure(rating, facts, "la_db") ? FindFigure(rating, facts, "la_db")->value : "",
   };
   for (size_t m = 0; m < rating.shown.size(); ++m) {
     const auto& figures = facts.figures[m].figures;
@@ -110,7 +109,7 @@ std::vector<std::string> SummaryCells(const Curve& curve, const plot::PageLayout
 
 // The summary's columns for a page `room` wide, or `landscapeRoom` wide when they are
 // too many to read upright (*landscape is then set).
-std::vector<Column> SummaryColumns(const Rating& rating,
+std::vector<Column> SummaryColumns(const MethodChoice& rating,
                                    const std::vector<Requirement>& requirements, double room,
                                    double landscapeRoom, bool* landscape, double* textSize) {
   std::vector<Column> columns = {{"File", 70},     {"@N", 22},   {"Graph ID", 42},
@@ -152,11 +151,11 @@ std::optional<RatedCurve> RatedCurveOf(const plot::PageLayout& page) {
 
 void DrawFigure(Document& doc, const plot::PageLayout& page, double top, double height) {
   const double width = doc.width() - 2 * kMargin;
-  cairo_t* cr = doc.cr();
-  cairo_save(cr);
-  cairo_translate(cr, kMargin, top);
-  plot::PaintReport(page, cr, {width, height, 1.6});
-  cairo_restore(cr);
+  encode::Pen pen(doc.cr());
+  pen.save();
+  pen.shift(kMargin, top);
+  plot::PaintReport(page, pen, {width, height, 1.6});
+  pen.restore();
 }
 
 void DrawBandTable(Document& doc, const plot::PageLayout& page, const core::CurveSlot& slot,
@@ -204,7 +203,7 @@ void DrawBandTable(Document& doc, const plot::PageLayout& page, const core::Curv
 // The ratings of the curve with the figures behind each, then the requirements, from
 // `y` down; returns the last line's y. When one column would run past `bottom` (many
 // methods and requirements), the lines fill two columns side by side.
-double DrawRatings(Document& doc, const Rating& rating, const CurveFacts& facts,
+double DrawRatings(Document& doc, const MethodChoice& rating, const CurveFacts& facts,
                    const std::vector<Requirement>& requirements, double x, double y,
                    double bottom) {
   constexpr double kLineStep = 11;
@@ -243,7 +242,7 @@ double DrawRatings(Document& doc, const Rating& rating, const CurveFacts& facts,
 }
 
 void DrawCurvePage(Document& doc, const Curve& curve, const plot::PageLayout& page,
-                   const Rating& rating, const CurveFacts& facts,
+                   const MethodChoice& rating, const CurveFacts& facts,
                    const std::vector<Requirement>& requirements) {
   doc.beginPage();
   double y = doc.contentTop();
@@ -286,7 +285,7 @@ struct NicPair {
   std::optional<Curve> send, receive;
   std::string refusal;  // why the pair was left out
   criteria::NicResult nic;
-  std::vector<criteria::MethodFigures> figures;  // of the difference methods
+  std::vector<criteria::Rating> figures;  // of the difference methods
 };
 
 std::optional<Curve> OnePairCurve(const std::string& argument, std::string* why) {
@@ -394,22 +393,6 @@ int Fail(const RunContext& context, const std::string& message, int status) {
 
 }  // namespace
 
-std::optional<double> FigureNumber(std::string_view value) {
-  size_t end = value.find_last_of("0123456789");
-  if (end == std::string_view::npos) return std::nullopt;
-  size_t start = end;
-  while (start > 0 &&
-         (std::isdigit(static_cast<unsigned char>(value[start - 1])) || value[start - 1] == '.'))
-    --start;
-  // A leading minus belongs to a number written alone ("-2"), not to "NC-40".
-  if (start == 1 && value[0] == '-') start = 0;
-  std::string number(value.substr(start, end - start + 1));
-  char* stop = nullptr;
-  double parsed = std::strtod(number.c_str(), &stop);
-  if (stop == number.c_str()) return std::nullopt;
-  return parsed;
-}
-
 PaperSize LocalePaper() {
   return platform::LocalePaperIsLetter() ? PaperSize::kLetter : PaperSize::kA4;
 }
@@ -417,7 +400,7 @@ PaperSize LocalePaper() {
 int RunReport(const BatchOptions& options, const RunContext& context) {
   // The methods: the --method list or the classic three, and what LA and the
   // requirements need besides.
-  Rating rating;
+  MethodChoice rating;
   rating.shown = options.methods;
   if (rating.shown.empty())
     for (const char* name : {"nc", "pnc", "nr"}) rating.shown.push_back(CurveMethod(name));

@@ -10,11 +10,6 @@ namespace batch {
 
 int RunReport(const BatchOptions& options, const RunContext& context);
 
-// The number a rating's figure stands for: a number as written, or the last number
-// of a rating text ("NC-40" 40, "RC-35(R)" 35, "NIC 44" 44); nullopt for none
-// ("NC----", an empty figure).
-std::optional<double> FigureNumber(std::string_view value);
-
 // The paper the locale's LC_PAPER names (A4 unless it is letter-sized).
 PaperSize LocalePaper();
 

@@ -34,13 +34,12 @@ criteria::BandSpectrum SpectrumFor(const Curve& curve) {
   return SpectrumFor(curve, curve.page.first);
 }
 
-std::vector<criteria::MethodFigures> RateWith(const MethodList& methods,
-                                              const core::CurveSlot& slot,
-                                              const criteria::BandSpectrum& spectrum) {
-  std::vector<criteria::MethodFigures> figures;
+std::vector<criteria::Rating> RateWith(const MethodList& methods, const core::CurveSlot& slot,
+                                       const criteria::BandSpectrum& spectrum) {
+  std::vector<criteria::Rating> figures;
   figures.reserve(methods.size());
   for (const criteria::MethodInfo* method : methods)
-    figures.push_back(criteria::FiguresOf(method->method, slot, spectrum));
+    figures.push_back(criteria::RatingOf(method->method, slot, spectrum));
   return figures;
 }
 
@@ -54,7 +53,7 @@ std::vector<std::string> MethodColumns(const MethodList& methods) {
 }
 
 std::vector<std::string> MethodFields(const MethodList& methods,
-                                      const std::vector<criteria::MethodFigures>& figures) {
+                                      const std::vector<criteria::Rating>& figures) {
   std::vector<std::string> fields;
   for (size_t m = 0; m < methods.size(); ++m) {
     for (const Figure& figure : figures[m].figures) fields.push_back(figure.value);
@@ -64,7 +63,7 @@ std::vector<std::string> MethodFields(const MethodList& methods,
 }
 
 std::string MethodJsonMembers(const MethodList& methods,
-                              const std::vector<criteria::MethodFigures>& figures) {
+                              const std::vector<criteria::Rating>& figures) {
   std::string text;
   for (size_t m = 0; m < methods.size(); ++m) {
     for (const Figure& figure : figures[m].figures) {
@@ -88,8 +87,7 @@ std::string MethodJsonMembers(const MethodList& methods,
   return text;
 }
 
-std::string MethodWords(const MethodList& methods,
-                        const std::vector<criteria::MethodFigures>& figures) {
+std::string MethodWords(const MethodList& methods, const std::vector<criteria::Rating>& figures) {
   std::vector<std::string> columns = MethodColumns(methods);
   std::vector<std::string> fields = MethodFields(methods, figures);
   std::string text;

@@ -27,9 +27,8 @@ criteria::BandSpectrum SpectrumFor(const Curve& curve, const core::CurveSlot& sh
 criteria::BandSpectrum SpectrumFor(const Curve& curve);
 
 // The figures of each method, in order.
-std::vector<criteria::MethodFigures> RateWith(const MethodList& methods,
-                                              const core::CurveSlot& slot,
-                                              const criteria::BandSpectrum& spectrum);
+std::vector<criteria::Rating> RateWith(const MethodList& methods, const core::CurveSlot& slot,
+                                       const criteria::BandSpectrum& spectrum);
 
 // The missing bands by their centres in Hz, `between` each two ("16 31.5").
 std::string MissingText(const criteria::MissingBands& missing, std::string_view between);
@@ -41,15 +40,14 @@ std::vector<std::string> MethodColumns(const MethodList& methods);
 // The fields under those columns: a figure's value (empty for no value), the missing
 // bands as their centres in Hz between blanks ("16 31.5").
 std::vector<std::string> MethodFields(const MethodList& methods,
-                                      const std::vector<criteria::MethodFigures>& figures);
+                                      const std::vector<criteria::Rating>& figures);
 
 // The figures as JSON members (`"nc2019": "NC-40", "sil_db": 38.5`), each after
 // ", "; a method that did not rate adds its missing-bands list.
 std::string MethodJsonMembers(const MethodList& methods,
-                              const std::vector<criteria::MethodFigures>& figures);
+                              const std::vector<criteria::Rating>& figures);
 
 // The figures as key=value words between tabs, for the text form of nic.
-std::string MethodWords(const MethodList& methods,
-                        const std::vector<criteria::MethodFigures>& figures);
+std::string MethodWords(const MethodList& methods, const std::vector<criteria::Rating>& figures);
 
 }  // namespace batch

@@ -60,16 +60,12 @@ const ui::Screen& DrawPage(const GraphPage& page, const core::Parameters& parame
 }
 
 std::string WriteReportFigure(const GraphPage& page, const core::Parameters& parameters,
-                              ImageFormat format, int width, const std::string& path,
+                              core::FigureFormat format, int width, const std::string& path,
                               const FirstBands& firstBands) {
-  plot::FigureFormat figure = format == ImageFormat::kPdf   ? plot::FigureFormat::kPdf
-                              : format == ImageFormat::kSvg ? plot::FigureFormat::kSvg
-                                                            : plot::FigureFormat::kPng;
-  std::string bytes;
-  std::string why = plot::MakeReportFigure(
-      plot::LayOutPage(PageInputOf(page, parameters, firstBands)), figure, width, &bytes);
-  if (!why.empty()) return why;
-  return platform::ReplaceFileContents(path, bytes);
+  core::Outcome<std::string> figure = plot::MakeReportFigure(
+      plot::LayOutPage(PageInputOf(page, parameters, firstBands)), format, width);
+  if (!figure) return figure.message();
+  return platform::ReplaceFileContents(path, figure.value());
 }
 
 }  // namespace batch

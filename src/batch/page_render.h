@@ -6,6 +6,7 @@
 #include <string>
 
 #include "batch/inputs.h"
+#include "core/figure_writer.h"
 #include "core/program_state.h"
 #include "criteria/band_spectrum.h"
 #include "plot/page_layout.h"
@@ -39,12 +40,10 @@ plot::PageInput PageInputOf(const GraphPage& page, const core::Parameters& param
 const ui::Screen& DrawPage(const GraphPage& page, const core::Parameters& parameters,
                            const ui::Font& font, const FirstBands& firstBands = std::nullopt);
 
-enum class ImageFormat;
-
 // The report figure of the page written to `path` (replaced whole): PNG `width` pixels
 // wide, or a PDF or SVG page of width / 2 points. Empty on success, else why not.
 std::string WriteReportFigure(const GraphPage& page, const core::Parameters& parameters,
-                              ImageFormat format, int width, const std::string& path,
+                              core::FigureFormat format, int width, const std::string& path,
                               const FirstBands& firstBands = std::nullopt);
 
 }  // namespace batch

@@ -6,6 +6,7 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,11 +60,19 @@ class Document {
     ++page_;
     pageSize_ = landscape ? Paper{paper_.height, paper_.width} : paper_;
     cairo_pdf_surface_set_size(cairo_get_target(cr_), pageSize_.width, pageSize_.height);
-    font(9, true);
-    colour(0);
-    text(kMargin, 42, company_);
+    // The company names on the left, the title on the right of one line: when both do
+    // not fit, each keeps at least half the line and is cut with an ellipsis.
+    const double line = pageSize_.width - 2 * kMargin, gap = 12;
     font(9);
-    text(pageSize_.width - kMargin, 42, title_, Align::kRight);
+    const double titleWidth = width(title_);
+    font(9, true);
+    const double companyRoom =
+        std::min(width(company_), std::max(line / 2, line - gap - titleWidth));
+    colour(0);
+    text(kMargin, 42, company_, Align::kLeft, companyRoom);
+    font(9);
+    text(pageSize_.width - kMargin, 42, title_, Align::kRight,
+         std::max(line - gap - companyRoom, line / 2 - gap));
     rule(kHeaderBottom - 12);
     const double footer = pageSize_.height - kFooterTop + 14;
     rule(footer - 12);
@@ -88,12 +97,20 @@ class Document {
   // UTF-8 text with its baseline at y; cut with an ellipsis to `room` when given.
   void text(double x, double y, std::string utf8, Align align = Align::kLeft, double room = 0) {
     if (room > 0 && width(utf8) > room) {
-      while (!utf8.empty() && width(utf8 + "\u2026") > room) {
-        utf8.pop_back();
-        while (!utf8.empty() && (static_cast<unsigned char>(utf8.back()) & 0xC0) == 0x80)
-          utf8.pop_back();
+      // The longest start (whole characters) that fits with the ellipsis, found by
+      // halving: a text of any length is measured a few dozen times, not once a byte.
+      auto start = [&](size_t bytes) {
+        while (bytes > 0 && bytes < utf8.size() &&
+               (static_cast<unsigned char>(utf8[bytes]) & 0xC0) == 0x80)
+          --bytes;
+        return utf8.substr(0, bytes) + "\u2026";
+      };
+      size_t fits = 0, tooLong = utf8.size();
+      while (tooLong - fits > 1) {
+        size_t middle = fits + (tooLong - fits) / 2;
+        (width(start(middle)) <= room ? fits : tooLong) = middle;
       }
-      utf8 += "\u2026";
+      utf8 = start(fits);
     }
     if (utf8.empty()) return;
     if (align == Align::kRight) x -= width(utf8);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -18,13 +20,15 @@
 #include "batch/method_table.h"
 #include "batch/output_folder.h"
 #include "batch/page_render.h"
+#include "batch/picture_names.h"
 #include "batch/progress.h"
 #include "batch/tables.h"
 #include "batch/work_pool.h"
 #include "criteria/nic.h"
+#include "encode/page_image.h"
+#include "encode/screen_pdf.h"
+#include "platform/image_files.h"
 #include "platform/output_file.h"
-#include "platform/page_image.h"
-#include "platform/screen_pdf.h"
 #include "reports/tables.h"
 #include "ui/font.h"
 #include "ui/text.h"
@@ -38,10 +42,12 @@ constexpr size_t kFewFiles = 4;
 constexpr double kPdfPixelsPerInch = 300;
 
 // What the work on one named input gives: the items it adds to the output, in order,
-// and the lines that say why something was refused.
+// the lines that say why something was refused, and lines that tell of what was done
+// otherwise than asked.
 struct FileResult {
   std::vector<std::string> items;
   std::vector<std::string> refusals;
+  std::vector<std::string> notes;
 };
 
 std::string RefusalLine(const Refusal& refusal) {
@@ -72,10 +78,16 @@ class Output {
   platform::ReplacingFile* file_;
 };
 
-std::string OutputStem(const Curve& curve) {
-  std::filesystem::path name = std::filesystem::path(curve.path).filename();
+// The part of an output's name that comes from the file.
+std::string FileStem(const std::string& path) {
+  std::filesystem::path name = std::filesystem::path(path).filename();
   std::string stem = name.stem().string();
   if (stem.empty() || stem == ".") stem = name.string();
+  return stem;
+}
+
+std::string OutputStem(const Curve& curve) {
+  std::string stem = FileStem(curve.path);
   if (curve.frames) {
     stem += "-" + history::RangeText(*curve.frames);
   } else if (curve.indexed) {
@@ -122,8 +134,7 @@ std::string RatingItem(const Curve& curve, TableForm form) {
 
 // A curve's line of `rate --method`: the file and index, then the methods' figures.
 std::string MethodRatingItem(const Curve& curve, const MethodList& methods, TableForm form) {
-  std::vector<criteria::MethodFigures> figures =
-      RateWith(methods, curve.page.first, SpectrumFor(curve));
+  std::vector<criteria::Rating> figures = RateWith(methods, curve.page.first, SpectrumFor(curve));
   std::string index = std::to_string(curve.index);
   switch (form) {
     case TableForm::kText: {
@@ -196,6 +207,7 @@ struct RenderSetup {
   const ui::Font* font;
   const core::Parameters* parameters;
   std::filesystem::path folder;
+  PictureNames* names = nullptr;
 };
 
 // A graph file is one page; its second curve is drawn on it.
@@ -204,7 +216,7 @@ bool IsPage(const Curve& curve) {
 }
 
 // The page of the curve as a picture at `path`, in `format`; empty, or what went wrong.
-std::string WritePicture(const Curve& curve, const std::string& path, ImageFormat format,
+std::string WritePicture(const Curve& curve, const std::string& path, core::FigureFormat format,
                          const RenderSetup& setup) {
   const BatchOptions& options = *setup.options;
   GraphPage page = ChosenPage(curve.page, options.page);
@@ -213,13 +225,13 @@ std::string WritePicture(const Curve& curve, const std::string& path, ImageForma
                              OwnBandsOf(curve));
   std::string why;
   const ui::Screen& screen = DrawPage(page, *setup.parameters, *setup.font, OwnBandsOf(curve));
-  if (format == ImageFormat::kPdf) {
+  if (format == core::FigureFormat::kPdf) {
     // The picture at its size, with a white margin of 10 mm around it.
-    constexpr double kMargin = platform::kPaperMarginPt;
+    constexpr double kMargin = encode::kPaperMarginPt;
     double widthPt = options.width * 72.0 / kPdfPixelsPerInch + 2 * kMargin;
-    double heightPt = platform::PageHeight(options.width) * 72.0 / kPdfPixelsPerInch + 2 * kMargin;
+    double heightPt = encode::PageHeight(options.width) * 72.0 / kPdfPixelsPerInch + 2 * kMargin;
     thread_local std::string bytes;  // a worker's buffer, kept from page to page
-    if (platform::MakeScreenPdf(screen, widthPt, heightPt, options.paper, &bytes, &why, kMargin))
+    if (encode::MakeScreenPdf(screen, widthPt, heightPt, options.paper, &bytes, &why, kMargin))
       why = platform::ReplaceFileContents(path, bytes);
     return why;
   }
@@ -230,17 +242,39 @@ FileResult RenderOf(const InputName& input, const RenderSetup& setup) {
   FileResult result;
   LoadedInput loaded = LoadInput(input, false);
   AddRefusals(result, loaded.refusals);
-  const ImageFormat format = setup.options->format;
+  const core::FigureFormat format = setup.options->format;
   for (const Curve& curve : loaded.curves) {
     if (!IsPage(curve)) continue;
-    const char* extension = format == ImageFormat::kPdf   ? ".pdf"
-                            : format == ImageFormat::kSvg ? ".svg"
-                                                          : ".png";
-    std::string path = (setup.folder / (OutputStem(curve) + extension)).string();
+    const char* extension = format == core::FigureFormat::kPdf   ? ".pdf"
+                            : format == core::FigureFormat::kSvg ? ".svg"
+                                                                 : ".png";
+    const std::string stem = OutputStem(curve);
+    PictureName name = setup.names->take(input.argument, stem);
+    std::string path = (setup.folder / (name.stem + extension)).string();
     std::string why = WritePicture(curve, path, format, setup);
-    if (!why.empty()) result.refusals.push_back(RefusalLine({curve.name, why}));
+    if (!why.empty()) {
+      result.refusals.push_back(RefusalLine({curve.name, why}));
+    } else if (name.keptBy) {
+      result.notes.push_back(
+          RefusalLine({curve.name, "written as " + ui::Printable(name.stem) + extension +
+                                       ", since " + ui::Printable(*name.keptBy) + " has " +
+                                       ui::Printable(stem) + extension}));
+    }
   }
   return result;
+}
+
+// The pictures' names of a render run into a folder.
+PictureNames PlanPictureNames(const std::vector<std::string>& arguments) {
+  return PictureNames(
+      arguments,
+      [](const std::string& argument) { return FileStem(ParseInputName(argument).path); },
+      [](const std::string& argument) {
+        std::vector<std::string> stems;
+        for (const Curve& curve : LoadInput(ParseInputName(argument), false).curves)
+          if (IsPage(curve)) stems.push_back(OutputStem(curve));
+        return stems;
+      });
 }
 
 // Whether the command's names may still hold folders when it runs (RunOverInputs
@@ -299,6 +333,7 @@ int RunOverInputs(const BatchOptions& options, const RunContext& context, Output
             firstItem = false;
             if (items) ++*items;
           }
+          for (const std::string& line : result.notes) progress.message(line);
           for (const std::string& line : result.refusals) progress.message(line);
           if (!result.refusals.empty()) refused = true;
           progress.advance();
@@ -343,20 +378,18 @@ int RunExport(const BatchOptions& options, const RunContext& context) {
     return status;
   }
   if (!options.output.empty() && !file.commit()) return Complain(context, file.error());
-  if (options.output.empty() && std::fflush(context.out) != 0)
-    return Complain(context, "cannot write the standard output");
   return status;
 }
 
 // The picture format `-o` names as one file ("PAGE.pdf", "page.PNG"); nullopt for a
 // folder, which is also what an existing folder of such a name stays.
-std::optional<ImageFormat> OneFileFormat(const std::string& output) {
+std::optional<core::FigureFormat> OneFileFormat(const std::string& output) {
   std::error_code error;
   if (std::filesystem::is_directory(output, error)) return std::nullopt;
   std::string extension = ui::UpperCase(std::filesystem::path(output).extension().string());
-  if (extension == ".PDF") return ImageFormat::kPdf;
-  if (extension == ".PNG") return ImageFormat::kPng;
-  if (extension == ".SVG") return ImageFormat::kSvg;
+  if (extension == ".PDF") return core::FigureFormat::kPdf;
+  if (extension == ".PNG") return core::FigureFormat::kPng;
+  if (extension == ".SVG") return core::FigureFormat::kSvg;
   return std::nullopt;
 }
 
@@ -367,7 +400,7 @@ int Misused(const RunContext& context, const std::string& message) {
 }
 
 // render -o PAGE.pdf: the one page of the one input as that file.
-int RenderOneFile(const BatchOptions& options, const RunContext& context, ImageFormat format,
+int RenderOneFile(const BatchOptions& options, const RunContext& context, core::FigureFormat format,
                   const ui::Font& font) {
   const std::string shown = ui::Printable(options.output);
   const std::string several = "render -o " + shown +
@@ -375,7 +408,7 @@ int RenderOneFile(const BatchOptions& options, const RunContext& context, ImageF
                               "PDF with rk77-batch report";
   if (options.formatGiven && options.format != format)
     return Misused(context, "--format does not match the file " + shown);
-  if (format == ImageFormat::kSvg && options.style != PageStyle::kReport)
+  if (format == core::FigureFormat::kSvg && options.style != PageStyle::kReport)
     return Misused(context, "an SVG is the report figure: " + shown + " needs --style report");
   if (options.files.size() != 1) return Misused(context, several);
   LoadedInput loaded = LoadInput(ParseInputName(options.files.front()), false);
@@ -396,7 +429,7 @@ int RenderOneFile(const BatchOptions& options, const RunContext& context, ImageF
 
 int RunRender(const BatchOptions& options, const RunContext& context) {
   if (options.history.figure) return RunHistoryFigures(options, context);
-  std::optional<ImageFormat> oneFile = OneFileFormat(options.output);
+  std::optional<core::FigureFormat> oneFile = OneFileFormat(options.output);
   if (oneFile) {
     auto loaded = ui::LoadPsfFont(context.fontPath);
     if (auto* why = std::get_if<std::string>(&loaded)) return Complain(context, *why);
@@ -410,7 +443,8 @@ int RunRender(const BatchOptions& options, const RunContext& context) {
     return Complain(context, *why);
   }
   const ui::Font& font = std::get<ui::Font>(loaded);
-  RenderSetup setup{&options, &font, &context.parameters, options.output};
+  PictureNames names = PlanPictureNames(options.files);
+  RenderSetup setup{&options, &font, &context.parameters, options.output, &names};
   Output output(context.out, nullptr);
   int status = RunOverInputs(options, context, output, {},
                              [&](const InputName& input) { return RenderOf(input, setup); });
@@ -465,7 +499,7 @@ int RunNic(const BatchOptions& options, const RunContext& context) {
   criteria::NicResult nic = criteria::ComputeNic(first, second, core::kFalse);
   // The --method ratings of the difference, send - receive, of the flat levels.
   const MethodList& methods = options.methods;
-  std::vector<criteria::MethodFigures> figures =
+  std::vector<criteria::Rating> figures =
       RateWith(methods, first, criteria::DifferenceOf(SpectrumFor(*send), SpectrumFor(*receive)));
 
   std::string text;
@@ -516,9 +550,8 @@ int RunNic(const BatchOptions& options, const RunContext& context) {
     reports::NicTableData data{first, second, nic.resultCurve, info, nic.nicDelta};
     for (const std::string& line : reports::NicTableLines(data)) text += line + "\n";
   }
-  if (std::fwrite(text.data(), 1, text.size(), context.out) != text.size() ||
-      std::fflush(context.out) != 0)
-    return Complain(context, "cannot write the standard output");
+  // A failed write is said when the run ends (FinishOutput).
+  std::fwrite(text.data(), 1, text.size(), context.out);
   return kExitDone;
 }
 
@@ -533,10 +566,7 @@ void KeepFreedMemory() {
 #endif
 }
 
-}  // namespace
-
-int RunBatch(BatchOptions options, const RunContext& context) {
-  KeepFreedMemory();
+int RunCommand(BatchOptions options, const RunContext& context) {
   // A folder means the files in it; nic takes two curves, never a folder's files.
   if (options.command != Command::kNic && !FoldersAsTheyGo(options.command))
     options.files = input::ExpandFolders(std::move(options.files));
@@ -559,6 +589,23 @@ int RunBatch(BatchOptions options, const RunContext& context) {
       return RunHistory(options, context);
   }
   return kExitUsage;
+}
+
+}  // namespace
+
+int RunBatch(BatchOptions options, const RunContext& context) {
+  KeepFreedMemory();
+  return FinishOutput(context.out, context.err, RunCommand(std::move(options), context));
+}
+
+int FinishOutput(std::FILE* out, std::FILE* err, int status) {
+  errno = 0;
+  if (std::fflush(out) == 0 && !std::ferror(out)) return status;
+  // A write that failed earlier may have left nothing for the flush to fail on, and
+  // then no reason to give.
+  std::string reason = errno != 0 ? std::string(" (") + std::strerror(errno) + ")" : "";
+  std::fprintf(err, "rk77-batch: cannot write the standard output%s\n", reason.c_str());
+  return status == kExitDone ? kExitSomeRefused : status;
 }
 
 }  // namespace batch

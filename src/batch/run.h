@@ -24,4 +24,8 @@ struct RunContext {
 // Runs the command; the exit status.
 int RunBatch(BatchOptions options, const RunContext& context);
 
+// Writes out what `out` holds at the end of a run; when it cannot take it all, says so
+// on `err` with the reason and makes a successful `status` 1.
+int FinishOutput(std::FILE* out, std::FILE* err, int status);
+
 }  // namespace batch

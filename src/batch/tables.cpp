@@ -122,10 +122,14 @@ std::string CapturedIso(std::string_view captured) {
   constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (month < 1 || month > 12 || hour > 23 || minute > 59 || second > 59) return {};
   if (day < 1 || day > kDays[month - 1] + (month == 2 && leap ? 1 : 0)) return {};
-  char iso[32];
-  std::snprintf(iso, sizeof iso, "%04d-%02d-%02dT%02d:%02d:%02d", year, month, day, hour, minute,
-                second);
-  return iso;
+  // Built from digits rather than by snprintf, whose length warning cannot see that
+  // every field was range-checked above.
+  auto digits = [](int value, size_t width) {
+    std::string number = std::to_string(value);
+    return std::string(width > number.size() ? width - number.size() : 0, '0') + number;
+  };
+  return digits(year, 4) + "-" + digits(month, 2) + "-" + digits(day, 2) + "T" + digits(hour, 2) +
+         ":" + digits(minute, 2) + ":" + digits(second, 2);
 }
 
 std::string InfoHeader() {

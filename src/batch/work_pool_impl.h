@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -16,14 +17,14 @@ template <typename Result>
 void RunInOrder(size_t count, int workers, const std::function<Result(size_t)>& work,
                 const std::function<void(size_t, Result&)>& deliver,
                 const std::function<void()>& tick) {
-  if (workers <= 1) {
+  auto workHere = [&] {
     for (size_t i = 0; i < count; ++i) {
       Result result = work(i);
       deliver(i, result);
       if (tick) tick();
     }
-    return;
-  }
+  };
+  if (workers <= 1) return workHere();
   // The inputs delivered + 0 .. delivered + window - 1 may be worked on; each has its
   // slot in a ring, where its result waits to be handed back. A worker takes the next
   // input by counting it off, works on it once it is inside the window and publishes
@@ -102,9 +103,15 @@ void RunInOrder(size_t count, int workers, const std::function<Result(size_t)>& 
       if (i == delivered.load() && !delivering.exchange(true)) handBack();
     }
   };
+  // A process may be refused threads (a limit on the user's processes, no memory for a
+  // stack): the run goes on with the workers that started, or on this thread alone.
   std::vector<std::thread> threads;
   threads.reserve(static_cast<size_t>(workers));
-  for (int i = 0; i < workers; ++i) threads.emplace_back(worker);
+  try {
+    for (int i = 0; i < workers; ++i) threads.emplace_back(worker);
+  } catch (const std::system_error&) {
+  }
+  if (threads.empty()) return workHere();
 
   {
     std::unique_lock lock(mutex);

@@ -67,8 +67,24 @@ struct ProgramState {
   int16_t selectedIndex = 0;
   int16_t selectionOk = 0;
   std::string lastKey;  // one character, or a zero byte and the scan code; empty after a click
+  // A key that ended a graph page and is meant for the menu bar (Alt+letter, F10, F1):
+  // the command loop hands it to the bar. 0 for none.
+  int menuKeyFromPage = 0;
+  // The last file chooser's pick was refused before it was read (not a file of the
+  // kind asked for, or of a size no such file has); the graph was left as it was.
+  bool pickRefused = false;
+  // A hand-entered or edited curve, comments or labels are not yet in a graph file:
+  // closing the window asks first.
+  bool unsavedGraph = false;
+  // The program waits at the menu bar or on a graph page, with no window of a command
+  // open: a question can be asked there. A close asked for elsewhere waits for it.
+  bool atRest = false;
+  bool closePending = false;
   std::array<std::string, kNameListSize> nameList;
   ui::ScreenArea menuBarSaveArea;
+  // The graph page as it was last painted, before anything was written over it: what
+  // Print Plot prints. Empty until a page is painted.
+  ui::ScreenArea pagePicture;
 
   // Plot state shared by the graph page, the curve arithmetic, the ratings and the tables.
   int16_t negativeDifference = 0;

@@ -1,6 +1,8 @@
 #include "criteria/band_spectrum.h"
 
+#include <charconv>
 #include <cstdio>
+#include <cstdlib>
 
 #include "curves/weighting.h"
 
@@ -30,6 +32,24 @@ float OctaveCentre(int j) {
   return thirdCentres[static_cast<size_t>(ThirdOfOctave(j))];
 }
 
+namespace {
+
+// IEC 61672-1 at 10, 12.5, 16 and 20 Hz, below the analyzer's first band.
+constexpr float kAWeightingBelow25[] = {-70.4f, -63.4f, -56.7f, -50.5f};
+constexpr float kCWeightingBelow25[] = {-14.3f, -11.2f, -8.5f, -6.2f};
+
+}  // namespace
+
+float AWeightingOfThird(int third) {
+  if (third < ThirdOfBand(1)) return kAWeightingBelow25[third];
+  return curves::aWeightingTable[static_cast<size_t>(third - ThirdOfBand(1) + 1)];
+}
+
+float CWeightingOfThird(int third) {
+  if (third < ThirdOfBand(1)) return kCWeightingBelow25[third];
+  return curves::cWeightingTable[static_cast<size_t>(third - ThirdOfBand(1) + 1)];
+}
+
 BandSpectrum SpectrumOfCurve(const core::CurveSlot& slot) {
   core::CurveSlot flat = slot;
   flat.header.active = core::kTrue;  // the conversion skips an inactive slot
@@ -52,17 +72,13 @@ BandSpectrum SpectrumOfLevels(const std::array<float, kThirdCount>& levels, bool
                               std::string_view weighting) {
   BandSpectrum spectrum;
   spectrum.width = octave ? BandWidth::kOctave : BandWidth::kThird;
-  const std::array<float, core::kBandCount + 1>* table = nullptr;
-  if (weighting == "A-wt") table = &curves::aWeightingTable;
-  if (weighting == "C-wt") table = &curves::cWeightingTable;
+  float (*correction)(int) = nullptr;
+  if (weighting == "A-wt") correction = AWeightingOfThird;
+  if (weighting == "C-wt") correction = CWeightingOfThird;
   for (int i = 0; i < kThirdCount; ++i) {
     const float level = levels[static_cast<size_t>(i)];
     if (level != level) continue;
-    if (!table) {
-      spectrum.set(i, level);
-    } else if (i >= ThirdOfBand(1)) {
-      spectrum.set(i, level - (*table)[static_cast<size_t>(i - ThirdOfBand(1) + 1)]);
-    }
+    spectrum.set(i, correction ? level - correction(i) : level);
   }
   return spectrum;
 }
@@ -123,6 +139,47 @@ double EnergySum(const float* levels, int count) {
   double sum = 0;
   for (int i = 0; i < count; ++i) sum += Energy(levels[i]);
   return 10.0 * std::log10(sum);
+}
+
+long long HundredthsOf(float level) {
+  // The shortest fixed-point form, such as "-30.95" or "0.0001"; a float within
+  // +-1e38 needs at most 39 digits before the point and 45 after it.
+  char text[96];
+  auto [end, error] = std::to_chars(text, text + sizeof text, level, std::chars_format::fixed);
+  if (error != std::errc()) return std::llround(static_cast<double>(level) * 100.0);
+  *end = '\0';
+  const char* p = text;
+  const bool negative = *p == '-';
+  if (negative) ++p;
+  long long whole = 0;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    if (whole > 1'000'000'000'000LL) return std::llround(static_cast<double>(level) * 100.0);
+    whole = whole * 10 + (*p - '0');
+  }
+  int digits[3] = {0, 0, 0};
+  if (*p == '.') {
+    ++p;
+    for (int k = 0; k < 3 && *p >= '0' && *p <= '9'; ++k, ++p) digits[k] = *p - '0';
+  }
+  long long hundredths = whole * 100 + digits[0] * 10 + digits[1];
+  if (digits[2] >= 5) ++hundredths;  // the third decimal decides; a half goes up
+  return negative ? -hundredths : hundredths;
+}
+
+long long RoundHalfEven(long long num, long long den) {
+  long long quotient = num / den, remainder = num % den;
+  if (remainder < 0) {
+    remainder += den;
+    --quotient;
+  }
+  // quotient <= num / den < quotient + 1; remainder / den is the part above quotient.
+  if (2 * remainder > den || (2 * remainder == den && quotient % 2 != 0)) ++quotient;
+  return quotient;
+}
+
+long long RoundHalfAway(long long num, long long den) {
+  const long long magnitude = (std::llabs(num) * 2 + den) / (2 * den);
+  return num < 0 ? -magnitude : magnitude;
 }
 
 }  // namespace criteria

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
@@ -77,6 +78,11 @@ BandSpectrum SpectrumOfCurve(const core::CurveSlot& slot);
 BandSpectrum SpectrumOfLevels(const std::array<float, kThirdCount>& levels, bool octave,
                               std::string_view weighting);
 
+// The A and C corrections of IEC 61672-1 at the nominal centre of a third (index 0 = 10 Hz
+// .. 33 = 20 kHz), to 0.1 dB; from 25 Hz up they are the program's own tables.
+float AWeightingOfThird(int third);
+float CWeightingOfThird(int third);
+
 // send - receive in each band both hold; the difference of an octave and a 1/3-octave
 // spectrum is empty.
 BandSpectrum DifferenceOf(const BandSpectrum& send, const BandSpectrum& receive);
@@ -116,5 +122,19 @@ inline double Energy(double level) {
 
 // 10 lg of the sum of 10^(L/10).
 double EnergySum(const float* levels, int count);
+
+// --- exact decimals ---
+// Levels are held in single precision, which cannot hold 30.95 or 45.35 exactly; the
+// methods round and compare them as the decimals they were written as.
+
+// A level in hundredths of a dB: the shortest decimal that reads back as the same
+// single-precision value, rounded to 0.01 dB with halves away from zero (30.95f gives
+// 3095, though the value held lies a little below 30.95).
+long long HundredthsOf(float level);
+
+// num / den rounded to a whole number (den > 0): halves to the even neighbour, or
+// halves away from zero.
+long long RoundHalfEven(long long num, long long den);
+long long RoundHalfAway(long long num, long long den);
 
 }  // namespace criteria

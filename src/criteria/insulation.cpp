@@ -37,9 +37,9 @@ constexpr int kPink50to5000[] = {-41, -37, -34, -30, -27, -24, -22, -20, -18, -1
 constexpr int kTraffic50to5000[] = {-25, -23, -21, -20, -20, -18, -16, -15, -14, -13, -12,
                                     -11, -9,  -8,  -9,  -10, -11, -13, -15, -16, -18};
 
-// The level in tenths of a dB.
+// The level in tenths of a dB, as its decimal reads (45.35 is 45.4).
 int Tenths(float level) {
-  return static_cast<int>(std::lround(static_cast<double>(level) * 10.0));
+  return static_cast<int>(RoundHalfAway(HundredthsOf(level), 10));
 }
 
 int DeviationSum(std::span<const int> tenths, std::span<const int> reference, int shift) {
@@ -161,7 +161,9 @@ TransmissionClass RateStc(const BandSpectrum& spectrum) {
   NoteMissingThirds(spectrum, k125Hz, k4000Hz, result.missing);
   if (!result.rated()) return result;
   int tl[16];
-  for (int i = 0; i < 16; ++i) tl[i] = static_cast<int>(std::lround(spectrum.at(k125Hz + i)));
+  // Each TL taken to whole dB first, halves up (27.5 is 28), as its decimal reads.
+  for (int i = 0; i < 16; ++i)
+    tl[i] = static_cast<int>(RoundHalfAway(HundredthsOf(spectrum.at(k125Hz + i)), 100));
   auto fits = [&](int position, int* sum, int* worst) {
     *sum = 0;
     *worst = 0;

@@ -19,6 +19,7 @@ namespace criteria {
 struct ReferenceCurve {
   std::array<float, 9> levels;  // NC curves use the first 8
   std::string_view name;
+  int value = 0;  // the number of the name: 40 for "NC-40"
 };
 
 struct CriteriaFamily {
@@ -35,6 +36,10 @@ std::optional<CriteriaFamily> FamilyOf(int mode);
 // "NC----", "NR---" when no curve fits; empty for a mode without a family. Only the
 // octave-centre bands count, each level as held (an empty band counts as 0 dB).
 std::string RateCriteria(int mode, const core::BandLevels& levels);
+
+// The reference curve that rating names; nullptr when no curve fits or the mode has
+// no family.
+const ReferenceCurve* FittedCurve(int mode, const core::BandLevels& levels);
 
 struct CriteriaScale {
   int scaleTop = 80;

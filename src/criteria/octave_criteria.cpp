@@ -19,6 +19,7 @@ OctaveCriteriaRating RateCriteriaOnOctaves(int mode, const BandSpectrum& spectru
   for (int j = first; j <= last; ++j)
     levels[static_cast<size_t>(3 * j - 1)] = octaves[static_cast<size_t>(j)];
   result.rating = std::string(ui::Trim(RateCriteria(mode, levels)));
+  if (const ReferenceCurve* curve = FittedCurve(mode, levels)) result.value = curve->value;
   return result;
 }
 

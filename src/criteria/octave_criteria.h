@@ -3,6 +3,7 @@
 // 1/3-octave curve each octave is the energy sum of its three thirds, where the
 // classic ratings of the graph page read the centre third alone.
 
+#include <optional>
 #include <string>
 
 #include "criteria/band_spectrum.h"
@@ -10,7 +11,8 @@
 namespace criteria {
 
 struct OctaveCriteriaRating {
-  std::string rating;  // "NC-45", or "NC----" when no curve fits; empty when not rated
+  std::string rating;        // "NC-45", or "NC----" when no curve fits; empty when not rated
+  std::optional<int> value;  // 45 of "NC-45"; none when no curve fits
   MissingBands missing;
   bool rated() const { return missing.empty(); }
 };

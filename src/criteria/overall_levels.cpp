@@ -1,17 +1,15 @@
 #include "criteria/overall_levels.h"
 
-#include "curves/weighting.h"
-
 namespace criteria {
 namespace {
 
-// The energy factors of the A and C corrections, band 1 .. 30.
+// The energy factors of the A and C corrections, by third index.
 struct WeightingFactors {
-  std::array<double, core::kBandCount + 1> a{}, c{};
+  std::array<double, kThirdCount> a{}, c{};
   WeightingFactors() {
-    for (int band = 1; band <= core::kBandCount; ++band) {
-      a[static_cast<size_t>(band)] = Energy(curves::aWeightingTable[static_cast<size_t>(band)]);
-      c[static_cast<size_t>(band)] = Energy(curves::cWeightingTable[static_cast<size_t>(band)]);
+    for (int third = 0; third < kThirdCount; ++third) {
+      a[static_cast<size_t>(third)] = Energy(AWeightingOfThird(third));
+      c[static_cast<size_t>(third)] = Energy(CWeightingOfThird(third));
     }
   }
 };
@@ -23,17 +21,17 @@ OverallLevels LevelsOf(const BandSpectrum& spectrum) {
   OverallLevels result;
   const bool octave = spectrum.width == BandWidth::kOctave;
   double z = 0, a = 0, c = 0;
-  for (int band = 1; band <= core::kBandCount; ++band) {
-    if (octave && !core::IsOctaveBand(band)) continue;
-    const int third = ThirdOfBand(band);
+  for (int third = 0; third < kThirdCount; ++third) {
+    if (octave && (third - 2) % 3 != 0) continue;
     if (!spectrum.has(third)) {
-      result.missing.add(thirdCentres[static_cast<size_t>(third)]);
+      if (third >= ThirdOfBand(1)) result.missing.add(thirdCentres[static_cast<size_t>(third)]);
       continue;
     }
     const double energy = Energy(spectrum.at(third));
     z += energy;
-    a += energy * factors.a[static_cast<size_t>(band)];
-    c += energy * factors.c[static_cast<size_t>(band)];
+    a += energy * factors.a[static_cast<size_t>(third)];
+    c += energy * factors.c[static_cast<size_t>(third)];
+    ++result.bands;
   }
   if (!result.rated()) return result;
   result.lz = 10.0 * std::log10(z);

@@ -1,6 +1,7 @@
 #include "criteria/room_noise.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace criteria {
 
@@ -24,19 +25,38 @@ namespace {
 
 constexpr int kLowestNc = 15;
 constexpr int kHighestNc = 70;
-constexpr int kSilFirst = 5;  // 500 Hz
-constexpr int kSilLast = 8;   // 4 kHz
-constexpr float kRcLowFloor = 55;
-constexpr int kLastRumbleOctave = 5;  // 500 Hz; the hiss octaves follow
-constexpr double kRumbleTolerance = 5;
-constexpr double kHissTolerance = 3;
+constexpr int kFirstNcOctave = 1;  // 31.5 Hz; 16 Hz joins when there
+constexpr int kSilFirst = 5;       // 500 Hz
+constexpr int kSilLast = 8;        // 4 kHz
+constexpr int kRcLowFloor = 55;
+// The tag looks at every octave at or below 500 Hz and at or above 1 kHz that the
+// data has.
+constexpr int kFirstRumbleOctave = 0;     // 16 Hz
+constexpr int kLastRumbleOctave = 5;      // 500 Hz
+constexpr int kFirstHissOctave = 6;       // 1 kHz
+constexpr int kLastHissOctave = 9;        // 8 kHz
+constexpr double kRumbleTolerance = 500;  // hundredths of a dB
+constexpr double kHissTolerance = 300;
+
+// The level of curve NC-n in octave j in hundredths of a dB: exact, since the table
+// holds whole dB and a step of 1 is a fifth of a step of 5.
+long long NcCurveHundredths(int n, int j) {
+  n = std::clamp(n, kLowestNc, kHighestNc);
+  const int row = (n - kLowestNc) / 5;
+  const int step = (n - kLowestNc) % 5;
+  const long long low =
+      static_cast<long long>(ncCurves2019[static_cast<size_t>(row)][static_cast<size_t>(j)]);
+  if (step == 0) return low * 100;
+  const long long high =
+      static_cast<long long>(ncCurves2019[static_cast<size_t>(row + 1)][static_cast<size_t>(j)]);
+  return low * 100 + (high - low) * 20 * step;
+}
 
 // The lowest whole NC whose curve octave j's level does not exceed; kHighestNc + 1
 // when it exceeds NC-70.
-int LowestNcNotExceeded(float level, int j) {
-  for (int n = kLowestNc; n <= kHighestNc; ++n) {
-    if (!(level > NcCurveLevel(n, j))) return n;
-  }
+int LowestNcNotExceeded(double level, int j) {
+  for (int n = kLowestNc; n <= kHighestNc; ++n)
+    if (level <= static_cast<double>(NcCurveHundredths(n, j))) return n;
   return kHighestNc + 1;
 }
 
@@ -46,45 +66,85 @@ double EnergyMean(const double* deviations, int count) {
   return 10.0 * std::log10(sum / count);
 }
 
+bool Has(const OctaveLevels& octaves, int j) {
+  return octaves[static_cast<size_t>(j)] == octaves[static_cast<size_t>(j)];
+}
+
+// The octave levels in hundredths of a dB. An octave the data gave is the decimal it
+// was written as (a whole number of hundredths), so means of them tie exactly where the
+// decimals do; an octave summed from thirds is no decimal and is taken as it is.
+void OctaveHundredths(const BandSpectrum& spectrum, const OctaveLevels& octaves,
+                      double (&level)[kRoomOctaves]) {
+  for (int j = 0; j < kRoomOctaves; ++j) {
+    const float octave = octaves[static_cast<size_t>(j)];
+    if (!Has(octaves, j)) {
+      level[j] = 0;
+    } else if (spectrum.width == BandWidth::kOctave) {
+      level[j] = static_cast<double>(HundredthsOf(octave));
+    } else {
+      level[j] = static_cast<double>(octave) * 100.0;
+    }
+  }
+}
+
+// x / den rounded to a whole number: a whole x (a sum of decimals) ties exactly and
+// goes by `halves`; any other x cannot tie.
+long long RoundedQuotient(double x, long long den, long long (*halves)(long long, long long)) {
+  if (x == std::floor(x) && std::fabs(x) < 9e15) return halves(static_cast<long long>(x), den);
+  return static_cast<long long>(std::floor(x / static_cast<double>(den) + 0.5));
+}
+
 }  // namespace
 
+std::string_view RangeText(RatingRange range) {
+  switch (range) {
+    case RatingRange::kBelow:
+      return "below";
+    case RatingRange::kAbove:
+      return "above";
+    case RatingRange::kWithin:
+      break;
+  }
+  return "";
+}
+
 float NcCurveLevel(int n, int j) {
-  n = std::clamp(n, kLowestNc, kHighestNc);
-  const int row = (n - kLowestNc) / 5;
-  const int step = (n - kLowestNc) % 5;
-  const float low = ncCurves2019[static_cast<size_t>(row)][static_cast<size_t>(j)];
-  if (step == 0) return low;
-  const float high = ncCurves2019[static_cast<size_t>(row + 1)][static_cast<size_t>(j)];
-  return low + (high - low) * static_cast<float>(step) / 5.0f;
+  return static_cast<float>(NcCurveHundredths(n, j)) / 100.0f;
 }
 
 Nc2019Rating RateNc2019(const BandSpectrum& spectrum) {
   Nc2019Rating result;
   const OctaveLevels octaves = OctavesOf(spectrum);
-  NoteMissingOctaves(octaves, 0, kRoomOctaves - 1, result.missing);
+  NoteMissingOctaves(octaves, kFirstNcOctave, kRoomOctaves - 1, result.missing);
+  result.without16Hz = !Has(octaves, 0);
+  double level[kRoomOctaves];
+  OctaveHundredths(spectrum, octaves, level);
   bool silBands = true;
-  double silSum = 0;
+  double silSum = 0;  // hundredths of a dB
   for (int j = kSilFirst; j <= kSilLast; ++j) {
-    float level = octaves[static_cast<size_t>(j)];
-    if (level != level) silBands = false;
-    silSum += level;
+    silBands = silBands && Has(octaves, j);
+    silSum += level[j];
   }
   if (silBands) {
     result.silKnown = true;
-    result.sil = silSum / 4;
+    result.sil = silSum / 400.0;
   }
   if (!result.rated()) return result;
+  const int first = result.without16Hz ? kFirstNcOctave : 0;
 
   // Tangency: the lowest whole curve no band exceeds. The band needing the highest
   // curve governs, read between the curves where two bands need the same whole one
   // (the lowest band on a tie); above NC-70 the band furthest over that curve governs.
-  int tangency = kLowestNc, governing = 0;
-  double highest = -1e300, furthestOver = -1e300;
-  for (int j = 0; j < kRoomOctaves; ++j) {
-    const float level = octaves[static_cast<size_t>(j)];
-    const int n = LowestNcNotExceeded(level, j);
+  int tangency = kLowestNc, governing = first;
+  bool reachesLowest = false;
+  double highest = -1e300;
+  double furthestOver = 0;
+  for (int j = first; j < kRoomOctaves; ++j) {
+    reachesLowest =
+        reachesLowest || level[j] >= static_cast<double>(NcCurveHundredths(kLowestNc, j));
+    const int n = LowestNcNotExceeded(level[j], j);
     if (n > kHighestNc) {
-      const double over = level - NcCurveLevel(kHighestNc, j);
+      const double over = level[j] - static_cast<double>(NcCurveHundredths(kHighestNc, j));
       if (tangency <= kHighestNc || over > furthestOver) governing = j;
       furthestOver = std::max(furthestOver, over);
       tangency = n;
@@ -92,10 +152,10 @@ Nc2019Rating RateNc2019(const BandSpectrum& spectrum) {
     }
     if (tangency > kHighestNc) continue;
     tangency = std::max(tangency, n);
-    const double below = NcCurveLevel(std::max(n - 1, kLowestNc), j);
-    const double at = NcCurveLevel(n == kLowestNc ? kLowestNc + 1 : n, j);
+    const double below = static_cast<double>(NcCurveHundredths(std::max(n - 1, kLowestNc), j));
+    const double at = static_cast<double>(NcCurveHundredths(n == kLowestNc ? kLowestNc + 1 : n, j));
     const double base = n == kLowestNc ? kLowestNc : n - 1;
-    const double between = at > below ? base + (level - below) / (at - below) : n;
+    const double between = at > below ? base + (level[j] - below) / (at - below) : n;
     if (between > highest) {
       highest = between;
       governing = j;
@@ -103,22 +163,29 @@ Nc2019Rating RateNc2019(const BandSpectrum& spectrum) {
   }
   if (tangency > kHighestNc) {
     result.rating = ">NC-70";
+    result.range = RatingRange::kAbove;
     result.bandHz = OctaveCentre(governing);
     return result;
   }
 
-  const double silWhole = std::nearbyint(result.sil);
+  const long long silWhole = RoundedQuotient(silSum, 400, RoundHalfEven);
   if (silWhole >= kLowestNc && silWhole <= kHighestNc) {
     const int n = static_cast<int>(silWhole);
     bool exceeded = false;
-    for (int j = 0; j < kRoomOctaves; ++j)
-      if (octaves[static_cast<size_t>(j)] > NcCurveLevel(n, j)) exceeded = true;
+    for (int j = first; j < kRoomOctaves; ++j)
+      if (level[j] > static_cast<double>(NcCurveHundredths(n, j))) exceeded = true;
     if (!exceeded) {
       result.nc = n;
       result.bySil = true;
       result.rating = "NC-" + std::to_string(n);
       return result;
     }
+  }
+  if (!reachesLowest) {
+    // Every band lies under NC-15 and the SIL is below 15: the table ends there.
+    result.rating = "<NC-15";
+    result.range = RatingRange::kBelow;
+    return result;
   }
   result.nc = tangency;
   result.bandHz = OctaveCentre(governing);
@@ -127,7 +194,7 @@ Nc2019Rating RateNc2019(const BandSpectrum& spectrum) {
 }
 
 float RcCurveLevel(int n, int j) {
-  if (j <= 1) return std::max(kRcLowFloor, static_cast<float>(n + 25));
+  if (j <= 1) return static_cast<float>(std::max(kRcLowFloor, n + 25));
   return static_cast<float>(n + 5 * (6 - j));
 }
 
@@ -137,31 +204,42 @@ RcRating RateRc(const BandSpectrum& spectrum) {
   NoteMissingOctaves(octaves, 1, 8, result.missing);
   if (!result.rated()) return result;
 
-  result.lmf = (static_cast<double>(octaves[5]) + octaves[6] + octaves[7]) / 3;
+  double level[kRoomOctaves];
+  OctaveHundredths(spectrum, octaves, level);
+  const double midSum = level[5] + level[6] + level[7];  // hundredths
+  result.lmf = midSum / 300.0;
   // An absurd mean (the levels are held to +-500 dB) cannot overflow an int.
-  result.rc = static_cast<int>(std::nearbyint(result.lmf));
+  result.rc = static_cast<int>(RoundedQuotient(midSum, 300, RoundHalfEven));
+  double over[kRoomOctaves];  // hundredths of a dB over curve RC
   double deviation[kRoomOctaves];
-  for (int j = 0; j < kRoomOctaves; ++j)
-    deviation[j] =
-        static_cast<double>(octaves[static_cast<size_t>(j)]) - RcCurveLevel(result.rc, j);
+  for (int j = 0; j < kRoomOctaves; ++j) {
+    over[j] = level[j] - static_cast<double>(RcCurveLevel(result.rc, j)) * 100.0;
+    deviation[j] = over[j] / 100.0;
+  }
 
-  const bool has16 = octaves[0] == octaves[0];
+  const bool has16 = Has(octaves, 0);
   result.lf = has16 ? EnergyMean(&deviation[0], 3) : EnergyMean(&deviation[1], 2);
   result.mf = EnergyMean(&deviation[3], 3);
   result.hf = EnergyMean(&deviation[6], 3);
   const double top = std::max({result.lf, result.mf, result.hf});
   result.qai = top - std::min({result.lf, result.mf, result.hf});
 
-  // A band the data lacks (16 Hz, 8 kHz) has a NaN deviation and exceeds nothing.
   bool rumble = false, hiss = false;
-  for (int j = 0; j < kRoomOctaves; ++j) {
-    if (j <= kLastRumbleOctave)
-      rumble = rumble || deviation[j] > kRumbleTolerance;
-    else
-      hiss = hiss || deviation[j] > kHissTolerance;
-  }
+  for (int j = kFirstRumbleOctave; j <= kLastRumbleOctave; ++j)
+    rumble = rumble || (Has(octaves, j) && over[j] > kRumbleTolerance);
+  for (int j = kFirstHissOctave; j <= kLastHissOctave; ++j)
+    hiss = hiss || (Has(octaves, j) && over[j] > kHissTolerance);
   result.quality = rumble && hiss ? "RH" : rumble ? "R" : hiss ? "H" : "N";
-  result.rating = "RC-" + std::to_string(result.rc) + "(" + std::string(result.quality) + ")";
+  const std::string quality = "(" + std::string(result.quality) + ")";
+  if (result.rc < kLowestRc) {
+    result.range = RatingRange::kBelow;
+    result.rating = "<RC-" + std::to_string(kLowestRc) + quality;
+  } else if (result.rc > kHighestRc) {
+    result.range = RatingRange::kAbove;
+    result.rating = ">RC-" + std::to_string(kHighestRc) + quality;
+  } else {
+    result.rating = "RC-" + std::to_string(result.rc) + quality;
+  }
   return result;
 }
 

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "curves/memory_record.h"
 
@@ -41,6 +43,12 @@ std::optional<MemoryRecord> MemoryOfMemoryFile(std::span<const uint8_t> file);
 std::optional<MemoryRecord> MemoryOfBank(std::span<const uint8_t> file, int memory);
 std::optional<int16_t> FrameCountOfRecordFile(std::span<const uint8_t> file);
 std::optional<FrameRecord> FrameOfRecordFile(std::span<const uint8_t> file, int frame);
+
+// Why a file a chooser offered cannot be one of the analyzer's files, told from its
+// name and size before a byte of it is decoded: a name of no known kind (a README.MD
+// that "*.m*" matches), or a size no memory file, bank or record file has. Empty when
+// it may be read; graph files and CSV files are left to their own readers.
+std::string ChosenFileProblem(std::string_view name, uint64_t size);
 
 // The bytes of one record read at its place (the window's loaders read exactly these).
 MemoryRecord MemoryOfRecordBytes(std::span<const uint8_t> record);

@@ -1,5 +1,6 @@
 #include "curves/memory_file.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "curves/file_access.h"
 #include "curves/memory_record.h"
 #include "curves/record_file.h"
+#include "platform/dos_files.h"
 #include "ui/toolkit.h"
 
 namespace curves {
@@ -34,12 +36,34 @@ bool ChooseBankMemory(core::ProgramState& state, const std::string& name) {
   return true;
 }
 
+// Why the picked file cannot be read as the file its name says, or empty.
+std::string PickedFileProblem(core::ProgramState& state, const std::string& name) {
+  std::filesystem::path path = platform::ResolveDosPath(state.parameters.dataPrefix() + name);
+  std::error_code error;
+  std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (std::filesystem::is_directory(status)) return name + " is a folder";
+  if (error || !std::filesystem::exists(status)) return {};  // the reader says why
+  if (!std::filesystem::is_regular_file(status)) return name + " is not a regular file";
+  uintmax_t size = std::filesystem::file_size(path, error);
+  if (error) return {};
+  return ChosenFileProblem(name, size);
+}
+
 }  // namespace
 
 void SelectDataFile(core::ProgramState& state, std::string_view mask) {
   state.selectionOk = core::kFalse;
+  state.pickRefused = false;
   std::string name = core::ChooseFile(state, "Select File", mask);
   if (name.empty()) return;
+  // The kind and size are checked before anything is decoded, and the graph stays as
+  // it was: a README.MD is not shown as a curve of 855.7 dB.
+  std::string problem = PickedFileProblem(state, name);
+  if (!problem.empty()) {
+    state.pickRefused = true;
+    core::ShowOkMessage(state, " " + problem + ".~");
+    return;
+  }
   state.selectedFileName = name;
   state.selectionOk = core::kTrue;
   state.selectedIndex = 0;

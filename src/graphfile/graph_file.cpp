@@ -36,6 +36,7 @@ std::string RefusalMessage(std::string_view fileName, const GraphFileError& erro
 void TakeOver(core::ProgramState& state, const GraphFileContents& contents) {
   state.graphInfo = contents.graphInfo;
   state.nicNotes = false;  // the file's notes are kept as saved
+  state.unsavedGraph = false;
   state.firstCurve = contents.firstCurve;
   state.secondCurve = contents.secondCurve;
   int count = std::clamp<int>(contents.graphInfo.labelCount, 0, core::kMaxLabels);
@@ -81,6 +82,7 @@ void SavePlot(core::ProgramState& state) {
       core::ShowOkMessage(state, " Graph File NOT saved.~ " + error + ".~");
     } else {
       core::FileOnDisk saved = core::WhereOnDisk(path);
+      state.unsavedGraph = false;
       core::ShowOkMessage(state, " Graph File " + saved.name + " saved in " + saved.folder + ".");
     }
   }

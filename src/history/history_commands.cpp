@@ -89,9 +89,26 @@ int RunTimeHistory(core::ProgramState& state, const std::string& name, const Rec
   kit.MouseHide();
   kit.ResetWindows();
   kit.console().setTitle("RK77-PC - " + name + " Time History");
+  ui::Console& console = kit.console();
   for (;;) {
     PaintTimeHistory(page, cursor, kit.screen());
-    int key = kit.WaitKeyOrClick();
+    // A click on the plot puts the cursor on the frame under it; the wheel moves it a
+    // frame a notch (towards the user: on to later frames).
+    console.pressInfo(0);
+    console.takeWheel();
+    int key = 0;
+    for (;;) {
+      if ((key = console.takeKey()) != 0) break;
+      if (ui::ButtonInfo press = console.pressInfo(0); press.count > 0) {
+        if (OnTimeHistoryPlot(press.x, press.y)) cursor = page.frameAt(press.x);
+        break;
+      }
+      if (int steps = console.takeWheel(); steps != 0) {
+        cursor -= steps;
+        break;
+      }
+      console.idle();
+    }
     switch (key) {
       case ui::kKeyLeft:
         cursor -= 1;

@@ -2,20 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 #include "core/format_number.h"
-#include "platform/cairo_stream.h"
 
 namespace history {
 namespace {
 
-constexpr const char* kFontFamily = "DejaVu Sans";
+using encode::Align;
+using encode::Rgb;
 
-struct Rgb {
-  double r, g, b;
-};
 constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kGrid{0.82, 0.82, 0.82};
 constexpr Rgb kTrace{0.05, 0.25, 0.65};
@@ -38,8 +34,8 @@ std::string Decibels(double value) {
 
 class Figure {
  public:
-  Figure(cairo_t* cr, HistoryFigureSize size, const TimeHistoryLayout& page)
-      : cr_(cr), s_(Scale(size)), page_(page) {
+  Figure(encode::Pen& pen, HistoryFigureSize size, const TimeHistoryLayout& page)
+      : pen_(pen), s_(Scale(size)), page_(page) {
     left_ = 130 * s_;
     right_ = size.width - 190 * s_;
     top_ = 170 * s_;
@@ -58,31 +54,14 @@ class Figure {
     return bottom_ - (clamped - dbBottom_) / (dbTop_ - dbBottom_) * (bottom_ - top_);
   }
 
-  void colour(Rgb c) { cairo_set_source_rgb(cr_, c.r, c.g, c.b); }
-  void font(double size, bool bold = false) {
-    cairo_select_font_face(cr_, kFontFamily, CAIRO_FONT_SLANT_NORMAL,
-                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr_, size * s_);
-  }
-  // Text at a baseline point; `align` 0 left, 0.5 centred, 1 right.
-  void text(double px, double py, const std::string& utf8, double align = 0) {
-    cairo_text_extents_t extents;
-    cairo_text_extents(cr_, utf8.c_str(), &extents);
-    cairo_move_to(cr_, px - align * extents.x_advance, py);
-    cairo_show_text(cr_, utf8.c_str());
+  void colour(Rgb c) { pen_.colour(c); }
+  void font(double size, bool bold = false) { pen_.font({size * s_, bold}); }
+  void text(double px, double py, const std::string& utf8, Align align = Align::kLeft) {
+    pen_.text({px, py}, utf8, align);
   }
   void line(double x0, double y0, double x1, double y1, double width, double dash = 0) {
-    cairo_set_line_width(cr_, width * s_);
-    if (dash > 0) {
-      double pattern[] = {dash * s_, dash * s_ / 2};
-      cairo_set_dash(cr_, pattern, 2, 0);
-    } else {
-      cairo_set_dash(cr_, nullptr, 0, 0);
-    }
-    cairo_move_to(cr_, x0, y0);
-    cairo_line_to(cr_, x1, y1);
-    cairo_stroke(cr_);
-    cairo_set_dash(cr_, nullptr, 0, 0);
+    pen_.line({x0, y0}, {x1, y1}, width * s_,
+              dash > 0 ? encode::Dash{dash * s_, dash * s_ / 2} : encode::kSolid);
   }
 
   void header(const std::string& fileName) {
@@ -109,7 +88,7 @@ class Figure {
       colour(kGrid);
       line(left_, y(db), right_, y(db), 1);
       colour(kBlack);
-      text(left_ - 12 * s_, y(db) + 5 * s_, std::to_string(db), 1);
+      text(left_ - 12 * s_, y(db) + 5 * s_, std::to_string(db), Align::kRight);
     }
     for (int frame : page_.frameTicks) {
       colour(kGrid);
@@ -117,49 +96,38 @@ class Figure {
       colour(kBlack);
       std::string label =
           interval ? core::ShortDecimalText((frame - 1) * *interval) : std::to_string(frame);
-      text(x(frame), bottom_ + 26 * s_, label, 0.5);
+      text(x(frame), bottom_ + 26 * s_, label, Align::kCentre);
     }
     font(16);
     text((left_ + right_) / 2, bottom_ + 62 * s_, interval ? "Time from the start (s)" : "Frame",
-         0.5);
-    cairo_save(cr_);
-    cairo_translate(cr_, 55 * s_, (top_ + bottom_) / 2);
-    cairo_rotate(cr_, -std::numbers::pi / 2);
-    text(0, 0, "Level (dB)", 0.5);
-    cairo_restore(cr_);
+         Align::kCentre);
+    pen_.uprightText({55 * s_, (top_ + bottom_) / 2}, "Level (dB)", Align::kCentre);
     colour(kBlack);
-    cairo_set_line_width(cr_, 1.5 * s_);
-    cairo_rectangle(cr_, left_, top_, right_ - left_, bottom_ - top_);
-    cairo_stroke(cr_);
+    pen_.frame(plot(), 1.5 * s_);
   }
 
+  // The level trace: a stroke a run of frames with levels.
   void trace() {
-    cairo_save(cr_);
-    cairo_rectangle(cr_, left_, top_, right_ - left_, bottom_ - top_);
-    cairo_clip(cr_);
+    pen_.clip(plot());
     colour(kTrace);
-    cairo_set_line_width(cr_, 1.6 * s_);
-    cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
-    bool drawing = false;
+    std::vector<ui::Point> run;
+    auto stroke = [&] {
+      if (!run.empty()) pen_.polyline(run, 1.6 * s_, encode::kSolid, true);
+      run.clear();
+    };
     for (int frame = page_.range.first; frame <= page_.range.last; ++frame) {
       int32_t level = page_.levelOf(frame);
       if (level == kNoLevel) {
-        if (drawing) cairo_stroke(cr_);
-        drawing = false;
+        stroke();
         continue;
       }
       const double px = x(frame), py = y(level / 10.0);
-      if (!drawing) {
-        cairo_move_to(cr_, px, py);
-        // A lone frame between gaps still shows as a dot.
-        cairo_line_to(cr_, px + 0.01, py);
-        drawing = true;
-      } else {
-        cairo_line_to(cr_, px, py);
-      }
+      run.push_back({px, py});
+      // A lone frame between gaps still shows as a dot.
+      if (run.size() == 1) run.push_back({px + 0.01, py});
     }
-    if (drawing) cairo_stroke(cr_);
-    cairo_restore(cr_);
+    stroke();
+    pen_.unclip();
   }
 
   void levelLines() {
@@ -176,17 +144,17 @@ class Figure {
     for (size_t k = 0; k < lines.size(); ++k) {
       const LevelLine& l = lines[k];
       colour(l.colour);
-      cairo_save(cr_);
-      cairo_rectangle(cr_, left_, top_, right_ - left_, bottom_ - top_);
-      cairo_clip(cr_);
+      pen_.clip(plot());
       line(left_, y(l.level), right_, y(l.level), 2.2, l.dash);
-      cairo_restore(cr_);
+      pen_.unclip();
       text(right_ + 12 * s_, at[k] + 6 * s_, std::string(l.name) + " " + Decibels(l.level));
     }
   }
 
  private:
-  cairo_t* cr_;
+  encode::Box plot() const { return {left_, top_, right_, bottom_}; }
+
+  encode::Pen& pen_;
   double s_;
   const TimeHistoryLayout& page_;
   double left_, right_, top_, bottom_;
@@ -195,48 +163,25 @@ class Figure {
 
 }  // namespace
 
-void PaintHistoryFigure(const TimeHistoryLayout& page, std::optional<double> interval, cairo_t* cr,
-                        HistoryFigureSize size) {
-  cairo_save(cr);
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_paint(cr);
-  Figure figure(cr, size, page);
+void PaintHistoryFigure(const TimeHistoryLayout& page, std::optional<double> interval,
+                        encode::Pen& pen, HistoryFigureSize size) {
+  pen.save();
+  pen.colour({1, 1, 1});
+  pen.fill({0, 0, size.width, size.height});
+  Figure figure(pen, size, page);
   figure.header(page.fileName);
   figure.grid(interval);
   figure.trace();
   figure.levelLines();
-  cairo_restore(cr);
+  pen.restore();
 }
 
-std::string MakeHistoryFigure(const TimeHistoryLayout& page, std::optional<double> interval,
-                              HistoryFigureFormat format, int width, std::string* bytes) {
-  bytes->clear();
-  const int height = width * 3 / 4;
-  HistoryFigureSize size{static_cast<double>(width), static_cast<double>(height)};
-  cairo_surface_t* surface = nullptr;
-  if (format == HistoryFigureFormat::kPng) {
-    surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-  } else {
-    size = {width / 2.0, height / 2.0};  // points
-    surface = platform::VectorSurface(format == HistoryFigureFormat::kSvg, size.width, size.height,
-                                      bytes);
-  }
-  cairo_t* cr = cairo_create(surface);
-  PaintHistoryFigure(page, interval, cr, size);
-  cairo_status_t status = cairo_status(cr);
-  cairo_destroy(cr);
-  if (status == CAIRO_STATUS_SUCCESS && format == HistoryFigureFormat::kPng) {
-    cairo_surface_flush(surface);
-    status = cairo_surface_write_to_png_stream(surface, platform::AppendToString, bytes);
-  }
-  cairo_surface_finish(surface);
-  if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
-  cairo_surface_destroy(surface);
-  if (status != CAIRO_STATUS_SUCCESS) {
-    bytes->clear();
-    return std::string("cannot draw the figure (") + cairo_status_to_string(status) + ")";
-  }
-  return {};
+core::Outcome<std::string> MakeHistoryFigure(const TimeHistoryLayout& page,
+                                             std::optional<double> interval,
+                                             core::FigureFormat format, int width) {
+  return core::WriteFigure(format, width, [&](encode::Pen& pen, double w, double h) {
+    PaintHistoryFigure(page, interval, pen, {w, h});
+  });
 }
 
 }  // namespace history

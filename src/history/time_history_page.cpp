@@ -214,6 +214,10 @@ TimeHistoryLayout LayOutTimeHistory(const RecordSeries& series, FrameRange range
   return page;
 }
 
+bool OnTimeHistoryPlot(int x, int y) {
+  return x >= kPlotLeft && x <= kPlotRight && y >= kPlotTop && y <= kPlotBottom;
+}
+
 void PaintTimeHistory(const TimeHistoryLayout& page, int cursor, ui::Screen& screen) {
   screen.clear();
   screen.setClip({kPlotLeft, kPlotTop, kPlotRight, kPlotBottom});

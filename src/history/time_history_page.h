@@ -45,6 +45,9 @@ struct TimeHistoryLayout {
 TimeHistoryLayout LayOutTimeHistory(const RecordSeries& series, FrameRange range, int band,
                                     const LevelStatistics& statistics, std::string fileName);
 
+// True for a pixel of the screen inside the plot, where a click picks a frame.
+bool OnTimeHistoryPlot(int x, int y);
+
 // The whole page with the cursor on frame `cursor` of the layout's range.
 void PaintTimeHistory(const TimeHistoryLayout& page, int cursor, ui::Screen& screen);
 

@@ -1,266 +1,219 @@
 #include "input/band_csv.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <optional>
+#include <span>
+#include <tuple>
 
-#include "ui/cp437.h"
+#include "input/csv_records.h"
 #include "ui/text.h"
 
 namespace input {
 
-const std::array<std::string_view, kCsvBandCount> csvBandNames = {
-    "10",   "12.5", "16",   "20",    "25",    "31.5",  "40",   "50",   "63",
-    "80",   "100",  "125",  "160",   "200",   "250",   "315",  "400",  "500",
-    "630",  "800",  "1000", "1250",  "1600",  "2000",  "2500", "3150", "4000",
-    "5000", "6300", "8000", "10000", "12500", "16000", "20000"};
-
 namespace {
 
-// A record of more fields than this is refused unread, so a line of separators only
-// cannot fill the memory.
-constexpr size_t kMostFields = 1000;
+// How far the header is looked for.
+constexpr int kHeaderSearchLines = 500;
+constexpr size_t kHeaderSearchBytes = size_t{64} << 10;
 
-constexpr std::array<double, kCsvBandCount> kCentres = {
-    10,   12.5, 16,   20,   25,   31.5, 40,    50,    63,    80,   100,  125,
-    160,  200,  250,  315,  400,  500,  630,   800,   1000,  1250, 1600, 2000,
-    2500, 3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000, 20000};
+constexpr std::string_view kBandColumnHint =
+    "a band column is named by its centre (\"63\", \"1k\", \"31,5 Hz\", \"LZeq 1000Hz\"); "
+    "--csv-header-row N names the header's line";
 
-// --- records (RFC 4180, with the line ends and blank lines spreadsheets write) ---
+constexpr size_t kNone = ~size_t{0};
 
-struct Record {
-  int line = 0;
-  std::vector<std::string> fields;
-  std::string problem;  // set when the record could not be split into fields
-};
-
-bool AtLineEnd(std::string_view text, size_t pos) {
-  return pos < text.size() && (text[pos] == '\n' || text[pos] == '\r');
+std::string_view Field(const CsvRecord& record, size_t column) {
+  return column < record.fields.size() ? std::string_view(record.fields[column])
+                                       : std::string_view();
 }
 
-class RecordReader {
- public:
-  RecordReader(std::string_view text, char separator) : text_(text), separator_(separator) {}
+// --- finding the header ---
 
-  // The next record that is not blank; false at the end of the text.
-  bool next(Record& record) {
-    for (;;) {
-      if (pos_ >= text_.size()) return false;
-      read(record);
-      bool blank = record.problem.empty() &&
-                   std::all_of(record.fields.begin(), record.fields.end(),
-                               [](const std::string& f) { return ui::Trim(f).empty(); });
-      if (!blank) return true;
+// What a record would make as a header.
+struct HeaderScore {
+  int bands = 0;       // fields that name a nominal centre
+  bool label = false;  // a band label ("Band [Hz]") before the first centre
+  size_t labelColumn = kNone;
+  bool longForm = false;  // band_hz and level_db columns
+  int strength() const {
+    if (longForm || bands >= 3 || (label && bands >= 1)) return 2;
+    return bands >= 1 ? 1 : 0;
+  }
+};
+
+HeaderScore ScoreOf(const CsvRecord& record) {
+  HeaderScore score;
+  if (!record.problem.empty()) return score;
+  bool bandHz = false, levelDb = false;
+  for (size_t column = 0; column < record.fields.size(); ++column) {
+    std::string_view name = ui::Trim(record.fields[column]);
+    if (name.empty()) continue;
+    bandHz = bandHz || SameWord(name, "band_hz");
+    levelDb = levelDb || SameWord(name, "level_db");
+    if (std::optional<BandName> band = ParseBandName(name); band && band->index >= 0) {
+      ++score.bands;
+    } else if (score.bands == 0 && score.labelColumn == kNone && !SameWord(name, "band_hz") &&
+               IsBandLabel(name)) {
+      score.label = true;
+      score.labelColumn = column;
     }
   }
+  score.longForm = bandHz || levelDb;  // both, or the one missing is said
+  return score;
+}
 
- private:
-  void endLine() {
-    if (text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n') ++pos_;
-    ++pos_;
-    ++line_;
-  }
+// The band row found, the record above it when it touches it, and the records after
+// it in order (the units row, if any, then data) that the search read already.
+struct Found {
+  char separator = ',';
+  CsvRecord header;
+  std::optional<CsvRecord> above;
+  std::optional<CsvRecord> below;  // the record right under the header
+  bool blankBelow = false;         // blank lines came between them
+  bool tall = false;               // a band label over a column of centres
+  HeaderScore score;
+  size_t resume = 0;  // where the reader goes on after `below`
+};
 
-  // Passes over the rest of a line whose record is refused.
-  void skipLine() {
-    while (pos_ < text_.size() && !AtLineEnd(text_, pos_)) ++pos_;
-    if (pos_ < text_.size()) endLine();
-  }
-
-  void read(Record& record) {
-    record.line = line_;
-    record.fields.clear();  // the capacity is kept for the next record
-    record.problem.clear();
-    for (;;) {
-      if (record.fields.size() == kMostFields) {
-        record.problem = "more than " + std::to_string(kMostFields) + " fields";
-        return skipLine();
-      }
-      std::string& field = record.fields.emplace_back();
-      if (pos_ < text_.size() && text_[pos_] == '"') {
-        ++pos_;
-        for (;;) {
-          size_t quote = text_.find('"', pos_);
-          if (quote == std::string_view::npos) {
-            record.problem = "a quoted field is not closed";
-            pos_ = text_.size();
-            return;
+// The header that `separator` gives: the line named, or the first strong one in the
+// first lines; else the first record if it names a centre (a wide form of few bands).
+std::optional<Found> FindHeader(std::string_view text, char separator, int headerRow) {
+  CsvRecordReader reader(text, separator);
+  CsvRecord record;
+  std::optional<CsvRecord> previous, firstFilled;
+  bool blank = false;
+  while (reader.next(record)) {
+    if (headerRow == 0 && (record.line > kHeaderSearchLines ||
+                           static_cast<size_t>(reader.line()) > kHeaderSearchLines))
+      break;
+    if (record.blank()) {
+      blank = true;
+      previous.reset();
+      continue;
+    }
+    bool take = false;
+    HeaderScore score = ScoreOf(record);
+    bool tall = false;
+    if (headerRow > 0) {
+      take = record.line == headerRow;
+      if (record.line > headerRow) return std::nullopt;
+    } else if (score.strength() == 2) {
+      take = true;
+    } else if (score.label && score.bands == 0) {
+      tall = true;  // a candidate: the centres must come in the label's column below
+    }
+    if (!take && !tall) {
+      if (!firstFilled) firstFilled = record;
+      previous = record;
+      blank = false;
+      continue;
+    }
+    Found found;
+    found.separator = separator;
+    found.header = record;
+    found.above = previous;
+    found.score = score;
+    CsvRecord next;
+    bool blankBelow = false;
+    if (reader.nextFilled(next, &blankBelow)) {
+      found.below = next;
+      found.blankBelow = blankBelow;
+    }
+    if (tall || (headerRow > 0 && score.label && score.bands == 0)) {
+      std::optional<BandName> band;
+      if (found.below) band = ParseBandName(Field(*found.below, score.labelColumn));
+      if (!band || band->index < 0) {
+        if (headerRow > 0) return found;
+        previous = record;
+        if (!firstFilled) firstFilled = record;
+        if (found.below) {
+          // The record after a candidate is looked at as a header too: go on from it.
+          record = *found.below;
+          score = ScoreOf(record);
+          if (score.strength() == 2) {
+            Found again;
+            again.separator = separator;
+            again.header = record;
+            again.above = previous;
+            again.score = score;
+            if (reader.nextFilled(next, &blankBelow)) {
+              again.below = next;
+              again.blankBelow = blankBelow;
+            }
+            again.resume = static_cast<size_t>(reader.line());
+            return again;
           }
-          std::string_view part = text_.substr(pos_, quote - pos_);
-          line_ += static_cast<int>(std::count(part.begin(), part.end(), '\n'));
-          field.append(part);
-          pos_ = quote + 1;
-          if (pos_ < text_.size() && text_[pos_] == '"') {
-            field += '"';
-            ++pos_;
-            continue;
-          }
-          break;
+          previous = record;
         }
-        while (pos_ < text_.size() && text_[pos_] == ' ') ++pos_;
-        if (pos_ < text_.size() && text_[pos_] != separator_ && !AtLineEnd(text_, pos_)) {
-          record.problem =
-              "text after the closing quote of field " + std::to_string(record.fields.size());
-          return skipLine();
-        }
-      } else {
-        size_t end = pos_;
-        while (end < text_.size() && text_[end] != separator_ && !AtLineEnd(text_, end)) ++end;
-        field.assign(text_.substr(pos_, end - pos_));
-        pos_ = end;
-      }
-      if (pos_ >= text_.size()) return;
-      if (text_[pos_] == separator_) {
-        ++pos_;
         continue;
       }
-      return endLine();
+      found.tall = true;
     }
+    (void)blank;
+    found.resume = static_cast<size_t>(reader.line());
+    return found;
   }
-
-  std::string_view text_;
-  char separator_;
-  size_t pos_ = 0;
-  int line_ = 1;
-};
-
-// The separator of the header line (the first that is not blank): ";" for the
-// decimal-comma form, a tab for a tab-separated file, else ",".
-char SeparatorOf(std::string_view text) {
-  text.remove_prefix(std::min(text.size(), text.find_first_not_of("\r\n \t")));
-  bool quoted = false, comma = false, tab = false;
-  for (char c : text) {
-    if (c == '"') quoted = !quoted;
-    if (quoted) continue;
-    if (c == '\n' || c == '\r') break;
-    if (c == ';') return ';';
-    comma = comma || c == ',';
-    tab = tab || c == '\t';
+  if (headerRow == 0 && firstFilled &&
+      (ScoreOf(*firstFilled).strength() == 1 ||
+       firstFilled->problem.starts_with("a quoted field") ||
+       firstFilled->problem.starts_with("more than"))) {
+    Found found;
+    found.separator = separator;
+    found.header = *firstFilled;
+    found.score = ScoreOf(*firstFilled);
+    CsvRecordReader again(text, separator);
+    CsvRecord skip;
+    while (again.next(skip) && skip.line < firstFilled->line) {
+    }
+    CsvRecord next;
+    bool blankBelow = false;
+    if (again.nextFilled(next, &blankBelow)) {
+      found.below = next;
+      found.blankBelow = blankBelow;
+    }
+    found.resume = static_cast<size_t>(again.line());
+    return found;
   }
-  return !comma && tab ? '\t' : ',';
-}
-
-// --- fields ---
-
-// A field as a message quotes it: cut short, control characters shown as "?".
-std::string Quoted(std::string_view field) {
-  std::string text = ui::Printable(ui::Trim(field).substr(0, 24));
-  if (ui::Trim(field).size() > 24) text += "...";
-  return "\"" + text + "\"";
-}
-
-bool SameWord(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return ui::UpperCase(x) == ui::UpperCase(y);
-         });
-}
-
-bool EndsWithWord(std::string_view text, std::string_view word) {
-  return text.size() >= word.size() && SameWord(text.substr(text.size() - word.size()), word);
-}
-
-// A number as a meter or a spreadsheet writes it: blanks around it, a "+", a decimal
-// point, or a decimal comma in the decimal-comma form. Infinite and NaN come back as
-// such; the caller says what is wrong with them.
-std::optional<double> NumberOf(std::string_view field, bool decimalComma) {
-  std::string_view trimmed = ui::Trim(field);
-  if (!trimmed.empty() && trimmed.front() == '+') trimmed.remove_prefix(1);
-  char text[64];  // longer is no number a meter writes
-  if (trimmed.empty() || trimmed.size() >= sizeof text) return std::nullopt;
-  std::copy(trimmed.begin(), trimmed.end(), text);
-  char* last = text + trimmed.size();
-  if (decimalComma) std::replace(text, last, ',', '.');
-  double value = 0;
-  auto [end, error] = std::from_chars(text, last, value);
-  if (end != last) return std::nullopt;
-  if (error == std::errc::result_out_of_range) return std::numeric_limits<double>::infinity();
-  if (error != std::errc()) return std::nullopt;
-  return value;
-}
-
-// The band index of a column name or a band_hz field: a nominal centre in Hz ("1000",
-// "31.5", "12.5k", "1000 Hz", "1 kHz"). nullopt when it is no number; -1 when it is a
-// number that is no nominal centre.
-std::optional<int> BandOfName(std::string_view name, bool decimalComma) {
-  std::string_view text = ui::Trim(name);
-  if (EndsWithWord(text, "hz")) text = ui::TrimRight(text.substr(0, text.size() - 2), " ");
-  double scale = 1;
-  if (!text.empty() && (text.back() == 'k' || text.back() == 'K')) {
-    scale = 1000;
-    text = ui::TrimRight(text.substr(0, text.size() - 1), " ");
-  }
-  std::optional<double> value = NumberOf(text, decimalComma);
-  if (!value || !std::isfinite(*value)) return std::nullopt;
-  double hz = *value * scale;
-  for (int i = 0; i < kCsvBandCount; ++i)
-    if (std::fabs(hz - kCentres[static_cast<size_t>(i)]) < 1e-9 * kCentres[static_cast<size_t>(i)])
-      return i;
-  return -1;
-}
-
-std::string BandText(int index) {
-  return std::string(csvBandNames[static_cast<size_t>(index)]) + " Hz";
-}
-
-// A band level field: nullopt for an empty field or 0; else the level, or the problem.
-struct Level {
-  std::optional<float> value;
-  std::string problem;
-};
-
-Level LevelOf(std::string_view field, bool decimalComma, int band) {
-  if (ui::Trim(field).empty()) return {};
-  auto what = [&] { return "the " + BandText(band) + " level " + Quoted(field); };
-  std::optional<double> value = NumberOf(field, decimalComma);
-  if (!value) return {std::nullopt, what() + " is not a number"};
-  if (!std::isfinite(*value)) return {std::nullopt, what() + " is not a finite number"};
-  if (std::fabs(*value) > kLargestCsvLevel)
-    return {std::nullopt, what() + " is beyond " +
-                              std::to_string(static_cast<int>(kLargestCsvLevel)) +
-                              " dB, not a level"};
-  if (*value == 0) return {};
-  return {static_cast<float>(*value), {}};
-}
-
-// The weighting the levels carry, as the curve header names it.
-std::optional<std::string_view> WeightingOf(std::string_view field) {
-  std::string_view text = ui::Trim(field);
-  for (std::string_view flat : {"", "Flat", "Z", "Lin", "Linear"})
-    if (SameWord(text, flat)) return "Flat";
-  for (std::string_view a : {"A-wt", "A", "dBA", "dB(A)"})
-    if (SameWord(text, a)) return "A-wt";
-  for (std::string_view c : {"C-wt", "C", "dBC", "dB(C)"})
-    if (SameWord(text, c)) return "C-wt";
   return std::nullopt;
 }
 
-// UTF-8 text as a header field holds it, in code page 437: line breaks and other
-// control characters become blanks, characters the code page lacks "?".
-std::string HeaderText(std::string_view text) {
-  std::string out;
-  while (!text.empty()) {
-    std::optional<char32_t> c = ui::TakeUtf8(text);
-    if (!c) {
-      text.remove_prefix(1);
-      out += '?';
+// The separator the file's header line shows best: the one that finds the strongest
+// header; among equals, ";" when the header line has one, a tab when it has no comma.
+std::optional<Found> FindTable(std::string_view text, int headerRow) {
+  std::string_view searched = text.substr(0, headerRow > 0 ? text.size() : kHeaderSearchBytes);
+  std::optional<Found> best;
+  for (char separator : {';', '\t', ','}) {
+    std::optional<Found> found = FindHeader(searched, separator, headerRow);
+    if (!found) continue;
+    if (!best) {
+      best = std::move(found);
       continue;
     }
-    if (*c < 0x20 || *c == 0x7F) {
-      out += ' ';
-    } else if (*c < 0x80) {
-      out += static_cast<char>(*c);
-    } else {
-      std::optional<uint8_t> code = ui::UnicodeToCp437(*c);
-      out += code ? static_cast<char>(*code) : '?';
-    }
+    auto rank = [](const Found& f) {
+      return std::make_tuple(f.score.strength() + (f.tall ? 2 : 0), f.score.bands, -f.header.line);
+    };
+    if (rank(*found) > rank(*best)) best = std::move(found);
   }
-  return std::string(ui::Trim(out));
+  return best;
 }
 
 // --- the header ---
 
-enum class Column { kFile, kIndex, kBandHz, kLevel, kWeighting, kDate, kTime, kNote, kCaptured };
+enum class Column {
+  kFile,
+  kIndex,
+  kBandHz,
+  kLevel,
+  kWeighting,
+  kDate,
+  kTime,
+  kNote,
+  kCaptured,
+  kDateTime,
+  kPosition,
+  kCount
+};
 constexpr std::pair<std::string_view, Column> kNamedColumns[] = {
     {"file", Column::kFile},           {"index", Column::kIndex},
     {"band_hz", Column::kBandHz},      {"level_db", Column::kLevel},
@@ -268,16 +221,22 @@ constexpr std::pair<std::string_view, Column> kNamedColumns[] = {
     {"time", Column::kTime},           {"note", Column::kNote},
     {"captured", Column::kCaptured},
 };
-constexpr size_t kNamedCount = std::size(kNamedColumns);
-constexpr size_t kNone = ~size_t{0};
+constexpr std::string_view kDateTimeNames[] = {"date & time",   "date/time", "datetime",
+                                               "date and time", "timestamp", "time stamp"};
+constexpr std::string_view kPositionNames[] = {"position", "name",  "location",         "pos",
+                                               "site",     "point", "measurement point"};
 
 struct Header {
-  char separator = ',';
-  bool decimalComma = false;
-  std::array<size_t, kNamedCount> named;         // column of each named column, or kNone
-  std::array<size_t, kCsvBandCount> bandColumn;  // column of each band, or kNone
-  bool longForm = false;
-  bool octave = false;  // every band column is an octave centre
+  CsvTable table;
+  std::array<size_t, static_cast<size_t>(Column::kCount)> named;
+  std::array<size_t, kCsvBandCount> bandColumn;         // column of each band read, or kNone
+  std::vector<size_t> start, stop;                      // the start and stop columns, in order
+  std::vector<std::pair<size_t, std::string>> overall;  // columns of overall figures
+  std::vector<std::pair<size_t, std::string>> levels;   // tall: the level columns
+  size_t tallBand = kNone;                              // tall: the column of centres
+  std::string_view weighting = "Flat";                  // of the quantity read
+  bool octave = false;                                  // every band column an octave
+  size_t fields = 0;
 
   Header() {
     named.fill(kNone);
@@ -290,33 +249,121 @@ std::string ColumnText(size_t column) {
   return "column " + std::to_string(column + 1);
 }
 
-std::variant<Header, std::string> ReadHeader(const Record& record, char separator) {
+// A row of units under the band row: every field over a band column a unit ("[dB]").
+bool IsUnitsRow(const CsvRecord& record, const CsvRecord& header) {
+  if (!record.problem.empty()) return false;
+  bool any = false;
+  for (size_t column = 0; column < header.fields.size(); ++column) {
+    std::string_view unit = ui::Trim(Field(record, column));
+    if (unit.empty()) continue;
+    std::optional<BandName> band = ParseBandName(header.fields[column]);
+    if (!band) continue;
+    if (!(unit.front() == '[' || unit.front() == '(' || SameWord(unit, "dB") ||
+          SameWord(unit, "dB(A)") || SameWord(unit, "dBA") || SameWord(unit, "dB(C)")))
+      return false;
+    any = true;
+  }
+  return any;
+}
+
+// A row of quantities over the band row: over the band columns, quantities ("LZeq").
+bool IsQuantityRow(const CsvRecord& record, const CsvRecord& header) {
+  if (!record.problem.empty()) return false;
+  bool any = false;
+  for (size_t column = 0; column < header.fields.size(); ++column) {
+    std::string_view word = ui::Trim(Field(record, column));
+    if (word.empty()) continue;
+    std::optional<BandName> band = ParseBandName(header.fields[column]);
+    if (!band) continue;
+    if (!IsQuantityName(word)) return false;
+    any = true;
+  }
+  return any;
+}
+
+std::string Joined(std::initializer_list<std::string_view> parts) {
+  std::string text;
+  for (std::string_view part : parts) {
+    part = ui::Trim(part);
+    if (part.empty()) continue;
+    if (!text.empty()) text += ' ';
+    text += part;
+  }
+  return text;
+}
+
+bool IsOneOf(std::string_view name, std::span<const std::string_view> words) {
+  for (std::string_view word : words)
+    if (SameWord(name, word)) return true;
+  return false;
+}
+
+std::variant<Header, std::string> ReadHeader(const Found& found, const CsvReading& reading,
+                                             bool unitsBelow) {
   Header header;
-  header.separator = separator;
-  header.decimalComma = separator == ';';
-  if (!record.problem.empty()) return "the header line is damaged: " + record.problem;
-  bool anyBand = false;
-  for (size_t column = 0; column < record.fields.size(); ++column) {
-    std::string_view name = ui::Trim(record.fields[column]);
-    if (name.empty()) continue;
-    if (std::optional<int> band = BandOfName(name, header.decimalComma)) {
-      if (*band < 0)
-        return ColumnText(column) + " " + Quoted(name) +
-               " names no nominal 1/3-octave centre from 10 Hz to 20 kHz";
-      size_t& place = header.bandColumn[static_cast<size_t>(*band)];
-      if (place != kNone)
-        return "the " + BandText(*band) + " band has two columns (" + std::to_string(place + 1) +
-               " and " + std::to_string(column + 1) + ")";
-      place = column;
-      anyBand = true;
+  const CsvRecord& band = found.header;
+  header.table.headerLine = band.line;
+  header.table.headerText = QuotedLine(band, found.separator);
+  header.table.separator = found.separator;
+  header.fields = band.fields.size();
+  if (!band.problem.empty()) return "the header line is damaged: " + band.problem;
+  const CsvRecord* above =
+      found.above && IsQuantityRow(*found.above, band) ? &*found.above : nullptr;
+  const CsvRecord* below = unitsBelow ? &*found.below : nullptr;
+
+  struct BandColumn {
+    size_t column;
+    int index;
+    std::string quantity;
+  };
+  std::vector<BandColumn> bands;
+  for (size_t column = 0; column < band.fields.size(); ++column) {
+    std::string_view top = above ? Field(*above, column) : std::string_view();
+    std::string_view name = ui::Trim(band.fields[column]);
+    std::string_view unit = below ? Field(*below, column) : std::string_view();
+    if (!found.tall && column != found.score.labelColumn) {
+      if (std::optional<BandName> parsed = ParseBandName(name)) {
+        if (parsed->index < 0)
+          return ColumnText(column) + " " + QuotedField(name) +
+                 " names no nominal 1/3-octave centre from 10 Hz to 20 kHz";
+        std::string quantity =
+            parsed->quantity.empty() ? std::string(WithoutUnits(top)) : parsed->quantity;
+        bands.push_back({column, parsed->index, quantity});
+        continue;
+      }
+    }
+    if (column == found.score.labelColumn) {
+      if (found.tall) header.tallBand = column;
       continue;
     }
-    for (size_t n = 0; n < kNamedCount; ++n) {
-      if (!SameWord(name, kNamedColumns[n].first)) continue;
-      if (header.named[n] != kNone)
-        return "two columns are named " + Quoted(name) + " (" +
-               std::to_string(header.named[n] + 1) + " and " + std::to_string(column + 1) + ")";
-      header.named[n] = column;
+    std::string joined = Joined({top, name, unit});
+    std::string_view bare = WithoutUnits(joined);
+    bool taken = false;
+    for (const auto& [word, kind] : kNamedColumns) {
+      if (!SameWord(name, word)) continue;
+      size_t& place = header.named[static_cast<size_t>(kind)];
+      if (place != kNone)
+        return "two columns are named " + QuotedField(name) + " (" + std::to_string(place + 1) +
+               " and " + std::to_string(column + 1) + ")";
+      place = column;
+      taken = true;
+    }
+    if (taken || bare.empty()) continue;
+    std::string_view first = bare.substr(0, bare.find(' '));
+    if (SameWord(first, "start") || SameWord(first, "begin") || SameWord(bare, "start time")) {
+      header.start.push_back(column);
+    } else if (SameWord(first, "stop") || SameWord(first, "end")) {
+      header.stop.push_back(column);
+    } else if (IsOneOf(bare, kDateTimeNames)) {
+      if (header.column(Column::kDateTime) == kNone)
+        header.named[static_cast<size_t>(Column::kDateTime)] = column;
+    } else if (IsOneOf(bare, kPositionNames)) {
+      if (header.column(Column::kPosition) == kNone)
+        header.named[static_cast<size_t>(Column::kPosition)] = column;
+    } else if (found.tall) {
+      header.levels.emplace_back(column, std::string(ui::Trim(joined)));
+    } else if (IsQuantityName(bare)) {
+      header.overall.emplace_back(column, std::string(bare));
     }
   }
   bool bandHz = header.column(Column::kBandHz) != kNone;
@@ -324,22 +371,63 @@ std::variant<Header, std::string> ReadHeader(const Record& record, char separato
   if (bandHz != level)
     return std::string("the long form needs both band_hz and level_db columns; ") +
            (bandHz ? "level_db" : "band_hz") + " is missing";
-  if (bandHz && anyBand)
+  if (bandHz && !bands.empty())
     return "band_hz and level_db columns beside band columns: the file is of neither form";
-  header.longForm = bandHz;
-  if (!header.longForm && !anyBand)
-    return "not band data: no column is named by a band centre in Hz (\"1000\") "
-           "and there are no band_hz and level_db columns";
+  if (bandHz) {
+    header.table.layout = CsvLayout::kLong;
+    return header;
+  }
+  if (found.tall) {
+    header.table.layout = CsvLayout::kTall;
+    if (header.levels.empty()) return "a column of band centres and no column of levels beside it";
+    return header;
+  }
+  if (bands.empty()) return "no column is named by a band centre";
+
+  // The quantities offered, and the one read.
+  for (const BandColumn& b : bands)
+    if (std::none_of(header.table.quantities.begin(), header.table.quantities.end(),
+                     [&](const std::string& q) { return SameWord(q, b.quantity); }))
+      header.table.quantities.push_back(b.quantity);
+  const std::vector<std::string>& offered = header.table.quantities;
+  auto offeredText = [&] {
+    std::string list;
+    for (size_t i = 0; i < offered.size(); ++i)
+      list += (i ? ", " : "") + (offered[i].empty() ? std::string("(unnamed)") : offered[i]);
+    return list;
+  };
+  std::optional<std::string> chosen;
+  if (!reading.quantity.empty()) {
+    for (const std::string& q : offered)
+      if (SameWord(q, reading.quantity)) chosen = q;
+    if (!chosen)
+      return "the band columns hold no quantity " + QuotedField(reading.quantity) + "; they hold " +
+             offeredText();
+  } else if (offered.size() == 1) {
+    chosen = offered.front();
+  } else {
+    for (std::string_view eq : {"Leq", "LZeq", "LAeq", "LCeq", ""})
+      for (const std::string& q : offered)
+        if (!chosen && SameWord(q, eq)) chosen = q;
+    if (!chosen)
+      return "the band columns hold the quantities " + offeredText() +
+             " and no Leq: name the one to read with --quantity NAME";
+  }
+  header.table.quantity = *chosen;
+  header.weighting = WeightingOfQuantity(*chosen);
+  for (const BandColumn& b : bands) {
+    if (!SameWord(b.quantity, *chosen)) continue;
+    size_t& place = header.bandColumn[static_cast<size_t>(b.index)];
+    if (place != kNone)
+      return "the " + CsvBandText(b.index) + " band has two columns (" + std::to_string(place + 1) +
+             " and " + std::to_string(b.column + 1) + ")";
+    place = b.column;
+  }
   header.octave = true;
   for (int i = 0; i < kCsvBandCount; ++i)
     if (header.bandColumn[static_cast<size_t>(i)] != kNone && !IsCsvOctaveCentre(i))
       header.octave = false;
   return header;
-}
-
-std::string_view Field(const Record& record, size_t column) {
-  return column < record.fields.size() ? std::string_view(record.fields[column])
-                                       : std::string_view();
 }
 
 // --- curves ---
@@ -367,20 +455,44 @@ std::string CapturedText(std::string_view date, std::string_view time, std::stri
   return captured;
 }
 
+// The fields of some columns joined as one date and time ("2024-03-01" "10:15:00").
+std::string IsoOfColumns(const CsvRecord& record, const std::vector<size_t>& columns) {
+  std::string text;
+  for (size_t column : columns) text = Joined({text, Field(record, column)});
+  return IsoDateTime(text);
+}
+
+bool AnyLevel(const BandSet& bands) {
+  for (int i = 0; i < kCsvBandCount; ++i)
+    if (bands.has(i)) return true;
+  return false;
+}
+
+bool OnlyOctaveCentres(const BandSet& bands) {
+  for (int i = 0; i < kCsvBandCount; ++i)
+    if (bands.has(i) && !IsCsvOctaveCentre(i)) return false;
+  return true;
+}
+
+// The note of a curve with marked bands: what it says, and which bands were marked.
+std::string NoteWithFlags(std::string note, const std::vector<int>& flagged) {
+  if (flagged.empty()) return note;
+  std::string marks = "flagged " + std::string(csvBandNames[static_cast<size_t>(flagged[0])]);
+  if (flagged.size() > 1) marks += " and " + std::to_string(flagged.size() - 1) + " more";
+  return Joined({note, marks + " Hz"});
+}
+
 // The curve of a row's bands, its weighting, note, and when it was taken.
-CsvCurve MakeCurve(int row, int line, const BandSet& bands, std::string_view weighting,
-                   std::string_view note, const std::string& captured) {
-  CsvCurve curve;
-  curve.row = row;
-  curve.line = line;
-  curve.bands = bands;
+void FillCurve(CsvCurve& curve, std::string_view weighting, std::string_view note,
+               const std::string& captured) {
+  const BandSet& bands = curve.bands;
   core::MemoryHeader& header = curve.slot.header;
   core::ResetToUserCurve(header);
   header.fileName = "";
   header.filterDecay = "";
   header.filterWeighting = weighting;
   header.octaveData = bands.octave ? core::kTrue : core::kFalse;
-  header.note = HeaderText(note);
+  header.note = HeaderText(NoteWithFlags(std::string(note), curve.flagged));
   header.captured = captured;
   float highest = 0;
   for (int band = 1; band <= core::kBandCount; ++band) {
@@ -391,8 +503,9 @@ CsvCurve MakeCurve(int row, int line, const BandSet& bands, std::string_view wei
     highest = std::max(highest, level);
   }
   header.maxLevel = highest;
-  // The row brings no overall level of its own: the title block, info and the pages show
-  // the energy sum of every band it gives, in the weighting of its bands.
+  // The overall level the title block, info and the pages show is the energy sum of
+  // every band the row gives, in the weighting of its bands; an overall column the
+  // meter wrote is kept beside it.
   double energy = 0;
   for (int i = 0; i < kCsvBandCount; ++i)
     if (bands.has(i)) energy += std::pow(10.0, static_cast<double>(bands.level[i]) / 10.0);
@@ -400,25 +513,11 @@ CsvCurve MakeCurve(int row, int line, const BandSet& bands, std::string_view wei
     header.splLevel = static_cast<float>(10.0 * std::log10(energy));
     header.splWeighting = weighting;
   }
-  return curve;
-}
-
-// Whether every band of the set with a level is an octave centre.
-bool OnlyOctaveCentres(const BandSet& bands) {
-  for (int i = 0; i < kCsvBandCount; ++i)
-    if (bands.has(i) && !IsCsvOctaveCentre(i)) return false;
-  return true;
-}
-
-bool AnyLevel(const BandSet& bands) {
-  for (int i = 0; i < kCsvBandCount; ++i)
-    if (bands.has(i)) return true;
-  return false;
 }
 
 // What is wrong with a data record as a line, before its fields are read: a damaged
 // line, or more fields than the header beyond empty trailing ones; empty when nothing.
-std::string RecordFault(const Record& record, size_t headerFields) {
+std::string RecordFault(const CsvRecord& record, size_t headerFields) {
   if (!record.problem.empty()) return record.problem;
   for (size_t i = headerFields; i < record.fields.size(); ++i)
     if (!ui::Trim(record.fields[i]).empty())
@@ -427,83 +526,189 @@ std::string RecordFault(const Record& record, size_t headerFields) {
   return {};
 }
 
-void ReadWide(RecordReader& reader, const Header& header, size_t headerFields, CsvBandData& out) {
-  Record record;
-  for (int row = 1; reader.next(record); ++row) {
+// The level of a band field into the set; the problem, or empty.
+std::string TakeLevel(std::string_view field, int index, BandSet& bands,
+                      std::vector<int>& flagged) {
+  LevelField level = ReadLevelField(field);
+  if (level.kind == LevelField::Kind::kBad)
+    return "the " + CsvBandText(index) + " level " + QuotedField(field) + " " + level.problem;
+  if (level.kind == LevelField::Kind::kLevel) {
+    bands.level[static_cast<size_t>(index)] = level.level;
+    if (level.flagged) flagged.push_back(index);
+  }
+  return {};
+}
+
+// Where the rows come from: the records under the header, the one the search read
+// first, and whether blank lines came before the one given.
+class Rows {
+ public:
+  Rows(std::string_view text, char separator, const Found& found, bool unitsBelow)
+      : reader_(text, separator) {
+    CsvRecord skip;
+    while (reader_.line() < static_cast<int>(found.resume) && reader_.next(skip)) {
+    }
+    if (found.below && !unitsBelow) {
+      pending_ = *found.below;
+      pendingBlank_ = found.blankBelow;
+    }
+  }
+  bool next(CsvRecord& record, bool& blankBefore) {
+    if (pending_) {
+      record = std::move(*pending_);
+      blankBefore = pendingBlank_;
+      pending_.reset();
+      return true;
+    }
+    return reader_.nextFilled(record, &blankBefore);
+  }
+
+ private:
+  CsvRecordReader reader_;
+  std::optional<CsvRecord> pending_;
+  bool pendingBlank_ = false;
+};
+
+// Whether a record ends the table: a "#" section, or after blank lines a record that
+// gives no level where the table has its levels.
+bool EndsTable(const CsvRecord& record, bool blankBefore, const std::vector<size_t>& columns) {
+  if (!record.fields.empty() && ui::TrimLeft(record.fields[0]).starts_with('#')) return true;
+  if (!blankBefore) return false;
+  for (size_t column : columns)
+    if (ReadLevelField(Field(record, column)).kind == LevelField::Kind::kLevel) return false;
+  return true;
+}
+
+void ReadWide(Rows& rows, const Header& header, CsvSink& sink) {
+  std::vector<size_t> bandColumns;
+  for (size_t column : header.bandColumn)
+    if (column != kNone) bandColumns.push_back(column);
+  CsvRecord record;
+  CsvCurve curve;
+  bool blank = false;
+  for (int row = 1; rows.next(record, blank); ++row) {
+    if (EndsTable(record, blank, bandColumns)) return;
     auto bad = [&](std::string reason) {
-      out.badRows.push_back({row, record.line, std::move(reason)});
+      return sink.badRow({row, record.line, std::move(reason)});
     };
-    if (std::string fault = RecordFault(record, headerFields); !fault.empty()) {
-      bad(fault);
+    if (std::string fault = RecordFault(record, header.fields); !fault.empty()) {
+      if (!bad(fault)) return;
       continue;
     }
-    std::optional<std::string_view> weighting =
-        WeightingOf(Field(record, header.column(Column::kWeighting)));
+    std::string_view weightingField = Field(record, header.column(Column::kWeighting));
+    std::optional<std::string_view> weighting;
+    if (ui::Trim(weightingField).empty()) {
+      weighting = header.weighting;
+    } else {
+      for (std::string_view flat : {"Flat", "Z", "Lin", "Linear"})
+        if (SameWord(ui::Trim(weightingField), flat)) weighting = "Flat";
+      for (std::string_view a : {"A-wt", "A", "dBA", "dB(A)"})
+        if (SameWord(ui::Trim(weightingField), a)) weighting = "A-wt";
+      for (std::string_view c : {"C-wt", "C", "dBC", "dB(C)"})
+        if (SameWord(ui::Trim(weightingField), c)) weighting = "C-wt";
+    }
     if (!weighting) {
-      bad("the weighting " + Quoted(Field(record, header.column(Column::kWeighting))) +
-          " is not Flat, A-wt or C-wt");
+      if (!bad("the weighting " + QuotedField(weightingField) + " is not Flat, A-wt or C-wt"))
+        return;
       continue;
     }
-    BandSet bands;
+    curve = CsvCurve{};
     std::string problem;
     for (int i = 0; i < kCsvBandCount && problem.empty(); ++i) {
       size_t column = header.bandColumn[static_cast<size_t>(i)];
-      if (column == kNone) continue;
-      Level level = LevelOf(Field(record, column), header.decimalComma, i);
-      problem = level.problem;
-      if (level.value) bands.level[static_cast<size_t>(i)] = *level.value;
+      if (column != kNone)
+        problem = TakeLevel(Field(record, column), i, curve.bands, curve.flagged);
     }
-    if (problem.empty() && !AnyLevel(bands)) problem = "no band holds a level";
+    if (problem.empty() && !AnyLevel(curve.bands)) problem = "no band holds a level";
     if (!problem.empty()) {
-      bad(problem);
+      if (!bad(problem)) return;
       continue;
     }
+    for (const auto& [column, name] : header.overall) {
+      LevelField level = ReadLevelField(Field(record, column));
+      if (level.kind == LevelField::Kind::kLevel) curve.overall.push_back({name, level.level});
+    }
+    curve.row = row;
+    curve.line = record.line;
     // The export writes an octave curve as its octave bands, the others empty.
-    bands.octave = header.octave || OnlyOctaveCentres(bands);
-    std::string captured = CapturedText(Field(record, header.column(Column::kDate)),
-                                        Field(record, header.column(Column::kTime)),
-                                        Field(record, header.column(Column::kCaptured)));
-    out.curves.push_back(MakeCurve(row, record.line, bands, *weighting,
-                                   Field(record, header.column(Column::kNote)), captured));
+    curve.bands.octave = header.octave || OnlyOctaveCentres(curve.bands);
+    std::string start = IsoOfColumns(record, header.start);
+    if (start.empty() && header.column(Column::kDateTime) != kNone)
+      start = IsoDateTime(Field(record, header.column(Column::kDateTime)));
+    if (start.empty() && header.column(Column::kCaptured) != kNone)
+      start = IsoDateTime(Field(record, header.column(Column::kCaptured)));
+    if (!start.empty()) {
+      std::string stop = IsoOfColumns(record, header.stop);
+      std::optional<double> from = IsoSeconds(start), to = IsoSeconds(stop);
+      if (from && to && *to >= *from) curve.seconds = *to - *from;
+      if (start.size() > 10) curve.captured = start;
+    }
+    std::string captured = CapturedText(
+        Field(record, header.column(Column::kDate)), Field(record, header.column(Column::kTime)),
+        header.column(Column::kCaptured) != kNone ? Field(record, header.column(Column::kCaptured))
+                                                  : std::string_view(start));
+    std::string_view note = header.column(Column::kNote) != kNone
+                                ? Field(record, header.column(Column::kNote))
+                                : Field(record, header.column(Column::kPosition));
+    FillCurve(curve, *weighting, note, captured);
+    if (!sink.curve(std::move(curve))) return;
   }
 }
 
 // The long form: the records of one file,index pair in a row make a curve.
-void ReadLong(RecordReader& reader, const Header& header, size_t headerFields, CsvBandData& out) {
+void ReadLong(Rows& rows, const Header& header, CsvSink& sink) {
   struct Group {
     int row = 0, line = 0;
     std::string file, index, weighting, captured;
-    BandSet bands;
+    CsvCurve curve;
     bool listedThird = false;  // a band that is no octave centre is listed, with a level or not
-    std::vector<bool> listed = std::vector<bool>(kCsvBandCount);
+    std::array<bool, kCsvBandCount> listed{};
     std::string problem;
     int problemLine = 0;
   };
   std::optional<Group> group;
-  int rows = 0;
+  int count = 0;
   auto finish = [&] {
-    if (!group) return;
+    if (!group) return true;
     Group& g = *group;
-    std::optional<std::string_view> weighting = WeightingOf(g.weighting);
+    std::optional<std::string_view> weighting;
+    for (std::string_view flat : {"", "Flat", "Z", "Lin", "Linear"})
+      if (SameWord(ui::Trim(g.weighting), flat)) weighting = "Flat";
+    for (std::string_view a : {"A-wt", "A", "dBA", "dB(A)"})
+      if (SameWord(ui::Trim(g.weighting), a)) weighting = "A-wt";
+    for (std::string_view c : {"C-wt", "C", "dBC", "dB(C)"})
+      if (SameWord(ui::Trim(g.weighting), c)) weighting = "C-wt";
     if (g.problem.empty() && !weighting)
-      g.problem = "the weighting " + Quoted(g.weighting) + " is not Flat, A-wt or C-wt";
-    if (g.problem.empty() && !AnyLevel(g.bands)) g.problem = "no band holds a level";
+      g.problem = "the weighting " + QuotedField(g.weighting) + " is not Flat, A-wt or C-wt";
+    if (g.problem.empty() && !AnyLevel(g.curve.bands)) g.problem = "no band holds a level";
+    bool go = true;
     if (!g.problem.empty()) {
-      out.badRows.push_back({g.row, g.problemLine ? g.problemLine : g.line, g.problem});
+      go = sink.badRow({g.row, g.problemLine ? g.problemLine : g.line, g.problem});
     } else {
-      g.bands.octave = !g.listedThird;
-      out.curves.push_back(MakeCurve(g.row, g.line, g.bands, *weighting, "", g.captured));
+      g.curve.row = g.row;
+      g.curve.line = g.line;
+      g.curve.bands.octave = !g.listedThird;
+      FillCurve(g.curve, *weighting, "", g.captured);
+      go = sink.curve(std::move(g.curve));
     }
     group.reset();
+    return go;
   };
-  Record record;
-  while (reader.next(record)) {
+  const std::vector<size_t> hz = {header.column(Column::kBandHz)};
+  CsvRecord record;
+  bool blank = false;
+  while (rows.next(record, blank)) {
+    if (!record.fields.empty() && ui::TrimLeft(record.fields[0]).starts_with('#')) break;
+    if (blank) {
+      std::optional<BandName> band = ParseBandName(Field(record, hz[0]));
+      if (!band) break;
+    }
     std::string_view file = Field(record, header.column(Column::kFile));
     std::string_view index = Field(record, header.column(Column::kIndex));
     if (!group || group->file != file || group->index != index) {
-      finish();
+      if (!finish()) return;
       group.emplace();
-      group->row = ++rows;
+      group->row = ++count;
       group->line = record.line;
       group->file = file;
       group->index = index;
@@ -518,52 +723,193 @@ void ReadLong(RecordReader& reader, const Header& header, size_t headerFields, C
       g.problem = std::move(reason);
       g.problemLine = record.line;
     };
-    if (std::string fault = RecordFault(record, headerFields); !fault.empty()) {
+    if (std::string fault = RecordFault(record, header.fields); !fault.empty()) {
       bad(fault);
       continue;
     }
-    std::string_view hz = Field(record, header.column(Column::kBandHz));
-    std::optional<int> band = BandOfName(hz, header.decimalComma);
-    if (!band || *band < 0) {
-      bad("the band_hz " + Quoted(hz) + " is no nominal 1/3-octave centre from 10 Hz to 20 kHz");
+    std::string_view hzField = Field(record, hz[0]);
+    std::optional<BandName> band = ParseBandName(hzField);
+    if (!band || band->index < 0 || !band->quantity.empty()) {
+      bad("the band_hz " + QuotedField(hzField) +
+          " is no nominal 1/3-octave centre from 10 Hz to 20 kHz");
       continue;
     }
-    if (g.listed[static_cast<size_t>(*band)]) {
-      bad("the " + BandText(*band) + " band comes twice for one curve");
+    if (g.listed[static_cast<size_t>(band->index)]) {
+      bad("the " + CsvBandText(band->index) + " band comes twice for one curve");
       continue;
     }
-    g.listed[static_cast<size_t>(*band)] = true;
-    if (!IsCsvOctaveCentre(*band)) g.listedThird = true;
-    Level level = LevelOf(Field(record, header.column(Column::kLevel)), header.decimalComma, *band);
-    if (!level.problem.empty()) {
-      bad(level.problem);
-      continue;
-    }
-    if (level.value) g.bands.level[static_cast<size_t>(*band)] = *level.value;
+    g.listed[static_cast<size_t>(band->index)] = true;
+    if (!IsCsvOctaveCentre(band->index)) g.listedThird = true;
+    std::string problem = TakeLevel(Field(record, header.column(Column::kLevel)), band->index,
+                                    g.curve.bands, g.curve.flagged);
+    if (!problem.empty()) bad(problem);
   }
   finish();
 }
 
+// Overall rows of a tall table ("A", "Lin", "LAeq" in the column of centres).
+std::optional<std::string> OverallRowName(std::string_view field) {
+  std::string_view name = WithoutUnits(field);
+  for (std::string_view word : {"A", "C", "Z", "Lin", "Flat", "Overall", "Total", "Sum"})
+    if (SameWord(name, word)) return std::string(name);
+  if (IsQuantityName(name)) return std::string(name);
+  return std::nullopt;
+}
+
+// The tall form: one band a row, each level column a curve.
+void ReadTall(Rows& rows, const Header& header, CsvSink& sink) {
+  struct LevelColumn {
+    CsvCurve curve;
+    std::string problem;
+    int problemLine = 0;
+  };
+  std::vector<LevelColumn> columns(header.levels.size());
+  std::vector<size_t> levelColumns;
+  for (const auto& [column, name] : header.levels) levelColumns.push_back(column);
+  std::array<bool, kCsvBandCount> listed{};
+  bool listedThird = false;
+  int firstLine = 0;
+  CsvRecord record;
+  bool blank = false;
+  auto badAll = [&](std::string reason, int line) {
+    for (LevelColumn& c : columns)
+      if (c.problem.empty()) c.problem = reason, c.problemLine = line;
+  };
+  while (rows.next(record, blank)) {
+    if (EndsTable(record, blank, levelColumns)) break;
+    if (!firstLine) firstLine = record.line;
+    if (std::string fault = RecordFault(record, header.fields); !fault.empty()) {
+      badAll(fault, record.line);
+      continue;
+    }
+    std::string_view hzField = Field(record, header.tallBand);
+    if (ui::Trim(hzField).empty()) continue;
+    std::optional<BandName> band = ParseBandName(hzField);
+    if (!band) {
+      std::optional<std::string> overall = OverallRowName(hzField);
+      if (!overall) break;  // the table ends where its rows name no band
+      for (size_t k = 0; k < columns.size(); ++k) {
+        LevelField level = ReadLevelField(Field(record, levelColumns[k]));
+        if (level.kind == LevelField::Kind::kLevel)
+          columns[k].curve.overall.push_back({*overall, level.level});
+      }
+      continue;
+    }
+    if (band->index < 0) {
+      badAll("the band " + QuotedField(hzField) +
+                 " is no nominal 1/3-octave centre from 10 Hz to 20 kHz",
+             record.line);
+      continue;
+    }
+    if (listed[static_cast<size_t>(band->index)]) {
+      badAll("the " + CsvBandText(band->index) + " band comes twice", record.line);
+      continue;
+    }
+    listed[static_cast<size_t>(band->index)] = true;
+    if (!IsCsvOctaveCentre(band->index)) listedThird = true;
+    for (size_t k = 0; k < columns.size(); ++k) {
+      LevelColumn& c = columns[k];
+      if (!c.problem.empty()) continue;
+      std::string problem =
+          TakeLevel(Field(record, levelColumns[k]), band->index, c.curve.bands, c.curve.flagged);
+      if (!problem.empty()) c.problem = problem, c.problemLine = record.line;
+    }
+  }
+  for (size_t k = 0; k < columns.size(); ++k) {
+    LevelColumn& c = columns[k];
+    int row = static_cast<int>(k) + 1;
+    if (c.problem.empty() && !AnyLevel(c.curve.bands))
+      c.problem = "no band holds a level in column " + std::to_string(levelColumns[k] + 1);
+    if (!c.problem.empty()) {
+      if (!sink.badRow({row, c.problemLine ? c.problemLine : header.table.headerLine, c.problem}))
+        return;
+      continue;
+    }
+    c.curve.row = row;
+    c.curve.line = firstLine;
+    c.curve.bands.octave = !listedThird;
+    const std::string& name = header.levels[k].second;
+    std::string_view bare = WithoutUnits(name);
+    FillCurve(c.curve, IsQuantityName(bare) ? WeightingOfQuantity(bare) : "Flat", name, "");
+    if (!sink.curve(std::move(c.curve))) return;
+  }
+}
+
+// What a refusal of the table says besides its reason: the line taken as the header.
+std::string TableRefusal(const Found& found, const std::string& why) {
+  return "line " + std::to_string(found.header.line) + " " +
+         QuotedLine(found.header, found.separator) + " was taken as the header: " + why + "; " +
+         std::string(kBandColumnHint);
+}
+
+class Gather final : public CsvSink {
+ public:
+  explicit Gather(CsvBandData& data) : data_(data) {}
+  bool curve(CsvCurve&& curve) override {
+    data_.curves.push_back(std::move(curve));
+    return true;
+  }
+  bool badRow(CsvBadRow&& bad) override {
+    data_.badRows.push_back(std::move(bad));
+    return true;
+  }
+
+ private:
+  CsvBandData& data_;
+};
+
 }  // namespace
 
-std::variant<CsvBandData, std::string> ReadBandCsv(std::string_view text) {
+std::string CsvBandText(int index) {
+  return std::string(csvBandNames[static_cast<size_t>(index)]) + " Hz";
+}
+
+std::variant<CsvTable, std::string> ReadBandCsv(std::string_view text, const CsvReading& reading,
+                                                CsvSink& sink) {
   if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF"))
     return "UTF-16 text: save the file as UTF-8 (or as CSV in a spreadsheet)";
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   if (text.find('\0') != std::string_view::npos) return "not text: the file holds zero bytes";
-  char separator = SeparatorOf(text);
-  RecordReader reader(text, separator);
-  Record first;
-  if (!reader.next(first)) return "empty: there is no header line";
-  auto header = ReadHeader(first, separator);
-  if (auto* why = std::get_if<std::string>(&header)) return *why;
-  CsvBandData data;
-  const Header& h = std::get<Header>(header);
-  if (h.longForm) {
-    ReadLong(reader, h, first.fields.size(), data);
-  } else {
-    ReadWide(reader, h, first.fields.size(), data);
+  if (text.find_first_not_of(" \t\r\n") == std::string_view::npos)
+    return "empty: there is no header line";
+  std::optional<Found> found = FindTable(text, reading.headerRow);
+  if (!found) {
+    if (reading.headerRow > 0)
+      return "--csv-header-row " + std::to_string(reading.headerRow) +
+             ": no line of the file starts there (a blank line, inside a quoted field, or "
+             "past the end)";
+    return "not band data: no header found in the first " + std::to_string(kHeaderSearchLines) +
+           " lines (no line names three band centres, a band label such as \"Band [Hz]\" "
+           "and centres, or band_hz and level_db columns); " +
+           std::string(kBandColumnHint);
   }
+  bool unitsBelow = found->below && !found->blankBelow && !found->tall &&
+                    IsUnitsRow(*found->below, found->header);
+  auto header = ReadHeader(*found, reading, unitsBelow);
+  if (auto* why = std::get_if<std::string>(&header)) return TableRefusal(*found, *why);
+  const Header& h = std::get<Header>(header);
+  Rows rows(text, found->separator, *found, unitsBelow);
+  switch (h.table.layout) {
+    case CsvLayout::kLong:
+      ReadLong(rows, h, sink);
+      break;
+    case CsvLayout::kTall:
+      ReadTall(rows, h, sink);
+      break;
+    case CsvLayout::kWide:
+      ReadWide(rows, h, sink);
+      break;
+  }
+  return h.table;
+}
+
+std::variant<CsvBandData, std::string> ReadBandCsv(std::string_view text,
+                                                   const CsvReading& reading) {
+  CsvBandData data;
+  Gather gather(data);
+  auto table = ReadBandCsv(text, reading, gather);
+  if (auto* why = std::get_if<std::string>(&table)) return *why;
+  data.table = std::get<CsvTable>(table);
   return data;
 }
 

@@ -32,6 +32,11 @@ inline constexpr double kTransferAckLimit = 2.0;     // "A" after "T"
 inline constexpr double kBlockCountLimit = 15.0;     // the line with the block count
 inline constexpr double kQuietTime = 3.0;            // everything arriving is dropped
 inline constexpr double kBlockLimit = 20.0;          // each block, from the last "A"
+// After a time-out of the directory exchange, what a slow analyzer still sends is
+// dropped until the line has been quiet this long (at most kLateAnswerLimit), before
+// the link is made again.
+inline constexpr double kLateAnswerQuiet = 2.0;
+inline constexpr double kLateAnswerLimit = 10.0;
 
 // The analyzer's name in its reply to "I".
 inline constexpr std::string_view kAnalyzerName = "RK77";

@@ -207,9 +207,15 @@ LinkSession::CopyEnd LinkSession::CopyOne(std::string_view drive, std::string_vi
   const std::string analyzerName = *safe;
   std::optional<std::string> pcName = ChooseCopyName(analyzerName);
   if (!pcName) return CopyEnd::kSkipped;
-  std::variant<int, CopyEnd> request = RequestFile(drive, analyzerName);
-  if (const CopyEnd* end = std::get_if<CopyEnd>(&request)) return *end;
-  return ReceiveBlocks(analyzerName, *pcName, std::get<int>(request));
+  std::variant<int, CopyEnd> request = RequestFile(drive, analyzerName, *pcName);
+  if (const CopyEnd* end = std::get_if<CopyEnd>(&request)) {
+    // Esc or a lost port while the file is asked for ends it like a stop in the blocks.
+    if (*end == CopyEnd::kStopped) ReportIncomplete(analyzerName, *pcName, HoldsCopy(*pcName));
+    return *end;
+  }
+  int blockCount = std::get<int>(request);
+  if (blockCount == 0) return RefuseEmptyFile(analyzerName, *pcName);
+  return ReceiveBlocks(analyzerName, *pcName, blockCount);
 }
 
 std::optional<std::string> LinkSession::ChooseCopyName(const std::string& analyzerName) {
@@ -242,7 +248,8 @@ std::optional<std::string> LinkSession::ChooseCopyName(const std::string& analyz
 }
 
 std::variant<int, LinkSession::CopyEnd> LinkSession::RequestFile(std::string_view drive,
-                                                                 const std::string& analyzerName) {
+                                                                 const std::string& analyzerName,
+                                                                 const std::string& pcName) {
   DiscardWaiting();
   if (!Send(std::string(1, kTransfer))) return CopyEnd::kStopped;
   std::string reply;
@@ -266,9 +273,49 @@ std::variant<int, LinkSession::CopyEnd> LinkSession::RequestFile(std::string_vie
   std::optional<int> counted = AnnouncedBlockCount(reply.substr(0, reply.find('\r')));
   if (!counted) {
     user_.Write("~  ERROR - Bad Block Count from RK77 for " + analyzerName + " !!");
+    if (HoldsCopy(pcName)) user_.Write("~  The older IBM File " + pcName + " was kept unchanged.");
     return CopyEnd::kFailed;
   }
   return *counted;
+}
+
+LinkSession::CopyEnd LinkSession::RefuseEmptyFile(const std::string& analyzerName,
+                                                  const std::string& pcName) {
+  // The analyzer is left as after an empty file: the quiet time, then the "A" that
+  // would ask for block 1 ends its transfer.
+  QuietTime();
+  if (stopped_ || !Send(std::string(1, kAcknowledge))) {
+    ReportIncomplete(analyzerName, pcName, HoldsCopy(pcName));
+    return CopyEnd::kStopped;
+  }
+  // A listed file is never empty: a copy of no blocks would be no file of the
+  // analyzer's, and over an older copy it would lose that copy.
+  user_.Write("~  ERROR - Bad Block Count from RK77 for " + analyzerName +
+              " !! - 0 Blocks for a listed file");
+  if (HoldsCopy(pcName)) user_.Write("~  The older IBM File " + pcName + " was kept unchanged.");
+  return CopyEnd::kFailed;
+}
+
+bool LinkSession::HoldsCopy(const std::string& pcName) const {
+  return platform::FileExists(setup_.dataDirectory + pcName) != 0;
+}
+
+void LinkSession::ReportIncomplete(const std::string& analyzerName, const std::string& pcName,
+                                   bool olderKept) {
+  user_.Write("~  ERROR - Incomplete File Transfer !! - " + analyzerName + "~");
+  if (olderKept) user_.Write("  The older IBM File " + pcName + " was kept unchanged.~");
+}
+
+void LinkSession::DrainLateAnswers() {
+  const double start = clock_.Now();
+  double lastArrival = start;
+  for (;;) {
+    if (!TakeWaiting().empty()) lastArrival = clock_.Now();
+    double now = clock_.Now();
+    if (now - lastArrival >= kLateAnswerQuiet || now - start >= kLateAnswerLimit) return;
+    if (Stopped()) return;
+    Pause(1, std::min(lastArrival + kLateAnswerQuiet, start + kLateAnswerLimit) - now);
+  }
 }
 
 void LinkSession::QuietTime() {
@@ -333,8 +380,7 @@ LinkSession::CopyEnd LinkSession::ReceiveBlocks(const std::string& analyzerName,
   bool replacing = copy.replacing();
   copy.Abandon();
   if (!failure.empty()) user_.Write("~  ERROR - Cannot write IBM File " + path + " - " + failure);
-  user_.Write("~  ERROR - Incomplete File Transfer !! - " + analyzerName + "~");
-  if (replacing) user_.Write("  The older IBM File " + pcName + " was kept unchanged.~");
+  ReportIncomplete(analyzerName, pcName, replacing);
   return stopped_ || !failure.empty() ? CopyEnd::kStopped : CopyEnd::kFailed;
 }
 
@@ -361,6 +407,8 @@ void LinkSession::Run() {
     if (end == WaitEnd::kStopped) break;
     if (end == WaitEnd::kTimedOut) {
       user_.Write("~  ERROR - No RK77 Response to D Command !!");
+      DrainLateAnswers();
+      if (stopped_) break;
       continue;
     }
 
@@ -378,12 +426,18 @@ void LinkSession::Run() {
     if (end == WaitEnd::kStopped) break;
     if (end == WaitEnd::kTimedOut) {
       user_.Write("~  ERROR - No RK77 Response to DirFileSpec !!");
+      DrainLateAnswers();
+      if (stopped_) break;
       continue;
     }
 
     DirectoryListing listing = ReadAnalyzerDirectory();
     if (listing.result == DirectoryResult::kStopped) break;
-    if (listing.result == DirectoryResult::kLineMissing) continue;
+    if (listing.result == DirectoryResult::kLineMissing) {
+      DrainLateAnswers();
+      if (stopped_) break;
+      continue;
+    }
     if (listing.result == DirectoryResult::kNoFiles) {
       user_.Clear();
       user_.Write("No Files Found ! !~Enter New File Spec or Press ESC to Exit.");

@@ -138,11 +138,22 @@ class LinkSession {
   std::optional<std::string> ChooseCopyName(const std::string& analyzerName);
   // Asks the analyzer for the file: the number of blocks it announces, or how the
   // copy ended when it announced none.
-  std::variant<int, CopyEnd> RequestFile(std::string_view drive, const std::string& analyzerName);
+  std::variant<int, CopyEnd> RequestFile(std::string_view drive, const std::string& analyzerName,
+                                         const std::string& pcName);
   // Receives the announced blocks into the copy `pcName` of the data directory.
   CopyEnd ReceiveBlocks(const std::string& analyzerName, const std::string& pcName, int blockCount);
+  // A count of 0 for a file the analyzer listed: the exchange ends as for an empty
+  // file, but no copy is made, and an older copy stays.
+  CopyEnd RefuseEmptyFile(const std::string& analyzerName, const std::string& pcName);
   // Drops everything that arrives for the quiet time before the first block.
   void QuietTime();
+  // Drops what a slow analyzer still sends after a time-out until the line is quiet.
+  void DrainLateAnswers();
+  // The texts of a copy that did not end: incomplete, and whether an older copy was kept.
+  void ReportIncomplete(const std::string& analyzerName, const std::string& pcName, bool olderKept);
+  // True when the data directory holds a file `pcName` (before the copy is made: an
+  // older copy, which a refused or stopped request leaves as it was).
+  bool HoldsCopy(const std::string& pcName) const;
   // The picking loop over the `entries` of nameList; true when the command ends right
   // after a copy whose messages have not yet been kept until a key (a stop, or the end
   // of "ALL Files").

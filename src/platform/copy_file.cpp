@@ -10,6 +10,7 @@ CopyFile::~CopyFile() {
 
 bool CopyFile::Create(std::string_view dosPath, std::string& error) {
   Abandon();
+  holdsBytes_ = false;
   // A copy from the analyzer is the user's data: it is on the disk before it counts.
   if (file_.open(ResolveDosPath(dosPath).string(), Durability::kSynced)) return true;
   error = file_.reason();
@@ -18,7 +19,10 @@ bool CopyFile::Create(std::string_view dosPath, std::string& error) {
 
 // Each piece goes to the disk as it comes, so a full disk stops the copy at once.
 bool CopyFile::Append(std::string_view bytes, std::string& error) {
-  if (file_.write(bytes) && file_.flush()) return true;
+  if (file_.write(bytes) && file_.flush()) {
+    holdsBytes_ = holdsBytes_ || !bytes.empty();
+    return true;
+  }
   error = file_.reason();
   return false;
 }
@@ -30,7 +34,7 @@ bool CopyFile::Finish(std::string& error) {
 }
 
 void CopyFile::Abandon() {
-  if (file_.isOpen() && !file_.replacing()) {
+  if (file_.isOpen() && !file_.replacing() && holdsBytes_) {
     file_.commit();
   } else {
     file_.discard();

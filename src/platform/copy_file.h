@@ -1,7 +1,8 @@
 #pragma once
 // A copy written piece by piece (the analyzer's blocks) through the replacing writer:
 // a copy that replaces an older file takes its place only when it is complete, so the
-// older file stays whole until then; a new copy that ends early keeps what it holds.
+// older file stays whole until then; a new copy that ends early keeps the blocks it
+// holds, and one that ends before its first block leaves no file.
 
 #include <filesystem>
 #include <string>
@@ -24,14 +25,16 @@ class CopyFile {
   bool Append(std::string_view bytes, std::string& error);
   // Puts the complete copy in place, over an older file.
   bool Finish(std::string& error);
-  // Ends an incomplete copy: a new copy keeps what it holds; an older file stays as it
-  // was. A copy whose writing failed is dropped either way.
+  // Ends an incomplete copy: a new copy keeps what it holds (none when it holds
+  // nothing); an older file stays as it was. A copy whose writing failed is dropped
+  // either way.
   void Abandon();
 
   bool replacing() const { return file_.replacing(); }
 
  private:
   ReplacingFile file_;
+  bool holdsBytes_ = false;
 };
 
 }  // namespace platform

@@ -7,7 +7,7 @@
 #include <optional>
 #include <thread>
 
-#include "platform/screen_image.h"
+#include "platform/image_files.h"
 #include "platform/trace.h"
 #include "ui/cp437.h"
 #include "ui/keys.h"
@@ -175,6 +175,20 @@ std::variant<ScriptLine, std::string> ParseLine(std::string_view text) {
     if (!bits) return command + " takes left, right or both";
     line.kind = command == "press" ? Kind::kPress : Kind::kRelease;
     line.buttons = *bits;
+  } else if (command == "close") {
+    if (!args.empty()) return std::string("close takes nothing after it");
+    line.kind = Kind::kClose;
+  } else if (command == "wheel") {
+    int steps = 0;
+    bool read = args.size() == 1;
+    if (read) {
+      auto [end, ec] = std::from_chars(args[0].data(), args[0].data() + args[0].size(), steps);
+      read = ec == std::errc() && end == args[0].data() + args[0].size() && steps >= -100 &&
+             steps <= 100 && steps != 0;
+    }
+    if (!read) return std::string("wheel needs a number of notches (-100 to 100, not 0)");
+    line.kind = Kind::kWheel;
+    line.wheel = steps;
   } else if (command == "wait") {
     double seconds = -1;
     if (args.size() == 1) {
@@ -294,6 +308,12 @@ bool HeadlessBackend::handOver(ui::Console& console,
         break;
       case Kind::kMove:
         console.mouseMovedTo(line.x, line.y);
+        break;
+      case Kind::kWheel:
+        console.wheelTurned(line.wheel);
+        break;
+      case Kind::kClose:
+        console.requestClose();
         break;
       case Kind::kPress:
       case Kind::kRelease:

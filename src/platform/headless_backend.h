@@ -10,6 +10,8 @@
 //   clickpx X Y       the same at a pixel
 //   move X Y          the pointer moves to a pixel
 //   press [left|right|both], release
+//   wheel N           the mouse wheel turns N notches (negative: towards the user)
+//   close             the window's close button
 //   wait SECONDS      real time passes before the next line is handed over; the
 //                     program keeps running, and when it is busy and only polls the
 //                     input (a link wait looking for Esc), the lines after the wait
@@ -30,12 +32,13 @@ namespace platform {
 class ScreenTrace;
 
 struct ScriptLine {
-  enum class Kind { kKeys, kClick, kMove, kPress, kRelease, kWait, kShot };
+  enum class Kind { kKeys, kClick, kMove, kPress, kRelease, kWheel, kClose, kWait, kShot };
   Kind kind = Kind::kKeys;
   int lineNumber = 0;
   std::vector<int> keys;  // kKeys: the codes handed over together
   int x = 0, y = 0;       // kClick, kMove: pixel
   int buttons = 0;        // kPress: bit 0 left, bit 1 right
+  int wheel = 0;          // kWheel: notches
   double seconds = 0;     // kWait
   std::string name;       // kShot
 };

@@ -12,9 +12,9 @@
 #include <optional>
 #include <system_error>
 
+#include "encode/screen_pdf.h"
+#include "platform/image_files.h"
 #include "platform/output_file.h"
-#include "platform/screen_image.h"
-#include "platform/screen_pdf.h"
 #include "platform/system_printer.h"
 #include "ui/text.h"
 
@@ -210,7 +210,8 @@ PrintResult WriteScreenFile(const std::string& path, const ui::Screen& screen) {
   return WriteJobFile(path, *jobs, [&](const std::string& temp) {
     std::string error;
     if (pdf) {
-      if (!WriteScreenPdf(screen, temp, kA4LongPt, kA4ShortPt, true, &error, kPaperMarginPt))
+      if (!WriteScreenPdf(screen, temp, encode::kA4LongPt, encode::kA4ShortPt, true, &error,
+                          encode::kPaperMarginPt))
         return error;
       return std::string();
     }

@@ -245,9 +245,14 @@ void SdlBackend::present(const ui::Screen& screen) {
 void SdlBackend::handle(const SDL_Event& event, ui::Console& console) {
   switch (event.type) {
     case SDL_QUIT:
-      throw ui::EndOfRun{0, true};
+      // The program asks about unsaved work before it ends (see Console::requestClose).
+      console.requestClose();
+      break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_CLOSE) throw ui::EndOfRun{0, true};
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+        console.requestClose();
+        break;
+      }
       exposed_ = true;  // resized, shown or uncovered: draw again
       break;
     case SDL_KEYDOWN: {
@@ -281,6 +286,12 @@ void SdlBackend::handle(const SDL_Event& event, ui::Console& console) {
       toScreen(event.button.x, event.button.y, x, y);
       console.mouseMovedTo(x, y);
       if (button >= 0) console.mouseButton(button, event.type == SDL_MOUSEBUTTONDOWN);
+      break;
+    }
+    case SDL_MOUSEWHEEL: {
+      int steps = event.wheel.y;
+      if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
+      if (steps != 0) console.wheelTurned(steps);
       break;
     }
     default:

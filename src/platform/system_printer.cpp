@@ -11,7 +11,7 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/screen_pdf.h"
+#include "encode/screen_pdf.h"
 
 namespace platform {
 namespace {
@@ -216,8 +216,8 @@ PrintResult SendScreenToPrinter(const std::string& destination, const ui::Screen
   // page of another shape could be stretched by a driver that fills the paper.
   Document document{CUPS_FORMAT_PDF, {}, true};
   std::string error;
-  if (!MakeScreenPdf(screen, kA4LongPt, kA4LongPt * 3 / 4, true, &document.bytes, &error,
-                     kFittedPageMarginPt))
+  if (!encode::MakeScreenPdf(screen, encode::kA4LongPt, encode::kA4LongPt * 3 / 4, true,
+                             &document.bytes, &error, kFittedPageMarginPt))
     return Failed(" Unable to print - the page could not be made (" + OneLine(error) + ").");
   return SendToCups(destination, jobTitle, document);
 }

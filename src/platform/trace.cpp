@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/screen_image.h"
+#include "platform/image_files.h"
 
 namespace platform {
 namespace {

@@ -67,6 +67,13 @@ void PlaceLabel(core::ProgramState& state, int n, std::string_view text) {
   label.labelColumn = static_cast<int16_t>(place.column + 1);
   label.labelRow = static_cast<int16_t>(place.row + 1);
   kit.screen().drawText(label.labelColumn, label.labelRow, label.labelText);
+  // The label is part of the page that Print Plot prints.
+  if (!state.pagePicture.pixels.empty()) {
+    ui::Screen page(kit.screen().font());
+    page.restoreArea(state.pagePicture);
+    page.drawText(label.labelColumn, label.labelRow, label.labelText);
+    state.pagePicture = page.saveArea(ui::CellRect{});
+  }
 }
 
 bool DeleteLabel(core::ProgramState& state) {

@@ -35,6 +35,7 @@ void ShowPage(core::ProgramState& state, const PageLayout& page, core::CurveSlot
   state.kit.MouseHide();
   state.kit.ResetWindows();
   PaintScreen(page, state.kit.screen());
+  state.pagePicture = state.kit.screen().saveArea(ui::CellRect{});
   if (page.nic) {
     state.resultCurve = page.nic->resultCurve;
     state.nicContourShift = static_cast<int16_t>(page.nic->nicContourShift);

@@ -31,7 +31,7 @@ void ExportFigure(core::ProgramState& state) {
   kit.WINPUT(kWorkWindow, field, 0, ui::kFieldOptions);
 
   std::string name = FigureFileName(field);
-  std::optional<plot::FigureFormat> format = plot::FigureFormatOfName(name);
+  std::optional<core::FigureFormat> format = core::FigureFormatOfName(name);
   if (!name.empty() && !platform::IsPlainDosName(name)) {
     // Folder parts or characters DOS does not allow: the figure goes to the data
     // directory only.
@@ -42,8 +42,9 @@ void ExportFigure(core::ProgramState& state) {
     // The page as it is on screen: mode, curves (or Curve minus Curve's difference),
     // weighting and labels.
     plot::PageLayout page = plot::LayOutPage(plot::ShownPageInput(state));
-    std::string bytes;
-    std::string error = plot::MakeReportFigure(page, *format, kFigureWidth, &bytes);
+    core::Outcome<std::string> figure = plot::MakeReportFigure(page, *format, kFigureWidth);
+    std::string error = figure.message();
+    const std::string bytes = figure ? std::move(figure).value() : std::string();
     const std::string path = state.parameters.dataPrefix() + name;
     if (error.empty() && !platform::WriteFileAtomically(path, bytes, &error) && error.empty()) {
       error = "cannot write " + name;

@@ -7,17 +7,24 @@
 
 namespace reports {
 
-// The screen as it stands goes to the printer, pixel for pixel; the page is not
-// redrawn. The pointer is hidden meanwhile, as a hard copy never shows it (the picture
+// The graph page as it was painted goes to the printer, pixel for pixel; the screen
+// is not redrawn. The pointer is hidden meanwhile, as a hard copy never shows it (the picture
 // is made from the screen's own pixels, without pointer or text cursor). A message box
 // then says where the print went, or why it failed, and gives back what it covered.
 void PrintPlot(core::ProgramState& state) {
   if (!state.firstCurve.isActive()) return;
   ui::Toolkit& kit = state.kit;
   kit.MouseHide();
-  platform::PrintResult result =
-      platform::PrintScreenTo(state.settings.printer, kit.screen(),
-                              "RK77 Plot " + state.firstCurve.header.fileName.trimmed());
+  // The page as it was painted: a message written over it since (a key the menu bar
+  // did not know) is not part of the page and does not reach the paper.
+  ui::Screen page(kit.screen().font());
+  const ui::Screen* picture = &kit.screen();
+  if (!state.pagePicture.pixels.empty()) {
+    page.restoreArea(state.pagePicture);
+    picture = &page;
+  }
+  platform::PrintResult result = platform::PrintScreenTo(
+      state.settings.printer, *picture, "RK77 Plot " + state.firstCurve.header.fileName.trimmed());
   kit.MouseShow();
   core::ShowOkMessage(state, result.message);
 }

@@ -7,6 +7,7 @@
 #include "core/shared_screens.h"
 #include "criteria/insulation.h"
 #include "criteria/overall_levels.h"
+#include "criteria/rating_methods.h"
 #include "criteria/room_noise.h"
 #include "ui/text.h"
 #include "ui/toolkit.h"
@@ -108,7 +109,7 @@ std::array<NicRow, 4> NicRows(const NicTableData& data, int firstBand) {
 
 // A level as the rating lines show it, "48.2".
 std::string Decibels(double value) {
-  return std::string(ui::Trim(core::FormatNumber("####.#", static_cast<float>(value))));
+  return criteria::DecibelText(value);
 }
 
 // "n/a 16 Hz": a method that lacks bands, named by the first of them.

@@ -32,6 +32,7 @@ void ResetGraphWords(core::ProgramState& state) {
   state.graphInfo.labelCount = 0;
   state.nicNotes = false;
   state.openedName.clear();
+  state.unsavedGraph = false;
 }
 
 namespace {
@@ -65,10 +66,20 @@ void LoadSelectedMemory(core::ProgramState& state, CurveSlot& slot) {
   curves::ReadMemory(state, slot);
 }
 
+void RedrawGraph(core::ProgramState& state);
+
+// A pick refused before it was read leaves the graph as it was, and shown again.
+void KeepGraphAfterRefusal(core::ProgramState& state) {
+  if (state.pickRefused && FirstActive(state)) RedrawGraph(state);
+}
+
 void SelectMemoryFile(core::ProgramState& state) {
   OpenWorkWindow(state, 24);
   curves::SelectDataFile(state, "*.m*");
-  if (!state.selectionOk) return;
+  if (!state.selectionOk) {
+    KeepGraphAfterRefusal(state);
+    return;
+  }
   LoadSelectedMemory(state, state.firstCurve);
   state.secondCurve.header.active = kFalse;
   if (FirstActive(state)) {
@@ -90,6 +101,7 @@ void WalkRecordFrames(core::ProgramState& state) {
       ResetGraphWords(state);
       ShowGraph(state);
     }
+    if (state.menuKeyFromPage != 0) break;  // the key goes on to the menu bar
     curves::StepRecordFrame(state);
   } while (state.selectedIndex != 0);
 }
@@ -175,6 +187,7 @@ void EditCurveCommand(core::ProgramState& state) {
   if (state.graphInfo.graphMode == core::kModeNic && state.graphInfo.titleLinesSet != kTrue)
     plot::RefreshAnnotations(state.firstCurve.header, state.graphInfo, state.parameters);
   if (curves::EditCurve(state, *slot, state.graphInfo) == curves::EntryResult::kAccepted) {
+    state.unsavedGraph = true;
     state.graphInfo.graphMode = core::kModeNormal;
     ShowGraph(state);
   }
@@ -183,8 +196,10 @@ void EditCurveCommand(core::ProgramState& state) {
 void CreateCurveCommand(core::ProgramState& state, bool octaveData) {
   using curves::CurveChoice;
   CurveChoice target = FirstActive(state) ? curves::AskCreateTarget(state) : CurveChoice::kFirst;
-  if (target != CurveChoice::kCancel && curves::CreateCurve(state, target, octaveData))
+  if (target != CurveChoice::kCancel && curves::CreateCurve(state, target, octaveData)) {
+    state.unsavedGraph = true;
     ShowGraph(state);
+  }
 }
 
 // Normal, NC, PNC and NR: load a first curve when none is loaded, then show the graph.
@@ -268,7 +283,10 @@ void AddSecondCurve(core::ProgramState& state) {
   } else {
     curves::SelectDataFile(state, "*.m*");
   }
-  if (state.selectionOk != kTrue) return;
+  if (state.selectionOk != kTrue) {
+    KeepGraphAfterRefusal(state);
+    return;
+  }
   state.secondCurve.header.fileName = state.selectedFileName;
   state.secondCurve.header.memoryNumber = state.selectedIndex;
   if (fromRecord) {
@@ -286,7 +304,7 @@ void CurveMinusCurve(core::ProgramState& state) {
     plot::ShowPage(state, plot::LayOutPage(plot::DifferencePageInput(state)), state.resultCurve);
     state.differenceShown = true;
   }
-  core::WaitKeyOrClick(state);
+  WaitOnPage(state);
 }
 
 [[noreturn]] void ExitToDos(core::ProgramState& state) {
@@ -330,10 +348,25 @@ void RedrawGraph(core::ProgramState& state) {
 
 }  // namespace
 
+int KeyCode(const std::string& keyText) {
+  if (keyText.empty()) return 0;
+  if (keyText.size() == 1) return static_cast<uint8_t>(keyText[0]);
+  return static_cast<uint8_t>(keyText[1]) << 8;
+}
+
+void WaitOnPage(core::ProgramState& state) {
+  state.atRest = true;
+  state.lastKey = core::WaitKeyOrClick(state);
+  state.atRest = false;
+  // A key of the menu bar leaves the page and goes on to the bar.
+  int key = KeyCode(state.lastKey);
+  if (key != 0 && state.kit.IsMenuKey(key)) state.menuKeyFromPage = key;
+}
+
 void ShowGraph(core::ProgramState& state) {
   state.kit.console().setTitle("RK77-PC - " + OpenName(state));
   RedrawGraph(state);
-  state.lastKey = core::WaitKeyOrClick(state);
+  WaitOnPage(state);
 }
 
 namespace {
@@ -378,7 +411,7 @@ constexpr Command kCommands[] = {
     {17, Always,          reports::TranslateToLotus},
     {18, Always,          ChangeParameters},
     {19, NeedsFirst,      reports::ExportFigure},
-    {21, NeedsFirst,      [](State& s) { plot::EditComments(s, s.graphInfo, s.firstCurve.header); s.nicNotes = false; ShowGraph(s); }},
+    {21, NeedsFirst,      [](State& s) { plot::EditComments(s, s.graphInfo, s.firstCurve.header); s.nicNotes = false; s.unsavedGraph = true; ShowGraph(s); }},
     {22, NeedsFirst,      ShowTabular},
     {23, NeedsFirst,      reports::PrintTabular},
     {24, NeedsFirst,      EditCurveCommand},
@@ -398,8 +431,8 @@ constexpr Command kCommands[] = {
     {45, Always,          [](State& s) { s.secondCurve.header.active = kFalse; if (FirstActive(s)) ShowGraph(s); }},
     {46, NeedsBoth,       CurveMinusCurve},
     {47, Always,          AverageFramesCommand},
-    {51, NeedsFirst,      plot::AddLabel},
-    {52, NeedsLabel,      [](State& s) { if (plot::DeleteLabel(s)) ShowGraph(s); }},
+    {51, NeedsFirst,      [](State& s) { int16_t before = s.graphInfo.labelCount; plot::AddLabel(s); if (s.graphInfo.labelCount != before) s.unsavedGraph = true; }},
+    {52, NeedsLabel,      [](State& s) { if (plot::DeleteLabel(s)) { s.unsavedGraph = true; ShowGraph(s); } }},
     {61, Always,          core::ShowMainHelp},
     {71, Always,          ExitToDos},
 };
@@ -432,22 +465,66 @@ void DimRefusedItems(core::ProgramState& state) {
 
 }  // namespace
 
+void AskBeforeClosing(core::ProgramState& state) {
+  if (!state.unsavedGraph || !FirstActive(state)) ExitToDos(state);
+  if (!state.atRest) {
+    // A command's windows are open: the question comes when the program is back at
+    // the menu bar, where asking cannot disturb them.
+    state.closePending = true;
+    return;
+  }
+  enum class Answer { kYes, kNo, kCancel };
+  state.atRest = false;
+  Answer answer = state.kit.Ask(ui::Question<Answer>{
+      {18, 9, 62, 15},
+      {6, 1},
+      "Save the graph before closing?",
+      {{"Yes", 8, Answer::kYes}, {"No", 19, Answer::kNo}, {"Cancel", 28, Answer::kCancel}},
+      Answer::kCancel});
+  if (answer == Answer::kYes) {
+    ui::ScreenArea shown = state.kit.screen().saveArea(ui::CellRect{});
+    graphfile::SavePlot(state);
+    state.kit.screen().restoreArea(shown);
+  }
+  state.atRest = true;
+  if (answer == Answer::kNo || (answer == Answer::kYes && !state.unsavedGraph)) ExitToDos(state);
+}
+
 void CommandLoop(core::ProgramState& state) {
   ui::Toolkit& kit = state.kit;
   constexpr ui::CellRect kBarRow{1, 1, 80, 1};
+  // Where "Unrecognized Menu Key - " and the widest key code ("-32768") and blanks go.
+  constexpr ui::CellRect kKeyMessageCells{2, 4, 38, 4};
+  ui::ScreenArea underKeyMessage;
   for (;;) {
     kit.MouseHide();
     kit.SaveScreenArea(kBarRow, state.menuBarSaveArea);
+    // The page under the message is kept before anything of the bar can cover it, so
+    // that the message is gone when the next command starts.
+    kit.SaveScreenArea(kKeyMessageCells, underKeyMessage);
+    bool keyMessageShown = false;
     DimRefusedItems(state);
     kit.ShowMenuBar();
     kit.MouseShow();
+    if (state.menuKeyFromPage != 0) {
+      kit.console().unreadKey(state.menuKeyFromPage);
+      state.menuKeyFromPage = 0;
+    }
+    if (state.closePending) {
+      state.closePending = false;
+      AskBeforeClosing(state);
+    }
+    state.atRest = true;
     ui::MenuChoice choice = kit.WaitMenuChoice([&](int key) {
       kit.screen().drawText(2, 4,
                             "Unrecognized Menu Key - " + core::NumberText(key) + " " + "     ");
+      keyMessageShown = true;
     });
+    state.atRest = false;
     int menuCode = choice.menu * 10 + choice.item;
     kit.HideMenuBar();
     kit.RestoreScreenArea(kBarRow, state.menuBarSaveArea);
+    if (keyMessageShown) kit.RestoreScreenArea(kKeyMessageCells, underKeyMessage);
     DispatchCommand(state, menuCode);
     kit.ResetWindows();
   }

@@ -24,6 +24,16 @@ std::string OpenName(const core::ProgramState& state);
 // which it keeps in lastKey. The window title names what is shown.
 void ShowGraph(core::ProgramState& state);
 
+// The wait on a graph page: the key (or click) is kept in lastKey, and a key of the
+// menu bar is handed on to it.
+void WaitOnPage(core::ProgramState& state);
+int KeyCode(const std::string& keyText);
+
+// The window's close button: with a graph whose hand-made curves, comments or labels
+// are in no graph file yet, "Save the graph before closing?" Yes (Save Plot, then
+// the end), No (the end) or Cancel; else the end at once, as Exit to DOS.
+void AskBeforeClosing(core::ProgramState& state);
+
 // Shows state.openAtStart ("FILE" or "FILE@N": a memory, a bank memory, a record
 // frame or a graph file) as if it had been chosen; a file that cannot be shown is
 // reported in a message.

@@ -5,6 +5,7 @@
 #include "shell/commands.h"
 #include "shell/menus.h"
 #include "shell/parameters.h"
+#include "ui/keys.h"
 #include "ui/text.h"
 #include "ui/toolkit.h"
 
@@ -47,6 +48,10 @@ void StartUp(core::ProgramState& state) {
                        ui::kColourNormal, ui::kColourNormal, ui::kColourNormal, keys,
                        std::span<const std::string>(state.nameList.data(), items.size()));
   }
+
+  // F1 opens the menu bar's help wherever the bar is polled.
+  kit.SetMenuHotKey(ui::kKeyF1, 6, 1);
+  kit.console().setCloseHandler([&state] { AskBeforeClosing(state); });
 
   state.firstCurve.header.active = core::kFalse;
   state.secondCurve.header.active = core::kFalse;

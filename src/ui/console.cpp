@@ -67,12 +67,28 @@ void Console::idle() {
   // Without a backend nothing can ever arrive: end instead of spinning.
   if (!backend_) throw EndOfRun{3, false};
   backend_->waitForInput(*this, std::nullopt);
+  if (closeRequested_) handleClose();
 }
 
 void Console::idleFor(std::chrono::milliseconds limit) {
   ++idleCount_;
   if (!backend_) throw EndOfRun{3, false};
   backend_->waitForInput(*this, std::max(limit, std::chrono::milliseconds(0)));
+  if (closeRequested_) handleClose();
+}
+
+void Console::handleClose() {
+  closeRequested_ = false;
+  if (inCloseHandler_) return;
+  if (!onClose_) throw EndOfRun{0, true};
+  inCloseHandler_ = true;
+  try {
+    onClose_();
+  } catch (...) {
+    inCloseHandler_ = false;
+    throw;
+  }
+  inCloseHandler_ = false;
 }
 
 }  // namespace ui

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -76,8 +77,20 @@ class Console {
 
   // --- Fed by the backend ---
   void pushKey(int code) { keys_.push_back(code); }
+  // The user asked to close the window (its close button). The request is handled at
+  // the program's next wait, by the close handler: it may end the run (EndOfRun) or
+  // return, and the wait goes on. Without a handler the run ends as Exit to DOS does.
+  void requestClose() { closeRequested_ = true; }
+  void setCloseHandler(std::function<void()> handler) { onClose_ = std::move(handler); }
+
+  // Puts a key back in front of those waiting: a page that ended on a key meant for
+  // the menu bar hands it on.
+  void unreadKey(int code) { keys_.push_front(code); }
   void mouseMovedTo(int x, int y);
   void mouseButton(int button, bool down);  // button 0 left, 1 right, 2 middle
+  // The wheel turned by `steps` notches: positive away from the user (up), negative
+  // towards the user (down).
+  void wheelTurned(int steps) { wheel_ += steps; }
 
   // --- Read by the program ---
   int takeKey();  // the next key, or 0 when none is waiting (never waits)
@@ -85,6 +98,12 @@ class Console {
   MouseStatus mouseState() const { return mouse_; }
   ButtonInfo pressInfo(int button);    // resets that button's press counter
   ButtonInfo releaseInfo(int button);  // resets that button's release counter
+  // The notches the wheel turned since the last call (see wheelTurned), and resets them.
+  int takeWheel() {
+    int steps = wheel_;
+    wheel_ = 0;
+    return steps;
+  }
   void moveMouseTo(int x, int y);
   void showMouse();
   void hideMouse();
@@ -117,6 +136,11 @@ class Console {
   std::deque<int> keys_;
   MouseStatus mouse_;
   ButtonInfo presses_[3], releases_[3];
+  int wheel_ = 0;
+  bool closeRequested_ = false;
+  bool inCloseHandler_ = false;  // a second request while the handler asks is dropped
+  std::function<void()> onClose_;
+  void handleClose();
   uint64_t idleCount_ = 0;
 };
 

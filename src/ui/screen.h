@@ -42,6 +42,7 @@ struct CellPlace {
 // A point in the current coordinates: pixels, or the logical window while one is set.
 struct Point {
   double x = 0, y = 0;
+  bool operator==(const Point&) const = default;
 };
 
 // Dim text (an item that is not available now) shows every other pixel of each glyph,

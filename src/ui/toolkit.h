@@ -88,7 +88,7 @@ static_assert(static_cast<int>(Window::LastNamed) < kMaxWindows, "Auto needs fre
 // --- The line editor WINPUT ---
 // Option bits of a field.
 enum class InputOption : unsigned {
-  KeepText = 0x0001,       // without it the first typed character clears the field
+  KeepText = 0x0001,       // the text is shown to start with (typing first still replaces it)
   EndOnTab = 0x0010,       // Tab and Shift-Tab end the input (InputStatus::EndKey)
   Capitals = 0x0020,       // letters are turned into capitals
   EditKeys = 0x0080,       // Home, End, Del, Ins, Left, Right, Ctrl-End edit
@@ -280,6 +280,12 @@ class Toolkit {
   void SetMenuItemDimmed(int menu, int item, bool dimmed);
   void ShowMenuBar();
   void HideMenuBar();  // closes an open pull-down and gives back what it covered
+  // A key that chooses an item (both from 1) wherever the bar is polled, a pull-down
+  // open or not (F1 for Help).
+  void SetMenuHotKey(int key, int menu, int item);
+  // True for a key the bar acts on by itself: an Alt code of a title, F10 (which opens
+  // the first menu) or a hot key. A page that ends on such a key hands it on to the bar.
+  bool IsMenuKey(int key) const;
   // Returns at once with what the last input did. Does not call idle().
   MenuPoll PollMenuBar();
   // Runs the bar until an item is chosen; each key the bar does not use is handed to

@@ -142,7 +142,9 @@ FormResult Toolkit::RunForm(FormEnds ends) {
         field.options = field.options.without(InputOption::ClickOutside);
       field.endKeys = EndOn::Esc;
       field.allowed = item.allowed;
-      field.clearOnFirstKey = !item.options.has(InputOption::KeepText) && clickCursor < 0;
+      // Typed first, a character replaces the field's text; after a click on it, it edits
+      // the text in place.
+      field.clearOnFirstKey = clickCursor < 0;
       int cursor = std::max(clickCursor, 0);
       clickCursor = -1;
       if (w->cursorShown) {

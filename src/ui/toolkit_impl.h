@@ -72,6 +72,10 @@ struct ToolkitState {
   int highlighted = 0;  // 1-based item of the open pull-down
   CellRect pullDownRect;
   ScreenArea underPullDown;
+  struct HotKey {
+    int key, menu, item;
+  };
+  std::vector<HotKey> hotKeys;
 
   // Form.
   Window formHandle = Window::Auto;

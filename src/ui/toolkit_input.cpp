@@ -236,7 +236,11 @@ InputResult Toolkit::WINPUT(Window handle, std::string& text, int cursor, InputO
   field.options = options;
   field.endKeys = endKeys;
   field.allowed = allowed;
-  field.clearOnFirstKey = !options.has(InputOption::KeepText);
+  // A field that shows a default is taken over whole by the first character typed, as
+  // a selected text is; a key that moves the cursor (or a click on the field) first
+  // makes the text one to edit in place. A caller that puts the cursor into the text
+  // asks for an edit in place from the start.
+  field.clearOnFirstKey = !options.has(InputOption::KeepText) || cursor == 0;
   field.shownWidth = shownWidth;
   return EditField(*this, *w, field, text, cursor);
 }

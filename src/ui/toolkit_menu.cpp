@@ -179,10 +179,20 @@ MenuPoll Choose(Screen& screen, ToolkitState& m) {
 }
 
 MenuPoll MenuKey(Screen& screen, ToolkitState& m, int key) {
+  for (const ToolkitState::HotKey& hot : m.hotKeys) {
+    if (hot.key != key) continue;
+    ClosePullDown(screen, m);
+    return {MenuEvent::Chosen, hot.menu, hot.item, 0};
+  }
   int altMenu = MenuWithAltCode(m.menus, key);
   if (m.openMenu == 0) {
     if (altMenu != 0) {
       OpenPullDown(screen, m, altMenu);
+      return {};
+    }
+    if (key == kKeyF10 && !m.menus.empty()) {
+      // F10 goes to the menu bar, as on most programs of the PC: the first menu opens.
+      OpenPullDown(screen, m, 1);
       return {};
     }
     return {MenuEvent::OtherKey, 0, 0, key};
@@ -282,6 +292,17 @@ MenuPoll Toolkit::PollMenuBar() {
     }
   }
   return {};
+}
+
+void Toolkit::SetMenuHotKey(int key, int menu, int item) {
+  impl_->hotKeys.push_back({key, menu, item});
+}
+
+bool Toolkit::IsMenuKey(int key) const {
+  if (key == kKeyF10) return !impl_->menus.empty();
+  for (const ToolkitState::HotKey& hot : impl_->hotKeys)
+    if (hot.key == key) return true;
+  return MenuWithAltCode(impl_->menus, key) != 0;
 }
 
 MenuChoice Toolkit::WaitMenuChoice(const std::function<void(int key)>& otherKey) {

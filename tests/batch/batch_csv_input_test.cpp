@@ -89,7 +89,8 @@ TEST(BatchCsvInput, TheExportReadsBackInEachForm) {
 }
 
 // The bands a CSV row holds beyond the analyzer's 25 Hz to 20 kHz reach the ratings:
-// the 16 Hz octave that NC (2019) needs, which the analyzer's files never have.
+// the 16 Hz octave of NC (2019), which the analyzer's files never have; without it the
+// rating is made from 31.5 Hz and says so.
 TEST(BatchCsvInput, BandsBelow25HzAreRated) {
   TempFolder folder("csv-16hz");
   std::ofstream(folder / "with16.csv") << "16,31.5,63,125,250,500,1000,2000,4000,8000\n"
@@ -107,8 +108,9 @@ TEST(BatchCsvInput, BandsBelow25HzAreRated) {
   }
   EXPECT_NE(with16.find("\"nc2019\": \"NC-"), std::string::npos) << with16;
   EXPECT_EQ(with16.find("missing"), std::string::npos) << with16;
-  EXPECT_NE(from31.find("\"nc2019\": null"), std::string::npos) << from31;
-  EXPECT_NE(from31.find("\"nc2019_missing_bands\": [16]"), std::string::npos) << from31;
+  EXPECT_EQ(with16.find("nc2019_note\": \""), std::string::npos) << with16;
+  EXPECT_NE(from31.find("\"nc2019_note\": \"16 Hz not measured\""), std::string::npos) << from31;
+  EXPECT_EQ(from31.find("missing"), std::string::npos) << from31;
 }
 
 }  // namespace

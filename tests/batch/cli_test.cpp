@@ -37,12 +37,13 @@ TEST(BatchArguments, OptionsSetWhatTheyName) {
         "801", "--paper"},
        [](const BatchOptions& o) {
          return o.page.mode == core::kModePnc && o.page.weighting == Weighting::kC &&
-                o.format == ImageFormat::kPdf && o.width == 801 && o.paper;
+                o.format == core::FigureFormat::kPdf && o.width == 801 && o.paper;
        }},
       // The report look is 1600 wide unless told.
       {{"render", "A.MEM", "-o", "out", "--style", "report", "--format", "svg"},
        [](const BatchOptions& o) {
-         return o.style == PageStyle::kReport && o.format == ImageFormat::kSvg && o.width == 1600;
+         return o.style == PageStyle::kReport && o.format == core::FigureFormat::kSvg &&
+                o.width == 1600;
        }},
       {{"render", "A.MEM", "-o", "out", "--style=report", "--width", "800"},
        [](const BatchOptions& o) { return o.width == 800; }},
@@ -105,6 +106,14 @@ TEST(BatchArguments, UsageErrorsSayWhatIsWrong) {
       {{"report", "A.MEM", "-o", "job.txt"}, "report writes a PDF: -o JOB.pdf"},
       {{"report", "A.MEM", "-o", "j.pdf", "--require", "nc=40"},
        "--require takes METHOD<=N or METHOD>=N (a figure's key such as nc2019, rc or nic)"},
+      {{"report", "A.MEM", "-o", "j.pdf", "--require", "nc>=nan"},
+       "--require takes a finite number as its limit: nc>=nan"},
+      {{"report", "A.MEM", "-o", "j.pdf", "--require", "nc<=inf"},
+       "--require takes a finite number as its limit: nc<=inf"},
+      {{"report", "A.MEM", "-o", "j.pdf", "--require", "rw>=-infinity"},
+       "--require takes a finite number as its limit: rw>=-infinity"},
+      {{"report", "A.MEM", "-o", "j.pdf", "--require", "nc<=1e400"},
+       "--require takes a finite number as its limit: nc<=1e400"},
       {{"report", "A.MEM", "-o", "j.pdf", "--nic", "S.MEM"}, "--nic needs two values"},
       {{"report", "A.MEM", "-o", "j.pdf", "--paper", "a3"}, "--paper takes a4 or letter"},
   };

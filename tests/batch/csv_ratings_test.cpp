@@ -63,9 +63,10 @@ TEST(CsvRatings, PublishedSpectraGiveTheirFigures) {
   Ran rooms = Batch(folder.path(), {"rate", "Rooms.csv", "--csv", "--method", "nc2019"});
   ASSERT_EQ(rooms.status, 0) << rooms.err;
   EXPECT_EQ(rooms.out,
-            "file,index,nc2019,sil_db,nc2019_band_hz,nc2019_missing_bands\r\n"
-            "Rooms.csv,1,NC-40,35.5,250,\r\n"
-            "Rooms.csv,2,NC-31,31.0,,\r\n");
+            "file,index,nc2019,sil_db,nc2019_band_hz,nc2019_range,nc2019_note,"
+            "nc2019_missing_bands\r\n"
+            "Rooms.csv,1,NC-40,35.5,250,,,\r\n"
+            "Rooms.csv,2,NC-31,31.0,,,,\r\n");
 }
 
 // The 16 Hz octave of a CSV row joins the RC rating's low factor wherever the RC
@@ -82,9 +83,9 @@ TEST(CsvRatings, The16HzOctaveReachesEveryRcRating) {
   Ran rate = Batch(folder.path(), {"rate", "Rc.csv", "--csv", "--method", "rc"});
   ASSERT_EQ(rate.status, 0) << rate.err;
   EXPECT_EQ(rate.out,
-            "file,index,rc,lmf_db,qai_db,rc_missing_bands\r\n"
-            "Rc.csv,1,RC-35(N),35.0,0.0,\r\n"
-            "Rc.csv,2,RC-35(R),35.0,25.2,\r\n");
+            "file,index,rc,lmf_db,qai_db,rc_range,rc_missing_bands\r\n"
+            "Rc.csv,1,RC-35(N),35.0,0.0,,\r\n"
+            "Rc.csv,2,RC-35(R),35.0,25.2,,\r\n");
 
   // The page as the screen and the report figure lay it out.
   LoadedInput loaded = LoadInput(ParseInputName((folder / "Rc.csv").string()), false);

@@ -14,17 +14,6 @@ namespace {
 
 using namespace batch::testing;
 
-TEST(JobReport, FigureNumbers) {
-  struct Case {
-    std::string value;
-    std::optional<double> number;
-  };
-  const Case cases[] = {{"NC-40", 40},   {"RC-35(R)", 35}, {"NIC 44", 44}, {"38.5", 38.5},
-                        {"-2", -2},      {"NC----", {}},   {"", {}},       {"PNC-15", 15},
-                        {"NR-100", 100}, {"RC-62(RH)", 62}};
-  for (const Case& c : cases) EXPECT_EQ(FigureNumber(c.value), c.number) << c.value;
-}
-
 int PageCount(const std::string& info) {
   std::smatch match;
   return std::regex_search(info, match, std::regex(R"(Pages:\s+(\d+))")) ? std::stoi(match[1]) : -1;
@@ -120,11 +109,12 @@ TEST(JobReport, SummaryPagesAndRefusals) {
 // A method that lacks bands names them by their centres on the curve's page.
 TEST(JobReport, MissingBandsByCentre) {
   TempFolder folder("job-report-missing");
-  Ran ran = Batch(folder.path(), {"report", (kSamples / "OFFICE.MEM").string(), "-o", "job.pdf",
-                                  "--method", "nc2019"});
+  Ran ran = Batch(folder.path(), {"report", (kSamples / "LOBBY.MEM").string(), "-o", "job.pdf",
+                                  "--method", "stc"});
   ASSERT_EQ(ran.status, 0) << ran.err;
   Ran text = RunIn(folder.path(), "pdftotext", {"job.pdf", "-"});
-  EXPECT_NE(text.out.find("(missing bands: 16 Hz)"), std::string::npos) << text.out;
+  // An octave curve has none of the thirds between its octaves that STC fits.
+  EXPECT_NE(text.out.find("(missing bands: 160, 200, 315"), std::string::npos) << text.out;
 }
 
 // A title and a file name typed in UTF-8 come out as typed, not read as the analyzer's
@@ -218,6 +208,50 @@ TEST(JobReport, PaperAndAFileThatCannotBeWritten) {
   EXPECT_NE(folderOut.err.find("old.pdf"), std::string::npos) << folderOut.err;
   EXPECT_TRUE(fs::is_directory(folder / "old.pdf"));
   EXPECT_TRUE(fs::is_empty(folder / "old.pdf"));
+}
+
+// A title of any length stays in its place in the header: right of the company names,
+// inside the margins, cut with an ellipsis; the company names are still there.
+TEST(JobReport, LongTitleStaysInTheHeader) {
+  TempFolder folder("job-title");
+  std::ofstream(folder / "rk77.prm", std::ios::binary) << ".\\\r\nAcme Acoustics\r\nLab 2\r\n\r\n";
+  std::string title;
+  while (title.size() < 100000) title += "Level 3 fit-out ";
+  const std::string office = (kSamples / "OFFICE.MEM").string();
+  for (const char* paper : {"a4", "letter"}) {
+    Ran ran = Batch(folder.path(), {"report", office, "-o", "job.pdf", "--title", title, "--paper",
+                                    paper, "--method", "all"});
+    ASSERT_EQ(ran.status, 0) << ran.err;
+    Ran boxes = RunIn(folder.path(), "pdftotext", {"-bbox", "job.pdf", "-"});
+    ASSERT_EQ(boxes.status, 0) << boxes.err;
+    // Each page's header line: the words above the rule at 62 points, left to right.
+    const std::regex pageTag(R"re(<page width="([0-9.]+)")re");
+    const std::regex wordTag(
+        R"re(<word xMin="([0-9.-]+)" yMin="([0-9.-]+)" xMax="([0-9.-]+)" yMax="[0-9.-]+">([^<]*)</word>)re");
+    std::istringstream lines(boxes.out);
+    double pageWidth = 0, lastRight = 0;
+    int pages = 0;
+    std::string header;
+    for (std::string line; std::getline(lines, line);) {
+      std::smatch match;
+      if (std::regex_search(line, match, pageTag)) {
+        pageWidth = std::stod(match[1]);
+        lastRight = 0;
+        ++pages;
+        continue;
+      }
+      if (!std::regex_search(line, match, wordTag) || std::stod(match[2]) > 62) continue;
+      const double left = std::stod(match[1]), right = std::stod(match[3]);
+      EXPECT_GE(left, 39.5) << paper << " page " << pages << ": " << match[4];
+      EXPECT_LE(right, pageWidth - 39.5) << paper << " page " << pages << ": " << match[4];
+      EXPECT_GE(left, lastRight) << paper << " page " << pages << ": " << match[4] << " overlaps";
+      lastRight = right;
+      if (pages == 1) header += std::string(match[4]) + " ";
+    }
+    EXPECT_GE(pages, 2) << paper;
+    EXPECT_EQ(header.rfind("Acme Acoustics - Lab 2 Level 3 fit-out Level 3", 0), 0u) << header;
+    EXPECT_NE(header.find("\u2026"), std::string::npos) << header;
+  }
 }
 
 TEST(JobReport, LocalePaperWithoutPaperOption) {

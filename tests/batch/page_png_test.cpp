@@ -9,8 +9,8 @@
 
 #include "batch/inputs.h"
 #include "batch/page_render.h"
+#include "encode/page_image.h"
 #include "platform/options.h"
-#include "platform/page_image.h"
 #include "support/batch_support.h"
 #include "ui/font.h"
 
@@ -27,8 +27,8 @@ void Append(png_structp png, png_bytep data, png_size_t length) {
 // The picture encoded by libpng one pixel at a time from the screen: the picture
 // pixel (x, y) shows the screen pixel at the column and row it falls on, the text
 // cursor drawn over the screen except on paper.
-std::vector<uint8_t> ReferencePng(const ui::Screen& screen, int width, platform::PageLook look) {
-  const int height = platform::PageHeight(width);
+std::vector<uint8_t> ReferencePng(const ui::Screen& screen, int width, encode::PageLook look) {
+  const int height = encode::PageHeight(width);
   std::vector<uint8_t> bytes;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -46,9 +46,9 @@ std::vector<uint8_t> ReferencePng(const ui::Screen& screen, int width, platform:
   png_write_info(png, info);
   std::vector<uint8_t> row(static_cast<size_t>(width));
   for (int y = 0; y < height; ++y) {
-    const int screenRow = platform::ScreenRowAt(y, height);
+    const int screenRow = encode::ScreenRowAt(y, height);
     for (int x = 0; x < width; ++x) {
-      const int column = platform::ScreenColumnAt(x, width);
+      const int column = encode::ScreenColumnAt(x, width);
       row[static_cast<size_t>(x)] =
           (look.paper ? screen.pixel(column, screenRow) : screen.shownPixel(column, screenRow)) & 1;
     }
@@ -113,7 +113,7 @@ TEST(PagePng, DecodesToTheSamePixelsAsLibpngsEncoding) {
   // Narrower than the screen, the screen's width and just past it, odd widths, widths
   // that are no multiple of 8 and the default.
   const int widths[] = {64, 100, 333, 639, 640, 641, 801, 1023, 1280, 2049, 3200, 3203};
-  platform::PagePngEncoder encoder;  // kept from picture to picture, as a worker keeps it
+  encode::PagePngEncoder encoder;  // kept from picture to picture, as a worker keeps it
   std::vector<uint8_t> png;
   for (size_t s = 0; s < screens.size(); ++s)
     for (int width : widths)

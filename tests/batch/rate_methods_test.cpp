@@ -30,7 +30,7 @@ TEST(MethodOption, NamesInOrderOnceEach) {
       {{"rate", "A.MEM", "--method", "all"},
        {"nc", "pnc", "nr", "nc-oct", "pnc-oct", "nr-oct", "nc2019", "rc", "levels", "rw", "stc",
         "oitc"}},
-      {{"nic", "A.MEM", "B.MEM", "--method", "all"}, {"dw", "stc", "oitc"}},
+      {{"nic", "A.MEM", "B.MEM", "--method", "all"}, {"dw", "stc", "oitc", "nic-e413"}},
   };
   for (const Case& c : cases) {
     ParsedArguments parsed = ParseBatchArguments(c.args);
@@ -51,7 +51,7 @@ TEST(MethodOption, NamesInOrderOnceEach) {
   }
   ParsedArguments nic = ParseBatchArguments({"nic", "A.MEM", "B.MEM", "--method", "rw"});
   EXPECT_EQ(std::get<UsageError>(nic).message,
-            "--method of nic takes dw, stc, oitc, or all, separated by commas");
+            "--method of nic takes dw, stc, oitc, nic-e413, or all, separated by commas");
 }
 
 TEST(RateMethods, ClassicColumnsAreTheDefaultTable) {
@@ -71,18 +71,21 @@ TEST(RateMethods, FiguresAndMissingBands) {
   auto json = Batch(folder.path(), {"rate", office, "--json", "--method", "nc,nc-oct,nc2019,rc"});
   EXPECT_EQ(json.status, 0) << json.err;
   // The classic rating reads the centre thirds, the octave sums one curve higher; the
-  // analyzer has no 16 Hz octave for the NC of today.
-  EXPECT_EQ(json.out, "[\n  {\"file\": \"" + office +
-                          "\", \"index\": 0, \"nc\": \"NC-40\", \"nc_oct\": \"NC-45\", "
-                          "\"nc2019\": null, \"sil_db\": 38.4, \"nc2019_band_hz\": null, "
-                          "\"nc2019_missing_bands\": [16], \"rc\": \"RC-41(N)\", \"lmf_db\": 41.0, "
-                          "\"qai_db\": 4.0, \"captured\": \"1994-08-15T13:05:09\"}\n]\n");
+  // NC of today is rated on the analyzer's octaves from 31.5 Hz, and says 16 Hz was not
+  // measured (NC-43 at 500 Hz, worked by hand in room_noise_test.cpp).
+  EXPECT_EQ(json.out,
+            "[\n  {\"file\": \"" + office +
+                "\", \"index\": 0, \"nc\": \"NC-40\", \"nc_oct\": \"NC-45\", "
+                "\"nc2019\": \"NC-43\", \"sil_db\": 38.4, \"nc2019_band_hz\": 500, "
+                "\"nc2019_range\": null, \"nc2019_note\": \"16 Hz not measured\", "
+                "\"rc\": \"RC-41(N)\", \"lmf_db\": 41.0, \"qai_db\": 4.0, \"rc_range\": null, "
+                "\"captured\": \"1994-08-15T13:05:09\"}\n]\n");
 
   auto csv = Batch(folder.path(), {"rate", office, "--csv", "--method", "nc2019,levels"});
   EXPECT_EQ(csv.out,
-            "file,index,nc2019,sil_db,nc2019_band_hz,nc2019_missing_bands,lz_db,la_db,"
-            "lc_db,levels_missing_bands\r\n" +
-                office + ",0,,38.4,,16,63.0,48.2,61.9,\r\n");
+            "file,index,nc2019,sil_db,nc2019_band_hz,nc2019_range,nc2019_note,"
+            "nc2019_missing_bands,lz_db,la_db,lc_db,levels_missing_bands\r\n" +
+                office + ",0,NC-43,38.4,500,,16 Hz not measured,,63.0,48.2,61.9,\r\n");
 
   // An octave curve has no thirds for STC.
   auto lobby = Batch(folder.path(),
@@ -100,7 +103,7 @@ TEST(NicMethods, RatingsOfTheDifference) {
   auto json = Batch(folder.path(), {"nic", send, receive, "--json", "--method", "all"});
   EXPECT_EQ(json.status, 0) << json.err;
   EXPECT_NE(json.out.find(",\n  \"dw\": 43,\n  \"dw_c\": -1,\n  \"dw_ctr\": -4,\n  \"stc\": 43,\n"
-                          "  \"oitc\": 37,\n  \"bands\": ["),
+                          "  \"oitc\": 37,\n  \"nic_e413\": 43,\n  \"bands\": ["),
             std::string::npos)
       << json.out;
   // Without the figures it is the NIC table as before.

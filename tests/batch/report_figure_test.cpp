@@ -60,9 +60,17 @@ TEST(ReportFigure, CurvesPassThroughTheLayoutsPoints) {
     if (!c.second.empty()) page.second = SamplePage(c.second).first;
     page.info.graphMode = c.mode;
     plot::PageLayout layout = plot::LayOutPage(PageInputOf(page, {}));
-    std::string svg;
-    ASSERT_EQ(plot::MakeReportFigure(layout, plot::FigureFormat::kSvg, 1600, &svg), "");
-    const plot::FigureFrame frame = plot::ReportFrame(layout, {800, 600});
+    core::Outcome<std::string> figure =
+        plot::MakeReportFigure(layout, core::FigureFormat::kSvg, 1600);
+    ASSERT_TRUE(figure) << figure.message();
+    const std::string& svg = figure.value();
+    // The figure of 1600 units is an 800 x 600 point SVG, half the design size: the plot
+    // spans x 60 .. 745 (120 and 110 units in) for band positions 0.5 .. 30.5, and
+    // y 95 .. 505 (190 units in) for the page's dB window.
+    auto expectedAt = [&](ui::Point p) {
+      return ui::Point{60 + (p.x - 0.5) * 685 / 30,
+                       505 - (p.y - layout.dbBottom) * 410 / (layout.dbTop - layout.dbBottom)};
+    };
     ASSERT_FALSE(layout.curves.empty());
     for (size_t k = 0; k < layout.curves.size(); ++k) {
       std::vector<std::vector<ui::Point>> drawn = CurvePaths(svg, colours[k]);
@@ -71,19 +79,12 @@ TEST(ReportFigure, CurvesPassThroughTheLayoutsPoints) {
       for (size_t r = 0; r < runs.size(); ++r) {
         ASSERT_EQ(drawn[r].size(), runs[r].size());
         for (size_t i = 0; i < runs[r].size(); ++i) {
-          ui::Point expected = frame.map(runs[r][i]);
+          ui::Point expected = expectedAt(runs[r][i]);
           EXPECT_NEAR(drawn[r][i].x, expected.x, 0.01) << "curve " << k << " point " << i;
           EXPECT_NEAR(drawn[r][i].y, expected.y, 0.01) << "curve " << k << " point " << i;
         }
       }
     }
-    // The frequency axis is logarithmic: an octave is the same width everywhere, and the
-    // plot spans the page's dB window.
-    double octave = frame.map({17, 0}).x - frame.map({14, 0}).x;
-    EXPECT_NEAR(frame.map({20, 0}).x - frame.map({17, 0}).x, octave, 1e-9);
-    EXPECT_NEAR(frame.map({8, 0}).x - frame.map({5, 0}).x, octave, 1e-9);
-    EXPECT_NEAR(frame.map({0, layout.dbTop}).y, frame.top, 1e-9);
-    EXPECT_NEAR(frame.map({0, layout.dbBottom}).y, frame.bottom, 1e-9);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "batch/progress.h"
+#include "support/thread_limit.h"
 
 namespace batch {
 namespace {
@@ -40,6 +41,30 @@ TEST(RunInOrder, DeliversInInputOrderWithBoundedLead) {
     ASSERT_EQ(order.size(), kCount) << workers;
     for (size_t i = 0; i < kCount; ++i) ASSERT_EQ(order[i], i) << workers;
     EXPECT_LE(furthestLead.load(), static_cast<size_t>(workers) * 4) << workers;
+  }
+}
+
+// A process refused threads part of the way (or from the first) still does every
+// input, in order, with the workers it has.
+TEST(RunInOrder, GoesOnWithTheThreadsItWasGiven) {
+  // A limit of 1 leaves the child no thread to start; 3, two of the eight.
+  for (rlim_t tasks : {1, 3}) {
+    testing::LimitedRun run = testing::RunWithTaskLimit(tasks, [] {
+      constexpr size_t kCount = 500;
+      size_t next = 0;
+      bool inOrder = true;
+      RunInOrder<size_t>(
+          kCount, 8, [](size_t i) { return i * 3; },
+          [&](size_t i, size_t& result) {
+            inOrder = inOrder && i == next && result == i * 3;
+            ++next;
+          },
+          nullptr);
+      return inOrder && next == kCount ? 0 : 1;
+    });
+    if (!run.limited) GTEST_SKIP() << "the process limit cannot be set here";
+    EXPECT_EQ(run.signal, 0) << tasks << " tasks";
+    EXPECT_EQ(run.status, 0) << tasks << " tasks";
   }
 }
 

@@ -57,7 +57,8 @@ TEST(BandSpectrum, OtherMetersBandsKeepTheirRange) {
   BandSpectrum flat = SpectrumOfLevels(levels, false, "Flat");
   EXPECT_FLOAT_EQ(flat.at(*ThirdIndexOf(16)), 70);
   BandSpectrum weighted = SpectrumOfLevels(levels, false, "A-wt");
-  EXPECT_FALSE(weighted.has(*ThirdIndexOf(16)));  // no correction known: not guessed
+  // IEC 61672-1 gives A = -56.7 dB at 16 Hz: the band is kept, brought back to flat.
+  EXPECT_FLOAT_EQ(weighted.at(*ThirdIndexOf(16)), 70 + 56.7f);
   EXPECT_FLOAT_EQ(weighted.at(*ThirdIndexOf(1000)), 50);
   EXPECT_FLOAT_EQ(weighted.at(*ThirdIndexOf(25)), 20 + 44.7f);
   EXPECT_EQ(SpectrumOfLevels(levels, true, "Flat").width, BandWidth::kOctave);

@@ -91,7 +91,10 @@ TEST(Nc2019, Ratings) {
       {"125 Hz 3 dB over NC-50", nc50Loud125, "NC-55", false, 125, 50.5},
       {"110 dB in every band", Octaves(16, {110, 110, 110, 110, 110, 110, 110, 110, 110, 110}),
        ">NC-70", false, 4000, 110},
-      {"below NC-15", Octaves(16, {5, 5, 5, 5, 5, 5, 5, 5, 5, 5}), "NC-15", false, 8000, 5},
+      // No band reaches NC-15 and the SIL is 5: beyond the table, no number made up.
+      {"below NC-15", Octaves(16, {5, 5, 5, 5, 5, 5, 5, 5, 5, 5}), "<NC-15", false, 0, 5},
+      // On the NC-15 curve at 8 kHz (11 dB), under it elsewhere: tangent to NC-15.
+      {"touching NC-15", Octaves(16, {5, 5, 5, 5, 5, 5, 5, 5, 5, 11}), "NC-15", false, 8000, 5},
   };
   for (const Case& c : cases) {
     Nc2019Rating nc = RateNc2019(c.spectrum);
@@ -103,13 +106,27 @@ TEST(Nc2019, Ratings) {
   }
 }
 
-TEST(Nc2019, AnalyzerDataLacksThe16HzOctave) {
+TEST(Nc2019, AnalyzerDataIsRatedFrom31Hz) {
+  // OFFICE.MEM's octave sums (three thirds each, worked by hand from its export):
+  // 500 Hz 46.2, 1 kHz 41.1, 2 kHz 35.6, 4 kHz 30.8, so SIL 38.4. NC-38 is 42.4 dB at
+  // 500 Hz, which 46.2 exceeds; NC-42 there is 46 and NC-43 is 47: NC-43 by tangency,
+  // 500 Hz governing. The analyzer has no 16 Hz octave, and the rating says so.
   Nc2019Rating nc = RateNc2019(SpectrumOfCurve(Sample("OFFICE.MEM")));
-  EXPECT_FALSE(nc.rated());
-  EXPECT_TRUE(nc.rating.empty());
-  ASSERT_EQ(nc.missing.count, 1);
-  EXPECT_FLOAT_EQ(nc.missing.hz[0], 16);
-  EXPECT_TRUE(nc.silKnown);  // the speech bands are there
+  ASSERT_TRUE(nc.rated());
+  EXPECT_EQ(nc.rating, "NC-43");
+  EXPECT_FLOAT_EQ(nc.bandHz, 500);
+  EXPECT_TRUE(nc.without16Hz);
+  EXPECT_NEAR(nc.sil, 38.4, 0.05);
+
+  // A band the rule needs to decide is still needed: 500 Hz (a SIL band) and 63 Hz.
+  for (double hz : {500.0, 63.0}) {
+    BandSpectrum gap = NcCurve(40);
+    gap.set(*ThirdIndexOf(hz), std::numeric_limits<float>::quiet_NaN());
+    Nc2019Rating lacking = RateNc2019(gap);
+    EXPECT_FALSE(lacking.rated()) << hz;
+    ASSERT_EQ(lacking.missing.count, 1) << hz;
+    EXPECT_FLOAT_EQ(lacking.missing.hz[0], static_cast<float>(hz));
+  }
 }
 
 TEST(RcMarkII, CurvesAndRatings) {

@@ -176,7 +176,6 @@ TEST(BandCsv, BadRowsAreNamedAndTheRestRead) {
       "open,Flat,40,\"41\r\n");
   EXPECT_EQ(BadRows(data),
             "@2 line 3: the 2000 Hz level \"abc\" is not a number\n"
-            "@3 line 4: the 1000 Hz level \"nan\" is not a finite number\n"
             "@4 line 5: the 2000 Hz level \"-inf\" is not a finite number\n"
             "@5 line 6: the 1000 Hz level \"1e300\" is beyond 250 dB, not a level\n"
             "@6 line 7: the 2000 Hz level \"251\" is beyond 250 dB, not a level\n"
@@ -186,14 +185,17 @@ TEST(BandCsv, BadRowsAreNamedAndTheRestRead) {
             "@10 line 11: 5 fields, the header has 4\n"
             "@12 line 14: text after the closing quote of field 1\n"
             "@14 line 16: a quoted field is not closed\n");
-  ASSERT_EQ(data.curves.size(), 3u);
+  // "nan" is a meter's placeholder: a band without a level.
+  ASSERT_EQ(data.curves.size(), 4u);
   EXPECT_EQ(data.curves[0].row, 1);
-  EXPECT_EQ(data.curves[1].row, 11);  // a quoted line break is in the field, not a row
-  EXPECT_EQ(data.curves[1].line, 12);
-  EXPECT_EQ(data.curves[1].slot.header.filterWeighting.trimmed(), "A-wt");
-  EXPECT_EQ(data.curves[2].row, 13);
-  EXPECT_EQ(Bands(data.curves[2]), "1000=-3.5 2000=41.2");  // difference curves go below 0
-  EXPECT_EQ(data.curves[2].slot.header.filterWeighting.trimmed(), "C-wt");
+  EXPECT_EQ(data.curves[1].row, 3);
+  EXPECT_EQ(Bands(data.curves[1]), "2000=41.0");
+  EXPECT_EQ(data.curves[2].row, 11);  // a quoted line break is in the field, not a row
+  EXPECT_EQ(data.curves[2].line, 12);
+  EXPECT_EQ(data.curves[2].slot.header.filterWeighting.trimmed(), "A-wt");
+  EXPECT_EQ(data.curves[3].row, 13);
+  EXPECT_EQ(Bands(data.curves[3]), "1000=-3.5 2000=41.2");  // difference curves go below 0
+  EXPECT_EQ(data.curves[3].slot.header.filterWeighting.trimmed(), "C-wt");
 
   // In the long form a bad record refuses its curve, named by the record's line.
   data = Read(
@@ -212,6 +214,20 @@ TEST(BandCsv, BadRowsAreNamedAndTheRestRead) {
   EXPECT_EQ(data.curves[0].row, 5);
 }
 
+// What every refusal of a table adds to its reason: the line taken as the header,
+// what a band column looks like and the option that names another line.
+std::string Taken(int line, const std::string& header, const std::string& why) {
+  return "line " + std::to_string(line) + " \"" + header + "\" was taken as the header: " + why +
+         "; a band column is named by its centre (\"63\", \"1k\", \"31,5 Hz\", \"LZeq "
+         "1000Hz\"); --csv-header-row N names the header's line";
+}
+
+const std::string kNoHeader =
+    "not band data: no header found in the first 500 lines (no line names three band "
+    "centres, a band label such as \"Band [Hz]\" and centres, or band_hz and level_db "
+    "columns); a band column is named by its centre (\"63\", \"1k\", \"31,5 Hz\", \"LZeq "
+    "1000Hz\"); --csv-header-row N names the header's line";
+
 TEST(BandCsv, WhatIsNotBandDataIsRefused) {
   struct Case {
     std::string text;
@@ -225,19 +241,27 @@ TEST(BandCsv, WhatIsNotBandDataIsRefused) {
        "0\0",
        "UTF-16 text: save the file as UTF-8 (or as CSV in a spreadsheet)"},
       {std::string("PNG\0\0", 5), "not text: the file holds zero bytes"},
-      {"name,value\nx,1\n",
-       "not band data: no column is named by a band centre in Hz (\"1000\") and there are no "
-       "band_hz and level_db columns"},
+      {"name,value\nx,1\n", kNoHeader},
+      // Metadata rows are no header, even with a number that could be a centre.
+      {"\"Model\",\"831\"\n\"Serial\",\"1000\"\n\"Range\",\"20-140\"\n", kNoHeader},
       {"1000,1100\n40,41\n",
-       "column 2 \"1100\" names no nominal 1/3-octave centre from 10 Hz to 20 kHz"},
-      {"1000,2000,1k\n", "the 1000 Hz band has two columns (1 and 3)"},
-      {"file,1000,FILE\n", "two columns are named \"FILE\" (1 and 3)"},
+       Taken(1, "1000,1100",
+             "column 2 \"1100\" names no nominal 1/3-octave centre from 10 Hz to 20 kHz")},
+      {"1000,2000,1k\n", Taken(1, "1000,2000,1k", "the 1000 Hz band has two columns (1 and 3)")},
+      {"file,1000,FILE\n", Taken(1, "file,1000,FILE", "two columns are named \"FILE\" (1 and 3)")},
       {"file,band_hz\n",
-       "the long form needs both band_hz and level_db columns; level_db is missing"},
+       Taken(1, "file,band_hz",
+             "the long form needs both band_hz and level_db columns; level_db is missing")},
       {"band_hz,level_db,1000\n",
-       "band_hz and level_db columns beside band columns: the file is of neither form"},
-      {"\"1000,2000\n", "the header line is damaged: a quoted field is not closed"},
-      {std::string(1001, ',') + "1000\n", "the header line is damaged: more than 1000 fields"},
+       Taken(1, "band_hz,level_db,1000",
+             "band_hz and level_db columns beside band columns: the file is of neither form")},
+      {"\"1000,2000\n", Taken(1, "", "the header line is damaged: a quoted field is not closed")},
+      {"Title\n\nLZFmax 63Hz,LZFmax 125Hz,LZF90 63Hz,LZF90 125Hz\n50,40,30,20\n",
+       Taken(3, "LZFmax 63Hz,LZFmax 125Hz,LZF90 63Hz,LZF90 125Hz",
+             "the band columns hold the quantities LZFmax, LZF90 and no Leq: name the one to "
+             "read with --quantity NAME")},
+      {std::string(1001, ',') + "1000\n",
+       Taken(1, "", "the header line is damaged: more than 1000 fields")},
   };
   for (const Case& c : cases) {
     auto result = ReadBandCsv(c.text);

@@ -80,8 +80,10 @@ TEST_F(CsvInput, EachRowIsACurveNamedByItsRow) {
       {put("header.csv", "1000\r\n"), 0,
        "header.csv: it holds a header and no rows of band levels\n"},
       {put("list.csv", "name,phone\nx,1\n"), 0,
-       "list.csv: not band data: no column is named by a band centre in Hz (\"1000\") and there "
-       "are no band_hz and level_db columns\n"},
+       "list.csv: not band data: no header found in the first 500 lines (no line names three "
+       "band centres, a band label such as \"Band [Hz]\" and centres, or band_hz and level_db "
+       "columns); a band column is named by its centre (\"63\", \"1k\", \"31,5 Hz\", \"LZeq "
+       "1000Hz\"); --csv-header-row N names the header's line\n"},
       {path("none.csv"), 0, "none.csv: cannot read (No such file or directory)\n"},
   };
   for (const Case& c : cases) {

@@ -19,6 +19,7 @@ import time
 MENU = ["key alt-f"] + ["key down"] * 5 + ["key enter"]
 GOOD = ["LOBBY.MEM", "OFFICE.MEM", "PLANT.MEM", "RECV.MEM", "ROAD.MEM", "SEND.MEM", "SITE.MBK"]
 BAD = ["EVIL.MEM", "OTHER.MEM", "INNER.MEM", "X.MEM"]
+LATE_D_ACK_RATE = 2
 
 
 def fail(message, run=None):
@@ -68,8 +69,24 @@ def main():
                                                "key enter", "key esc"], {}),
         "extra_bytes": (["--extra-bytes", "1"], ["key enter", "key enter", "key esc"], {}),
         "bad_names": (["--bad-names"], ["key enter", "shot list", "key end", "key enter"], {}),
+        # A count of 0 for a listed file, with an older copy the user overwrites: it stays.
+        "zero_blocks": (["--zero-blocks"], ["key enter", "key enter", "key o", "key enter",
+                                            "shot refused", "key esc"],
+                        {"LOBBY.MEM": b"older copy"}),
+        # Esc while the program waits for the block count: the copy is incomplete, the
+        # older copy stays, and the window says so.
+        "esc_in_block_count": (["--no-block-count"], ["key enter", "key enter", "key o",
+                                                      "key enter", "wait 1", "key esc",
+                                                      "shot stopped", "key esc"],
+                               {"LOBBY.MEM": b"older copy"}),
+        # The first "D" acknowledged after its limit (2.5 s of the link's clock).
+        "late_d_ack": (["--late-d-ack", str(2.5 / LATE_D_ACK_RATE), "--log-times"],
+                       ["key enter", "shot list", "key enter", "shot after", "key esc"], {}),
     }
     flags, lines, existing = cases[case]
+    # Where the order of the analyzer's late answer and the program's next request is
+    # checked, the link's clock runs at a rate of its own that leaves a busy machine time.
+    clock_rate = LATE_D_ACK_RATE if case == "late_d_ack" else 4
 
     run = tempfile.mkdtemp(prefix="rk77-link-e2e-")
     sim_proc = None
@@ -107,7 +124,7 @@ def main():
         script = os.path.join(run, "link.script")
         with open(script, "w") as f:
             f.write("\n".join(MENU + lines) + "\n")
-        env = dict(os.environ, RK77_COM1=link, RK77_LINK_CLOCK_RATE="4")
+        env = dict(os.environ, RK77_COM1=link, RK77_LINK_CLOCK_RATE=str(clock_rate))
         try:
             proc = subprocess.run([rk77, "--headless", "--script", script, "--shots", shots],
                                   cwd=run, env=env, capture_output=True, text=True, timeout=90)
@@ -193,17 +210,46 @@ def main():
             if asked.count("D") != 1:
                 fail("the run did not end where the command would start again", run)
         elif case in ("no_t_ack", "no_block_count", "extra_bytes"):
-            want = {"no_t_ack": [], "no_block_count": [], "extra_bytes": ["LOBBY.MEM"]}[case]
-            if copied() != want:
+            # A new copy that ended before its first block leaves no file.
+            if copied():
                 fail("copied %s" % copied(), run)
-            if case == "extra_bytes" and os.path.getsize(os.path.join(data, "LOBBY.MEM")) != 0:
-                fail("the overlong block was written", run)
         elif case == "wordy_block_count":
             if "ERROR - Bad Block Count from RK77 for LOBBY.MEM !!" not in shot("refused"):
                 fail("no bad block count text", run)
             if copied() != ["LOBBY.MEM"] or \
                     open(os.path.join(data, "LOBBY.MEM"), "rb").read() != b"older copy":
                 fail("the older LOBBY.MEM was changed", run)
+        elif case in ("zero_blocks", "esc_in_block_count"):
+            screen = shot({"zero_blocks": "refused", "esc_in_block_count": "stopped"}[case])
+            want = {"zero_blocks": "ERROR - Bad Block Count from RK77 for LOBBY.MEM !! - 0 Blocks",
+                    "esc_in_block_count": "ERROR - Incomplete File Transfer !! - LOBBY.MEM"}[case]
+            for text in (want, "The older IBM File LOBBY.MEM was kept unchanged."):
+                if text not in screen:
+                    fail("the window lacks " + text, run)
+            if "File Transfer Complete" in screen:
+                fail("a refused copy was called complete", run)
+            if copied() != ["LOBBY.MEM"] or \
+                    open(os.path.join(data, "LOBBY.MEM"), "rb").read() != b"older copy":
+                fail("the older LOBBY.MEM was changed", run)
+            # The empty file's exchange ends as the analyzer expects: one "A" after the count.
+            if case == "zero_blocks" and asked[asked.index("FILE A:LOBBY.MEM") + 1:][:1] != ["A"]:
+                fail("no \"A\" ended the transfer of 0 blocks", run)
+        elif case == "late_d_ack":
+            listing = shot("list")
+            for name in GOOD + ["ALL Files"]:
+                if name not in listing:
+                    fail("the list lacks " + name, run)
+            if "RK77 V" in listing or "ALOBBY" in listing:
+                fail("a late answer was listed", run)
+            if copied() != ["LOBBY.MEM"]:
+                fail("copied %s" % copied(), run)
+            same("LOBBY.MEM")
+            # The program asked again only once the late answer was in.
+            entries = [line.split(" ", 1)[1] for line in asked if line]
+            if "LATE A" in entries and entries.count("I") > 1:
+                second_link = [i for i, e in enumerate(entries) if e == "I"][1]
+                if second_link < entries.index("LATE A"):
+                    fail("the program linked again before the late answer came", run)
         elif case == "drop_block":
             if copied() != ["SEND.MEM"] and copied() != ["SITE.MBK"]:
                 fail("copied %s" % copied(), run)

@@ -68,7 +68,8 @@ class LinkSessionTest : public ::testing::Test {
     setup.openPort =
         [this]() -> std::variant<std::unique_ptr<platform::SerialPort>, platform::PortOpenError> {
       if (openError) return *openError;
-      return std::make_unique<PortRef>(port(opened++));
+      size_t n = opened++;
+      return std::make_unique<PortRef>(port(oneLine ? 0 : n));
     };
     return LinkSession(std::move(setup), {fileSpec, drive, names}, clock, user);
   }
@@ -107,6 +108,7 @@ class LinkSessionTest : public ::testing::Test {
   std::vector<std::unique_ptr<FakePort>> ports;
   std::optional<platform::PortOpenError> openError;
   size_t opened = 0;
+  bool oneLine = false;  // every opening is port(0): what arrives is there whenever it comes
   fs::path dataDir;
 };
 
@@ -228,9 +230,52 @@ TEST_F(LinkSessionTest, UnansweredAcknowledgesRestartFromTheOpening) {
     EXPECT_TRUE(Wrote(c.text));
     double silentSent = first.sent().back().time;
     double reopened = second.sent().front().time;
-    EXPECT_GT(reopened - silentSent, c.limit);
-    EXPECT_LT(reopened - silentSent, c.limit + 0.1);
+    // After the time-out the line has to be quiet for a while before the new link.
+    EXPECT_GT(reopened - silentSent, c.limit + kLateAnswerQuiet);
+    EXPECT_LT(reopened - silentSent, c.limit + kLateAnswerQuiet + 0.1);
     EXPECT_EQ(user.listed.size(), 1u);
+  }
+}
+
+// A slow analyzer: what it still sends after the "D" timed out is dropped before the
+// link is made again, and is not read as a directory line; one that never stops
+// talking gets the new link after a bounded drain.
+TEST_F(LinkSessionTest, LateAnswersAfterADTimeOutAreDrained) {
+  struct Case {
+    const char* name;
+    std::vector<double> lateAt;  // seconds after "D"
+    double restartAfter;         // the new link starts this long after "D"
+  } cases[] = {
+      {"one late answer", {2.5}, 2.5 + kLateAnswerQuiet},
+      {"an analyzer that keeps talking", {}, kDirectoryAckLimit + kLateAnswerLimit},
+  };
+  for (double t = 2.5; t < 11.9; t += 0.5) cases[1].lateAt.push_back(t);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ports.clear();
+    opened = 0;
+    user.Reset();
+    oneLine = true;
+    FakePort& line = port(0);
+    line.allowMore();
+    Handshake(line);
+    line.expect("D", "");
+    Handshake(line);
+    // The directory comes slowly, so a late answer would fall into it.
+    line.expect("D", "A").expect("A:*.m??     \r", "A");
+    line.expect("A", "ROAD.MEM\r\n", 0.4).expect("A", "***\r\n", 0.4);
+    user.edits = {"A:*.m??     "};
+    double dSent = clock.Now();
+    for (double t : c.lateAt) line.arriveAt(dSent + t, "RK77 V2.1\r\n");
+    Session().Run();
+    ASSERT_EQ(user.listed.size(), 1u);
+    EXPECT_EQ(user.listed[0], (std::vector<std::string>{"ROAD.MEM", "ALL Files"}));
+    EXPECT_EQ(opened, 2u);
+    double relinked = 0;
+    for (const testing::Sent& s : line.sent())
+      if (s.time > dSent + 1.0 && relinked == 0) relinked = s.time;
+    EXPECT_GE(relinked - dSent, c.restartAfter);
+    EXPECT_LT(relinked - dSent, c.restartAfter + 0.1);
   }
 }
 
@@ -382,6 +427,50 @@ TEST_F(LinkSessionTest, EscAbandonsEveryWait) {
   }
 }
 
+// Esc while the file is asked for ends the copy as Esc in the blocks does: the
+// incomplete-transfer text (with the older copy kept), on the screen until a key.
+TEST_F(LinkSessionTest, EscWhileTheFileIsRequestedSaysTheCopyIsIncomplete) {
+  struct Case {
+    const char* wait;
+    double escAfter;
+    bool older;
+  } cases[] = {{"T", 1.0, false}, {"block count", 5.0, false}, {"block count", 5.0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.wait) + (c.older ? ", older copy" : ""));
+    ports.clear();
+    opened = 0;
+    user.Reset();
+    fs::remove(Data("ROAD.MEM"));
+    user.edits = {"A:*.m??     "};
+    if (c.older) {
+      WriteData("ROAD.MEM", "older copy");
+      user.edits.push_back("O");
+    }
+    FakePort& p = port();
+    Handshake(p);
+    Listing(p, "A:*.m??     ", {"ROAD.MEM", "***"});
+    if (std::string(c.wait) == "T") {
+      p.expect("T", "");
+    } else {
+      p.expect("T", "A").expect("A:ROAD.MEM\r", "");
+    }
+    user.picks = {0};
+    user.escAt = clock.Now() + c.escAfter;
+    Session().Run();
+    ASSERT_EQ(user.waitedOn.size(), 1u);
+    const std::string& shown = user.waitedOn[0];
+    EXPECT_NE(shown.find("  ERROR - Incomplete File Transfer !! - ROAD.MEM"), std::string::npos)
+        << shown;
+    EXPECT_EQ(shown.find("  The older IBM File ROAD.MEM was kept unchanged.") != std::string::npos,
+              c.older)
+        << shown;
+    if (c.older) {
+      EXPECT_EQ(ReadAll(Data("ROAD.MEM")), "older copy");
+    }
+    EXPECT_EQ(fs::exists(Data("ROAD.MEM")), c.older);
+  }
+}
+
 TEST_F(LinkSessionTest, EscEndsTheRestartsOfAnAnalyzerThatNeverAcknowledges) {
   for (size_t i = 0; i < 20; ++i) {
     Handshake(port(i));
@@ -439,16 +528,35 @@ TEST_F(LinkSessionTest, ProgressIsWrittenOverItself) {
             "  ERROR - Incomplete File Transfer !! - FILE1.MEM\n");
 }
 
-TEST_F(LinkSessionTest, BlockCountZeroGivesAnEmptyCopyAfterTheQuietTime) {
-  FakePort& p = port();
-  Transfer(p, "A:EMPTY.MEM", {});
-  LinkSession session = Linked(p);
-  double start = clock.Now();
-  EXPECT_EQ(session.TransferFile("A:", "EMPTY.MEM"), CopyResult::kComplete);
-  EXPECT_TRUE(fs::exists(Data("EMPTY.MEM")));
-  EXPECT_EQ(fs::file_size(Data("EMPTY.MEM")), 0u);
-  EXPECT_GE(clock.Now() - start, 3.0);
-  EXPECT_LT(clock.Now() - start, 3.1);
+// A count of 0 for a file the analyzer listed makes no copy: the exchange ends as for
+// an empty file (the quiet time, one "A"), an older copy stays whole and the window
+// says so.
+TEST_F(LinkSessionTest, ACountOfZeroForAListedFileIsRefused) {
+  for (bool older : {false, true}) {
+    SCOPED_TRACE(older ? "over an older copy" : "a new copy");
+    ports.clear();
+    user.Reset();
+    fs::remove(Data("SITE.MBK"));
+    if (older) {
+      WriteData("SITE.MBK", "older copy");
+      user.edits = {"O"};
+    }
+    FakePort& p = port();
+    Transfer(p, "A:SITE.MBK", {});
+    LinkSession session = Linked(p);
+    double start = clock.Now();
+    EXPECT_EQ(session.TransferFile("A:", "SITE.MBK"), CopyResult::kNotCopied);
+    ASSERT_EQ(p.countSent("A"), 1);
+    EXPECT_GE(p.sent().back().time - start, kQuietTime);
+    EXPECT_LT(p.sent().back().time - start, kQuietTime + 0.1);
+    EXPECT_TRUE(Wrote("~  ERROR - Bad Block Count from RK77 for SITE.MBK !! - 0 Blocks"));
+    EXPECT_FALSE(Wrote("File Transfer Complete"));
+    EXPECT_EQ(Wrote("~  The older IBM File SITE.MBK was kept unchanged."), older);
+    if (older) {
+      EXPECT_EQ(ReadAll(Data("SITE.MBK")), "older copy");
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dataDir), {}), older ? 1 : 0);
+  }
 }
 
 // A block that does not come, or comes with extra bytes, ends the copy 20 s after
@@ -470,6 +578,17 @@ TEST_F(LinkSessionTest, AMissingOrOverlongBlockLeavesAnIncompleteCopy) {
     EXPECT_EQ(ReadAll(Data("FILE1.MEM")), Block('1'));
     EXPECT_TRUE(Wrote("~  ERROR - Incomplete File Transfer !! - FILE1.MEM~"));
   }
+}
+
+// A new copy keeps the blocks received, so one that ends before its first block leaves
+// no file at all (no empty file that would pass for the analyzer's).
+TEST_F(LinkSessionTest, ANewCopyWithoutABlockLeavesNoFile) {
+  FakePort& p = port();
+  p.expect("T", "A").expect("FILE1.MEM\r", " 3\r").expect("A", "");
+  EXPECT_EQ(Linked(p).TransferFile("", "FILE1.MEM"), CopyResult::kNotCopied);
+  EXPECT_TRUE(Wrote("~  ERROR - Incomplete File Transfer !! - FILE1.MEM~"));
+  EXPECT_FALSE(Wrote("older"));
+  EXPECT_TRUE(fs::is_empty(dataDir));
 }
 
 TEST_F(LinkSessionTest, NoAnswerToTOrToTheNameCreatesNoCopy) {

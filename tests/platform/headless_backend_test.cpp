@@ -5,8 +5,8 @@
 #include <chrono>
 #include <thread>
 
+#include "encode/screen_image.h"
 #include "platform/platform_test_support.h"
-#include "platform/screen_image.h"
 #include "platform/trace.h"
 #include "ui/keys.h"
 
@@ -224,9 +224,9 @@ TEST_F(HeadlessBackendTest, ShotsShowTheScreenAtTheNextWaitAndTheEndWritesFinal)
   EXPECT_EQ(stderrText, "script ended\n");
   EXPECT_EQ(files(), (std::vector<std::string>{"after-esc.png", "after-esc.txt", "final.png",
                                                "final.txt", "twice.png", "twice.txt"}));
-  EXPECT_EQ(read("after-esc.txt"), ScreenText(screen_));
+  EXPECT_EQ(read("after-esc.txt"), encode::ScreenText(screen_));
   EXPECT_NE(read("after-esc.txt").find(" Unrecognized Menu Key"), std::string::npos);
-  EXPECT_EQ(read("final.txt"), ScreenText(screen_));
+  EXPECT_EQ(read("final.txt"), encode::ScreenText(screen_));
 }
 
 // A folder that goes away during the run: each lost shot is named and counted, so the
@@ -347,7 +347,7 @@ TEST_F(HeadlessBackendTest, TracesEachWaitWithAChangedScreen) {
   idle();
   EXPECT_EQ(trace.written(), 2);
   EXPECT_EQ(files(), (std::vector<std::string>{"0001.png", "0001.txt", "0002.png", "0002.txt"}));
-  EXPECT_EQ(read("0002.txt"), ScreenText(screen_));
+  EXPECT_EQ(read("0002.txt"), encode::ScreenText(screen_));
   EXPECT_NE(read("0001.txt"), read("0002.txt"));
   screen_.setCursor({true, 5, 5, false});  // only the shown pixels change
   idle();

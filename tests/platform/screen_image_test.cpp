@@ -1,10 +1,11 @@
-#include "platform/screen_image.h"
+#include "encode/screen_image.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include <cstring>
 
+#include "platform/image_files.h"
 #include "platform/platform_test_support.h"
 #include "ui/screen.h"
 
@@ -35,7 +36,7 @@ TEST(ScreenTextTest, TwentyFiveLinesOfEightyCharactersInUtf8) {
   screen.drawText(1, 1, "\xC9\xCD\xBB");  // CP437 201 205 187
   screen.drawText(1, 2, "\xBA");
   screen.drawText(78, 25, "End");
-  std::string text = ScreenText(screen);
+  std::string text = encode::ScreenText(screen);
 
   auto lines = Lines(text);
   ASSERT_EQ(lines.size(), 25u);
@@ -80,7 +81,7 @@ TEST_F(ScreenImageTest, PngShowsPixelsAndCursorAndLeavesNoTemporaryFile) {
   EXPECT_EQ(at(0, 0), 0);
   EXPECT_GT(at(16, 30), 128) << "the text cursor is part of the image";
   EXPECT_EQ(at(16, 29), 0);
-  EXPECT_EQ(read("shot.txt"), ScreenText(screen));
+  EXPECT_EQ(read("shot.txt"), encode::ScreenText(screen));
 }
 
 TEST_F(ScreenImageTest, PaperPngIsInkOnWhiteWithoutTheCursor) {
@@ -109,7 +110,7 @@ TEST_F(ScreenImageTest, OverwritesAnExistingShotWhole) {
   ui::Screen screen;
   { std::ofstream(path("a.txt")) << std::string(5000, 'x'); }
   ASSERT_EQ(WriteScreenText(screen, path("a.txt")), "");
-  EXPECT_EQ(read("a.txt"), ScreenText(screen));
+  EXPECT_EQ(read("a.txt"), encode::ScreenText(screen));
 }
 
 }  // namespace

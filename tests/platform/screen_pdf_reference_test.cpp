@@ -13,9 +13,9 @@
 #include <random>
 #include <variant>
 
+#include "encode/screen_pdf.h"
 #include "platform/options.h"
 #include "platform/platform_test_support.h"
-#include "platform/screen_pdf.h"
 #include "ui/font.h"
 #include "ui/screen.h"
 
@@ -125,12 +125,12 @@ struct Page {
 };
 // A4 both ways bare and with the printout's margin, the printer queue's page, a small
 // page, and rk77-batch's page (3200 x 2400 pixels at 300 an inch, 10 mm around).
-constexpr double kBatchMargin = kPaperMarginPt;
+constexpr double kBatchMargin = encode::kPaperMarginPt;
 const Page kPages[] = {
-    {"A4 landscape", kA4LongPt, kA4ShortPt, 0, 72},
-    {"A4 landscape, margin", kA4LongPt, kA4ShortPt, kPaperMarginPt, 100},
-    {"A4 portrait, margin", kA4ShortPt, kA4LongPt, kPaperMarginPt, 72},
-    {"printer queue", kA4LongPt, kA4LongPt * 3 / 4, 72.0 * 12 / 25.4, 150},
+    {"A4 landscape", encode::kA4LongPt, encode::kA4ShortPt, 0, 72},
+    {"A4 landscape, margin", encode::kA4LongPt, encode::kA4ShortPt, encode::kPaperMarginPt, 100},
+    {"A4 portrait, margin", encode::kA4ShortPt, encode::kA4LongPt, encode::kPaperMarginPt, 72},
+    {"printer queue", encode::kA4LongPt, encode::kA4LongPt * 3 / 4, 72.0 * 12 / 25.4, 150},
     {"400 x 300", 400, 300, 0, 72},
     {"batch page", 768 + 2 * kBatchMargin, 576 + 2 * kBatchMargin, kBatchMargin, 300},
 };
@@ -151,8 +151,8 @@ TEST_F(ScreenPdfReferenceTest, SamePixelsAsTheCairoDrawing) {
         if (page.dotsPerInch > 150 && screenName != "page") continue;
         SCOPED_TRACE(screenName + ", " + page.name + (paper ? ", paper" : ", screen colours"));
         std::string ours, error;
-        ASSERT_TRUE(
-            MakeScreenPdf(screen, page.width, page.height, paper, &ours, &error, page.margin))
+        ASSERT_TRUE(encode::MakeScreenPdf(screen, page.width, page.height, paper, &ours, &error,
+                                          page.margin))
             << error;
         const std::string expected =
             raster(CairoPdf(screen, page.width, page.height, paper, page.margin), "cairo",
@@ -172,7 +172,8 @@ TEST_F(ScreenPdfReferenceTest, WellFormed) {
     for (const Page& page : {kPages[0], kPages[5]}) {
       SCOPED_TRACE(screenName + ", " + page.name);
       std::string pdf, error;
-      ASSERT_TRUE(MakeScreenPdf(screen, page.width, page.height, false, &pdf, &error, page.margin))
+      ASSERT_TRUE(
+          encode::MakeScreenPdf(screen, page.width, page.height, false, &pdf, &error, page.margin))
           << error;
       const size_t date = pdf.find("/CreationDate (D:");
       ASSERT_NE(date, std::string::npos);

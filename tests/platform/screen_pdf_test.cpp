@@ -1,4 +1,4 @@
-#include "platform/screen_pdf.h"
+#include "encode/screen_pdf.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "platform/image_files.h"
 #include "platform/platform_test_support.h"
 #include "platform/printer.h"
 #include "ui/screen.h"
@@ -28,7 +29,8 @@ TEST_F(ScreenPdfTest, OnePageOfTheGivenSizeWrittenInPlace) {
   ui::Screen screen;
   screen.fillBox({0, 0}, {639, 199}, 1);
   std::string error;
-  ASSERT_TRUE(WriteScreenPdf(screen, path("plot.pdf"), kA4LongPt, kA4ShortPt, true, &error))
+  ASSERT_TRUE(
+      WriteScreenPdf(screen, path("plot.pdf"), encode::kA4LongPt, encode::kA4ShortPt, true, &error))
       << error;
   EXPECT_EQ(files(), std::vector<std::string>{"plot.pdf"});  // no temporary left behind
   std::string pdf = read("plot.pdf");
@@ -42,16 +44,17 @@ TEST_F(ScreenPdfTest, OnePageOfTheGivenSizeWrittenInPlace) {
 TEST_F(ScreenPdfTest, FailureLeavesTheOldFileAndNoTemporary) {
   ui::Screen screen;
   std::string error;
-  EXPECT_FALSE(
-      WriteScreenPdf(screen, path("no/such/folder/plot.pdf"), kA4LongPt, kA4ShortPt, true, &error));
+  EXPECT_FALSE(WriteScreenPdf(screen, path("no/such/folder/plot.pdf"), encode::kA4LongPt,
+                              encode::kA4ShortPt, true, &error));
   EXPECT_NE(error.find("cannot create"), std::string::npos) << error;
 
   std::filesystem::create_directory(dir_ / "plot.pdf");  // a folder where the file should go
-  EXPECT_FALSE(WriteScreenPdf(screen, path("plot.pdf"), kA4LongPt, kA4ShortPt, true, &error));
+  EXPECT_FALSE(WriteScreenPdf(screen, path("plot.pdf"), encode::kA4LongPt, encode::kA4ShortPt, true,
+                              &error));
   EXPECT_EQ(files(), std::vector<std::string>{"plot.pdf"});
 
-  EXPECT_FALSE(MakeScreenPdf(screen, 0, 100, true, nullptr, &error));
-  EXPECT_FALSE(MakeScreenPdf(screen, 100, std::nan(""), true, nullptr, &error));
+  EXPECT_FALSE(encode::MakeScreenPdf(screen, 0, 100, true, nullptr, &error));
+  EXPECT_FALSE(encode::MakeScreenPdf(screen, 100, std::nan(""), true, nullptr, &error));
 }
 
 // Bounding box of the dark pixels of a binary PGM (P5, 8 bit) that pdftoppm wrote.
@@ -90,7 +93,8 @@ TEST_F(ScreenPdfTest, PictureKeepsFourByThreeCentredAndCrisp) {
   struct Page {
     double width, height;
   };
-  for (Page page : {Page{kA4LongPt, kA4ShortPt}, Page{kA4ShortPt, kA4LongPt}, Page{400, 300}}) {
+  for (Page page : {Page{encode::kA4LongPt, encode::kA4ShortPt},
+                    Page{encode::kA4ShortPt, encode::kA4LongPt}, Page{400, 300}}) {
     SCOPED_TRACE(std::to_string(page.width) + " x " + std::to_string(page.height));
     std::string error;
     ASSERT_TRUE(WriteScreenPdf(screen, path("plot.pdf"), page.width, page.height, true, &error))
@@ -132,11 +136,11 @@ TEST_F(ScreenPdfTest, PrintedPlotKeepsAMarginOfTenMillimetres) {
   screen.fillBox({0, 0}, {639, 199}, 1);  // the whole picture inked
   ASSERT_TRUE(PrintScreenTo("file:" + path("printed.pdf"), screen, "p").ok);
   std::string error;
-  ASSERT_TRUE(WriteScreenPdf(screen, path("portrait.pdf"), kA4ShortPt, kA4LongPt, true, &error,
-                             kPaperMarginPt))
+  ASSERT_TRUE(WriteScreenPdf(screen, path("portrait.pdf"), encode::kA4ShortPt, encode::kA4LongPt,
+                             true, &error, encode::kPaperMarginPt))
       << error;
-  ASSERT_TRUE(
-      WriteScreenPdf(screen, path("fourbythree.pdf"), 800, 600, true, &error, kPaperMarginPt))
+  ASSERT_TRUE(WriteScreenPdf(screen, path("fourbythree.pdf"), 800, 600, true, &error,
+                             encode::kPaperMarginPt))
       << error;
   const double marginDots = 10 / 25.4 * 72;  // at 72 dots an inch
   for (const char* name : {"printed", "portrait", "fourbythree"}) {
@@ -153,9 +157,9 @@ TEST_F(ScreenPdfTest, PrintedPlotKeepsAMarginOfTenMillimetres) {
     double width = box.right - box.left + 1, height = box.bottom - box.top + 1;
     EXPECT_NEAR(width / height, 4.0 / 3.0, 0.02);
   }
-  EXPECT_FALSE(MakeScreenPdf(screen, 100, 100, true, nullptr, &error, 50));
-  EXPECT_FALSE(MakeScreenPdf(screen, 100, 100, true, nullptr, &error, -1));
-  EXPECT_FALSE(MakeScreenPdf(screen, 100, 100, true, nullptr, &error, std::nan("")));
+  EXPECT_FALSE(encode::MakeScreenPdf(screen, 100, 100, true, nullptr, &error, 50));
+  EXPECT_FALSE(encode::MakeScreenPdf(screen, 100, 100, true, nullptr, &error, -1));
+  EXPECT_FALSE(encode::MakeScreenPdf(screen, 100, 100, true, nullptr, &error, std::nan("")));
 }
 
 }  // namespace

@@ -32,8 +32,9 @@ TEST(ReportFigurePng, HoldsThePixelsCairoDrew) {
   input.labels[1] = {" Fan noise ", 40, 8};
   const PageLayout page = LayOutPage(input);
   for (int width : {64, 401, 1600}) {
-    std::string bytes;
-    ASSERT_EQ(MakeReportFigure(page, FigureFormat::kPng, width, &bytes), "");
+    core::Outcome<std::string> figure = MakeReportFigure(page, core::FigureFormat::kPng, width);
+    ASSERT_TRUE(figure) << figure.message();
+    const std::string& bytes = figure.value();
     int w = 0, h = 0;
     std::vector<uint8_t> decoded = DecodeRgb(bytes, &w, &h);
     ASSERT_EQ(w, width);
@@ -41,7 +42,8 @@ TEST(ReportFigurePng, HoldsThePixelsCairoDrew) {
 
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
     cairo_t* cr = cairo_create(surface);
-    PaintReport(page, cr, {static_cast<double>(w), static_cast<double>(h)});
+    encode::Pen pen(cr);
+    PaintReport(page, pen, {static_cast<double>(w), static_cast<double>(h)});
     cairo_destroy(cr);
     cairo_surface_flush(surface);
     const unsigned char* data = cairo_image_surface_get_data(surface);

@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "core/program_state.h"
+#include "encode/screen_image.h"
+#include "platform/image_files.h"
 #include "platform/platform_test_support.h"
-#include "platform/screen_image.h"
 #include "reports/reports.h"
 #include "support/fake_backend.h"
 #include "ui/toolkit.h"
@@ -93,6 +94,21 @@ TEST_F(PrintPlotTest, AFailedPrintSaysWhyAndGivesTheScreenBack) {
   EXPECT_EQ(screen.pixels(), before);
   EXPECT_EQ(backend.pointer, (std::vector<bool>{false, true}));
   EXPECT_TRUE(files().empty());
+}
+
+// Text written over a painted page since (a key the menu bar did not know) is not part
+// of the page: the print is the page as it was painted.
+TEST_F(PrintPlotTest, PrintsThePageAsPaintedWithoutTextWrittenOverItSince) {
+  state.firstCurve.header.active = core::kTrue;
+  state.settings.printer = "file:" + path("plot.png");
+  ASSERT_EQ(platform::WriteScreenPng(screen, path("expected.png"), true), "");
+  state.pagePicture = screen.saveArea(ui::CellRect{});
+  screen.drawText(2, 4, "Unrecognized Menu Key -  27      ");
+  backend.key(13);
+
+  PrintPlot(state);
+
+  EXPECT_EQ(read("plot.png"), read("expected.png"));
 }
 
 }  // namespace

@@ -302,7 +302,7 @@ namespace {
 TEST(RatingLines, CurveAndNicTablesShowTheRatings) {
   core::CurveSlot third = Ramp("SITE.MBK", 0);
   const std::string line = CurveRatingLine(third);
-  EXPECT_EQ(line, " LZ 76.9 LA 74.4 LC 73.0  NC(2019) n/a 16 Hz SIL 63.3  RC-62(H) LMF 61.8");
+  EXPECT_EQ(line, " LZ 76.9 LA 74.4 LC 73.0  NC(2019) >NC-70 SIL 63.3  >RC-50(H) LMF 61.8");
   EXPECT_LE(line.size(), 75u);
 
   TestProgram p;
@@ -321,12 +321,12 @@ TEST(RatingLines, CurveAndNicTablesShowTheRatings) {
   const std::string loudLine = CurveRatingLine(loud);
   EXPECT_LE(loudLine.size(), 78u) << loudLine;
   EXPECT_EQ(loudLine.substr(0, 30), " LZ 124.8 LA 121.9 LC 123.6  N") << loudLine;
-  // With a rumble below it as well the line would be 79 columns: its groups close up.
+  // With a rumble below it as well: the line still fits.
   for (int band = 1; band <= 3; ++band) loud.levels[band] = 150.0f;  // 25 .. 40 Hz
   const std::string rumbleLine = CurveRatingLine(loud);
   EXPECT_LE(rumbleLine.size(), 78u) << rumbleLine;
   EXPECT_EQ(rumbleLine,
-            " LZ 154.8 LA 123.1 LC 151.8 NC(2019) n/a 16 Hz SIL 114.8 RC-115(RH) LMF 114.8");
+            " LZ 154.8 LA 123.1 LC 151.8  NC(2019) >NC-70 SIL 114.8  >RC-50(RH) LMF 114.8");
 
   // The fixture's send and receive levels are 40.5 dB apart in every band.
   NicFixture f;

@@ -131,7 +131,7 @@ TEST(DispatchCommand, ShowTabularShowsEachTableUntilAKey) {
 TEST(CommandLoop, KeysTheBarDoesNotUseAreReportedAtRowFour) {
   TestProgram p;
   p.backend.key(ui::kKeyEsc);
-  p.backend.key(ui::kKeyF10);
+  p.backend.key(ui::FunctionKey(9));
   p.backend.key('z');
   try {
     RunMainProgram(p.state);
@@ -139,6 +139,55 @@ TEST(CommandLoop, KeysTheBarDoesNotUseAreReportedAtRowFour) {
     EXPECT_EQ(end.status, 3);
   }
   EXPECT_EQ(RowText(p.screen, 4).substr(1, 30), "Unrecognized Menu Key -  122  ");
+}
+
+// The message stays while the bar is polled and is gone when the next command starts:
+// what lay under it is back (here, the menu bar's help is chosen with F1 and closed,
+// giving back the screen as the command found it).
+TEST(CommandLoop, TheKeyMessageGoesWhenTheNextCommandStarts) {
+  TestProgram p;
+  p.backend.key(ui::kKeyEsc);
+  std::string during;
+  p.backend.add([&](ui::Console& console) {
+    during = RowText(p.screen, 4);
+    console.pushKey(ui::kKeyF1);
+  });
+  std::string help;
+  p.backend.add([&](ui::Console& console) {
+    help = RowText(p.screen, 3);
+    console.pushKey(ui::kKeyEnter);  // leaves the help screen
+  });
+  std::string after;
+  p.backend.add([&](ui::Console&) { after = RowText(p.screen, 4); });
+  try {
+    RunMainProgram(p.state);
+  } catch (const ui::EndOfRun&) {
+  }
+  EXPECT_EQ(during.substr(1, 33), "Unrecognized Menu Key -  27      ");
+  EXPECT_NE(help.find("RK77 Main Menu Help"), std::string::npos);
+  EXPECT_EQ(after, std::string(80, ' '));
+}
+
+// A menu key that ends a graph page goes on to the bar: Alt+G opens the Graph menu at
+// once, F10 the first menu.
+TEST(CommandLoop, AMenuKeyOnAGraphPageGoesOnToTheBar) {
+  for (int key : {ui::AltKeyCode('G'), ui::kKeyF10}) {
+    TestProgram p;
+    p.backend.add([&](ui::Console& console) {
+      LoadFirstCurve(p.state);
+      console.pushKey(ui::AltKeyCode('G'));
+      console.pushKey(ui::kKeyEnter);  // Graph > Normal: the page
+    });
+    p.backend.key(key);  // leaves the page
+    std::string menu;
+    p.backend.add([&](ui::Console&) { menu = RowText(p.screen, 3); });
+    try {
+      RunMainProgram(p.state);
+    } catch (const ui::EndOfRun&) {
+    }
+    EXPECT_NE(menu.find(key == ui::kKeyF10 ? "Select Memory File" : "Normal"), std::string::npos)
+        << key << ": " << menu;
+  }
 }
 
 // With no curve loaded, the items whose commands may not run are shown dim; the others

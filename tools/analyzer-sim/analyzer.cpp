@@ -35,6 +35,11 @@ std::vector<std::string> Analyzer::TakeLog() {
   return std::exchange(log_, {});
 }
 
+std::string Analyzer::TakeLateAnswer(double& delay) {
+  delay = faults_.lateDirectoryAck;
+  return std::exchange(late_, {});
+}
+
 std::string Analyzer::Receive(std::string_view bytes) {
   std::string answer;
   for (char c : bytes) {
@@ -64,7 +69,15 @@ std::string Analyzer::Command(char letter) {
       line_.clear();
       // An analyzer that does not acknowledge does not wait for the file specification.
       state_ = faults_.noDirectoryAck ? State::kCommand : State::kFileSpecLine;
-      return faults_.noDirectoryAck ? "" : "A";
+      if (faults_.noDirectoryAck) return "";
+      // A slow analyzer: the first acknowledge comes after the computer's limit, and the
+      // analyzer meanwhile waits for the file specification.
+      if (faults_.lateDirectoryAck > 0 && !lateAckDone_) {
+        lateAckDone_ = true;
+        late_ = "A";
+        return "";
+      }
+      return "A";
     case 'T':
       log_.push_back("T");
       line_.clear();
@@ -103,6 +116,7 @@ std::string Analyzer::LineDone() {
     break;
   }
   blockCount_ = static_cast<int>((file_.size() + kBlockSize - 1) / kBlockSize);
+  if (faults_.zeroBlocks) blockCount_ = 0;
   file_.resize(static_cast<size_t>(blockCount_) * kBlockSize, 0);
   nextBlock_ = 1;
   state_ = State::kBlocks;

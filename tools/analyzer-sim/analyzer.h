@@ -32,6 +32,8 @@ struct Faults {
   int dropBlock = 0;             // this block (from 1) is never sent
   int extraBytesBlock = 0;       // this block comes with a line feed after it
   bool badNames = false;         // the directory also lists names a copy must not use
+  bool zeroBlocks = false;       // a count of 0 for every file it listed
+  double lateDirectoryAck = 0;   // the first "D" is acknowledged this many seconds late
 };
 
 class Analyzer {
@@ -40,6 +42,10 @@ class Analyzer {
 
   // Takes bytes from the computer; returns what the analyzer answers to them.
   std::string Receive(std::string_view bytes);
+
+  // An answer that leaves later than the others (the late acknowledge of "D"), and
+  // how many seconds after the bytes that asked for it; empty when there is none.
+  std::string TakeLateAnswer(double& delay);
 
   // What the analyzer was asked, one line each ("I", "D", "SPEC A:*.M??", "T",
   // "FILE A:OFFICE.MEM", "A"), for the log.
@@ -65,6 +71,8 @@ class Analyzer {
   int blockCount_ = 0;
   int nextBlock_ = 1;
   std::vector<std::string> log_;
+  std::string late_;
+  bool lateAckDone_ = false;
 };
 
 }  // namespace sim

@@ -9,8 +9,10 @@
 // out as fast as the terminal takes them; with it they are paced at 11 bits a byte.
 // --log appends what the analyzer was asked, a line each; --log-times puts the
 // seconds of the monotonic clock in front of each line (for the link benchmark).
-// Faults: --silent --no-d-ack --no-filespec-ack --no-t-ack --no-block-count
-//         --wordy-block-count --drop-block N --extra-bytes N --bad-names
+// Faults: --silent --no-d-ack --late-d-ack SECONDS --no-filespec-ack --no-t-ack
+//         --no-block-count --wordy-block-count --zero-blocks --drop-block N
+//         --extra-bytes N --bad-names
+// --late-d-ack sends the first acknowledge of "D" SECONDS late (logged as "LATE A").
 
 #include <fcntl.h>
 #include <poll.h>
@@ -45,8 +47,9 @@ int Usage(const char* why) {
       stderr,
       "rk77-analyzer-sim: %s\n"
       "usage: rk77-analyzer-sim --dir DIR --link PATH [--baud N] [--log FILE [--log-times]]\n"
-      "       [--silent] [--no-d-ack] [--no-filespec-ack] [--no-t-ack] [--no-block-count]\n"
-      "       [--wordy-block-count] [--drop-block N] [--extra-bytes N] [--bad-names]\n",
+      "       [--silent] [--no-d-ack] [--late-d-ack SECONDS] [--no-filespec-ack] [--no-t-ack]\n"
+      "       [--no-block-count] [--wordy-block-count] [--zero-blocks] [--drop-block N]\n"
+      "       [--extra-bytes N] [--bad-names]\n",
       why);
   return 2;
 }
@@ -110,6 +113,7 @@ int main(int argc, char** argv) {
       {"--no-block-count", &sim::Faults::noBlockCount},
       {"--wordy-block-count", &sim::Faults::wordyBlockCount},
       {"--bad-names", &sim::Faults::badNames},
+      {"--zero-blocks", &sim::Faults::zeroBlocks},
   };
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
@@ -127,6 +131,11 @@ int main(int argc, char** argv) {
     } else if (arg == "--extra-bytes" && hasValue) {
       if (!ParseCount(argv[++i], 1, faults.extraBytesBlock))
         return Usage("--extra-bytes needs 1 or more");
+    } else if (arg == "--late-d-ack" && hasValue) {
+      char* end = nullptr;
+      faults.lateDirectoryAck = std::strtod(argv[++i], &end);
+      if (*end != '\0' || !(faults.lateDirectoryAck > 0 && faults.lateDirectoryAck <= 60))
+        return Usage("--late-d-ack needs seconds (0 to 60)");
     } else if (arg == "--log-times") {
       logTimes = true;
     } else {
@@ -181,19 +190,34 @@ int main(int argc, char** argv) {
           ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(11.0 / baud))
           : Clock::duration::zero();
   Clock::time_point nextDue{};
+  // A late answer waits here until its time.
+  std::string late;
+  Clock::time_point lateDue{};
+  auto logLine = [&](const std::string& entry) {
+    if (!log) return;
+    double seconds = std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+    if (logTimes) std::fprintf(log, "%.6f ", seconds);
+    std::fprintf(log, "%s\n", entry.c_str());
+    std::fflush(log);
+  };
 
   while (!stopRequested) {
     // Sleep until input comes or, with pacing, until the next byte is due (to the
-    // nanosecond: a millisecond step would make each block up to a byte late).
+    // nanosecond: a millisecond step would make each block up to a byte late), or
+    // until a late answer is due.
     timespec pause{0, 5000000};
     timespec* timeout = nullptr;
+    auto sleepUntil = [&](Clock::time_point due) {
+      auto left = std::max(due - Clock::now(), Clock::duration::zero());
+      auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+      pause = {static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+      timeout = &pause;
+    };
     if (!outgoing.empty()) {
       timeout = &pause;
-      if (baud > 0) {
-        auto left = std::max(nextDue - Clock::now(), Clock::duration::zero());
-        auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
-        pause = {static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
-      }
+      if (baud > 0) sleepUntil(nextDue);
+    } else if (!late.empty()) {
+      sleepUntil(lateDue);
     }
     pollfd p{terminal.master, POLLIN, 0};
     int ready = ppoll(&p, 1, timeout, nullptr);
@@ -204,15 +228,20 @@ int main(int argc, char** argv) {
       if (n > 0) {
         if (outgoing.empty()) nextDue = Clock::now() + byteTime;
         outgoing += analyzer.Receive(std::string_view(bytes, static_cast<size_t>(n)));
-        if (log) {
-          double seconds = std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
-          for (const std::string& entry : analyzer.TakeLog()) {
-            if (logTimes) std::fprintf(log, "%.6f ", seconds);
-            std::fprintf(log, "%s\n", entry.c_str());
-          }
-          std::fflush(log);
+        for (const std::string& entry : analyzer.TakeLog()) logLine(entry);
+        double delay = 0;
+        if (std::string answer = analyzer.TakeLateAnswer(delay); !answer.empty()) {
+          late = answer;
+          lateDue = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                       std::chrono::duration<double>(delay));
         }
       }
+    }
+    if (!late.empty() && Clock::now() >= lateDue) {
+      if (outgoing.empty()) nextDue = Clock::now() + byteTime;
+      outgoing += late;
+      logLine("LATE " + late);
+      late.clear();
     }
     if (outgoing.empty()) continue;
     size_t due = outgoing.size();

@@ -1,15 +1,12 @@
-#include "platform/screen_image.h"
+#include "encode/screen_image.h"
 
 #include <png.h>
 
-#include <cstdio>
 #include <cstring>
-#include <vector>
 
-#include "platform/output_file.h"
 #include "ui/cp437.h"
 
-namespace platform {
+namespace encode {
 
 std::string ScreenText(const ui::Screen& screen) {
   std::string text;
@@ -22,11 +19,8 @@ std::string ScreenText(const ui::Screen& screen) {
   return text;
 }
 
-std::string WriteScreenPng(const ui::Screen& screen, const std::string& path) {
-  return WriteScreenPng(screen, path, false);
-}
-
-std::string WriteScreenPng(const ui::Screen& screen, const std::string& path, bool paper) {
+std::variant<std::vector<uint8_t>, std::string> EncodeScreenPng(const ui::Screen& screen,
+                                                                bool paper) {
   std::vector<uint8_t> gray(ui::kScreenWidth * ui::kScreenHeight);
   for (int y = 0; y < ui::kScreenHeight; ++y)
     for (int x = 0; x < ui::kScreenWidth; ++x)
@@ -43,25 +37,12 @@ std::string WriteScreenPng(const ui::Screen& screen, const std::string& path, bo
   // The simplified API reports the size first, then encodes into the buffer.
   png_alloc_size_t size = 0;
   if (!png_image_write_to_memory(&image, nullptr, &size, 0, gray.data(), 0, nullptr))
-    return "cannot encode " + path + " (" + image.message + ")";
+    return std::string(image.message);
   std::vector<uint8_t> encoded(size);
   if (!png_image_write_to_memory(&image, encoded.data(), &size, 0, gray.data(), 0, nullptr))
-    return "cannot encode " + path + " (" + image.message + ")";
-  return ReplaceFileContents(path,
-                             std::string_view(reinterpret_cast<const char*>(encoded.data()), size));
+    return std::string(image.message);
+  encoded.resize(size);
+  return encoded;
 }
 
-std::string WriteScreenText(const ui::Screen& screen, const std::string& path) {
-  std::string text = ScreenText(screen);
-  return ReplaceFileContents(path, text);
-}
-
-std::string WriteScreenShot(const ui::Screen& screen, const std::string& dir,
-                            const std::string& name) {
-  std::string base = dir.empty() ? name : dir + "/" + name;
-  std::string error = WriteScreenPng(screen, base + ".png");
-  if (error.empty()) error = WriteScreenText(screen, base + ".txt");
-  return error;
-}
-
-}  // namespace platform
+}  // namespace encode

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace encode {
 
 // A code of deflate's fixed codes (or a few in a row), in stream order: least
 // significant bit first.
@@ -75,4 +75,4 @@ class RowDeflater {
   size_t rowDistance_ = 0;
 };
 
-}  // namespace platform
+}  // namespace encode

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace platform {
+namespace encode {
 
 // Cairo's write function: appends the data to the std::string that `closure` points to.
 cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length);
@@ -15,4 +15,4 @@ cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned
 // appended to `bytes` as it is drawn and finished.
 cairo_surface_t* VectorSurface(bool svg, double width, double height, std::string* bytes);
 
-}  // namespace platform
+}  // namespace encode

@@ -1,9 +1,9 @@
-#include "platform/cairo_stream.h"
+#include "encode/cairo_stream.h"
 
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 
-namespace platform {
+namespace encode {
 
 cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned int length) {
   static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
@@ -15,4 +15,4 @@ cairo_surface_t* VectorSurface(bool svg, double width, double height, std::strin
              : cairo_pdf_surface_create_for_stream(AppendToString, bytes, width, height);
 }
 
-}  // namespace platform
+}  // namespace encode

@@ -1,4 +1,4 @@
-#include "platform/row_deflate.h"
+#include "encode/row_deflate.h"
 
 #include <libdeflate.h>
 
@@ -11,7 +11,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace platform {
+namespace encode {
 namespace {
 
 // Deflate's limits on a back-reference (RFC 1951).
@@ -368,4 +368,4 @@ void RowDeflater::finish() {
   out_->resize(at_);
 }
 
-}  // namespace platform
+}  // namespace encode

@@ -1,4 +1,4 @@
-#include "platform/page_image.h"
+#include "encode/page_image.h"
 
 #include <algorithm>
 #include <array>
@@ -10,12 +10,11 @@
 #include <emmintrin.h>
 #endif
 
-#include "platform/output_file.h"
-#include "platform/png_chunks.h"
-#include "platform/row_deflate.h"
-#include "platform/screen_row_bits.h"
+#include "encode/png_chunks.h"
+#include "encode/row_deflate.h"
+#include "encode/screen_row_bits.h"
 
-namespace platform {
+namespace encode {
 namespace {
 
 constexpr size_t kScreenRowBytes = ui::kScreenWidth / 8;
@@ -266,15 +265,4 @@ std::variant<std::vector<uint8_t>, std::string> EncodePagePng(const ui::Screen& 
   return png;
 }
 
-std::string WritePagePng(const ui::Screen& screen, const std::string& path, int width,
-                         PageLook look) {
-  // One encoder and one buffer a thread, kept from page to page.
-  thread_local PagePngEncoder encoder;
-  thread_local std::vector<uint8_t> png;
-  std::string why = encoder.encode(screen, width, look, png);
-  if (!why.empty()) return why;
-  return ReplaceFileContents(
-      path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
-}
-
-}  // namespace platform
+}  // namespace encode

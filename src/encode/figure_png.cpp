@@ -1,4 +1,4 @@
-#include "plot/figure_png.h"
+#include "encode/figure_png.h"
 
 #include <zlib.h>
 
@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/png_chunks.h"
-#include "platform/row_deflate.h"
+#include "encode/png_chunks.h"
+#include "encode/row_deflate.h"
 
-namespace plot {
+namespace encode {
 namespace {
 
 // Deflate with the fixed codes of RFC 1951, made of runs: a figure is mostly flat
@@ -25,9 +25,9 @@ class RunDeflater {
  public:
   // `distances`: the match distances that will be asked for.
   RunDeflater(std::string* out, std::initializer_list<int> distances)
-      : out_(out), fixed_(platform::FixedCodes()) {
+      : out_(out), fixed_(encode::FixedCodes()) {
     for (int distance : distances)
-      distances_.push_back({distance, platform::DistanceCode(static_cast<size_t>(distance))});
+      distances_.push_back({distance, encode::DistanceCode(static_cast<size_t>(distance))});
     put(1, 1);  // the last block
     put(1, 2);  // fixed codes
   }
@@ -62,7 +62,7 @@ class RunDeflater {
   }
 
  private:
-  using Code = platform::DeflateCode;
+  using Code = encode::DeflateCode;
 
   void put(uint32_t bits, int length) {
     buffer_ |= static_cast<uint64_t>(bits) << count_;
@@ -78,16 +78,16 @@ class RunDeflater {
   void code(Code c) { put(c.bits, c.count); }
 
   std::string* out_;
-  const platform::FixedDeflateCodes& fixed_;
+  const encode::FixedDeflateCodes& fixed_;
   std::vector<std::pair<int, Code>> distances_;
   uint64_t buffer_ = 0;
   int count_ = 0;
 };
 
 void AppendChunk(std::string& out, const char* type, std::string_view data) {
-  const size_t typeAt = platform::StartPngChunk(out, static_cast<uint32_t>(data.size()), type);
+  const size_t typeAt = encode::StartPngChunk(out, static_cast<uint32_t>(data.size()), type);
   out.append(data);
-  platform::EndPngChunk(out, typeAt);
+  encode::EndPngChunk(out, typeAt);
 }
 
 }  // namespace
@@ -144,13 +144,13 @@ std::string EncodeFigurePng(cairo_surface_t* surface, std::string* bytes) {
     above = pixels;
   }
   deflater.finish();
-  platform::AppendBigEndian32(stream, adler);
+  encode::AppendBigEndian32(stream, adler);
 
   bytes->clear();
-  platform::AppendPngSignature(*bytes);
+  encode::AppendPngSignature(*bytes);
   std::string header;
-  platform::AppendBigEndian32(header, static_cast<uint32_t>(width));
-  platform::AppendBigEndian32(header, static_cast<uint32_t>(height));
+  encode::AppendBigEndian32(header, static_cast<uint32_t>(width));
+  encode::AppendBigEndian32(header, static_cast<uint32_t>(height));
   header += std::string("\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB, deflate, no interlace
   AppendChunk(*bytes, "IHDR", header);
   AppendChunk(*bytes, "IDAT", stream);
@@ -158,4 +158,4 @@ std::string EncodeFigurePng(cairo_surface_t* surface, std::string* bytes) {
   return {};
 }
 
-}  // namespace plot
+}  // namespace encode

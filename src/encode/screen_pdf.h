@@ -9,7 +9,7 @@
 
 #include "ui/screen.h"
 
-namespace platform {
+namespace encode {
 
 // ISO A4 landscape, in points.
 inline constexpr double kA4LongPt = 841.89;
@@ -25,9 +25,4 @@ inline constexpr double kPaperMarginPt = 72.0 * 10 / 25.4;
 bool MakeScreenPdf(const ui::Screen& screen, double pageWidthPt, double pageHeightPt, bool paper,
                    std::string* pdf, std::string* error, double marginPt = 0);
 
-// The same written to `path` through a temporary file renamed into place, so that a
-// reader never sees half a file and a failure leaves an old file whole.
-bool WriteScreenPdf(const ui::Screen& screen, const std::string& path, double pageWidthPt,
-                    double pageHeightPt, bool paper, std::string* error, double marginPt = 0);
-
-}  // namespace platform
+}  // namespace encode

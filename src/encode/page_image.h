@@ -11,7 +11,7 @@
 
 #include "ui/screen.h"
 
-namespace platform {
+namespace encode {
 
 inline constexpr int kDefaultPageWidth = 3200;
 inline constexpr int kSmallestPageWidth = 64;
@@ -55,8 +55,4 @@ class PagePngEncoder {
 std::variant<std::vector<uint8_t>, std::string> EncodePagePng(const ui::Screen& screen, int width,
                                                               PageLook look);
 
-// The PNG written through a temporary file; an empty text on success.
-std::string WritePagePng(const ui::Screen& screen, const std::string& path, int width,
-                         PageLook look);
-
-}  // namespace platform
+}  // namespace encode

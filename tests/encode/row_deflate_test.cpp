@@ -1,11 +1,11 @@
-#include "platform/row_deflate.h"
+#include "encode/row_deflate.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <random>
 
-namespace platform {
+namespace encode {
 namespace {
 
 // The rows a stream inflates to, by zlib itself (which also checks the Adler-32).
@@ -90,4 +90,4 @@ TEST(RowDeflate, RepeatsCostNextToNothing) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace encode

@@ -5,7 +5,7 @@
 
 #include "ui/screen.h"
 
-namespace platform {
+namespace encode {
 
 inline constexpr int kScreenRowBitBytes = ui::kScreenWidth / 8;
 
@@ -14,4 +14,4 @@ inline constexpr int kScreenRowBitBytes = ui::kScreenWidth / 8;
 // as a printout leaves it out; otherwise it is drawn over its cell as the screen shows it.
 void ScreenRowBits(const ui::Screen& screen, int screenRow, bool paper, uint8_t* bits);
 
-}  // namespace platform
+}  // namespace encode

@@ -1,4 +1,4 @@
-#include "platform/screen_pdf.h"
+#include "encode/screen_pdf.h"
 
 #include <algorithm>
 #include <array>
@@ -11,12 +11,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/output_file.h"
-#include "platform/row_deflate.h"
-#include "platform/screen_row_bits.h"
-#include "platform/version.h"
+#include "encode/row_deflate.h"
+#include "encode/screen_row_bits.h"
+#include "encode/version.h"
 
-namespace platform {
+namespace encode {
 namespace {
 
 // The display is 4:3 although it has 640 x 200 pixels.
@@ -210,16 +209,4 @@ bool MakeScreenPdf(const ui::Screen& screen, double pageWidthPt, double pageHeig
   return true;
 }
 
-bool WriteScreenPdf(const ui::Screen& screen, const std::string& path, double pageWidthPt,
-                    double pageHeightPt, bool paper, std::string* error, double marginPt) {
-  thread_local std::string pdf;
-  if (!MakeScreenPdf(screen, pageWidthPt, pageHeightPt, paper, &pdf, error, marginPt)) return false;
-  std::string why = ReplaceFileContents(path, pdf);
-  if (!why.empty()) {
-    SetError(error, why);
-    return false;
-  }
-  return true;
-}
-
-}  // namespace platform
+}  // namespace encode

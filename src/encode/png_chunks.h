@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace platform {
+namespace encode {
 
 template <class Bytes>
 void AppendBigEndian32(Bytes& out, uint32_t value) {
@@ -39,4 +39,4 @@ void EndPngChunk(Bytes& out, size_t typeAt) {
   AppendBigEndian32(out, libdeflate_crc32(0, out.data() + typeAt, out.size() - typeAt));
 }
 
-}  // namespace platform
+}  // namespace encode

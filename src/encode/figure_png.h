@@ -6,9 +6,9 @@
 
 #include <string>
 
-namespace plot {
+namespace encode {
 
 // Replaces `bytes` with the PNG of the image surface; empty, or why not.
 std::string EncodeFigurePng(cairo_surface_t* surface, std::string* bytes);
 
-}  // namespace plot
+}  // namespace encode

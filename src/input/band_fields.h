@@ -1,0 +1,92 @@
+#pragma once
+// The fields of a meter's export as band data reads them: band names in the many
+// spellings meters write ("LZeq 1.25kHz", "1/3 Oct 100 Hz", "63 Hz [dB]", "31,5 Hz",
+// "1k"), levels with their placeholders and flags, quantities ("LAeq", "LZF90") and
+// their weightings, and dates and times.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace input {
+
+// The nominal 1/3-octave centres a CSV may hold, 10 Hz (index 0) to 20 kHz (33). The
+// curve's band b (1 = 25 Hz) is index b + 3; the octave centres 16 Hz to 16 kHz are
+// the indices 2, 5, ... 32.
+inline constexpr int kCsvBandCount = 34;
+inline constexpr int kCsvIndexOfCurveBand1 = 4;
+extern const std::array<std::string_view, kCsvBandCount> csvBandNames;  // "10" ... "20000"
+
+constexpr bool IsCsvOctaveCentre(int index) {
+  return index % 3 == 2;
+}
+
+// Levels in dB beyond this, either way, are refused as no measurement.
+inline constexpr float kLargestCsvLevel = 250.0f;
+
+bool SameWord(std::string_view a, std::string_view b);
+
+// A number as a meter or a spreadsheet writes it: blanks around it, a "+", a decimal
+// point or a decimal comma ("31,5"; thousands separators are not written in levels or
+// band names). Infinite and NaN come back as such; nullopt when it is no number. A
+// number too small for a double ("1e-400") is 0 with `*tooSmall` set.
+std::optional<double> NumberOf(std::string_view field, bool* tooSmall = nullptr);
+
+// A column name that names a band: the quantity written before the centre ("LZeq" of
+// "LZeq 63Hz"; empty when none) and the band's index, or -1 when the name is a number
+// that is no nominal centre. nullopt when the name holds no frequency.
+struct BandName {
+  std::string quantity;
+  int index = -1;
+};
+std::optional<BandName> ParseBandName(std::string_view name);
+
+// Whether a column name labels the band column of a table ("Band [Hz]", "Frequency",
+// "band_hz", "Hz"): the first field of a row of band centres, or the column of centres
+// in a table of one band a row.
+bool IsBandLabel(std::string_view name);
+
+// Whether a name is a quantity of a sound level meter alone: "LAeq", "LZFmax", "LAF90",
+// "LCpeak", "Leq" (an overall column, or the quantity row above a row of centres).
+bool IsQuantityName(std::string_view name);
+
+// The weighting a quantity names, as the curve header writes it: "A-wt" for LA...,
+// "C-wt" for LC..., else "Flat".
+std::string_view WeightingOfQuantity(std::string_view quantity);
+
+// Whether the quantity is an equivalent level (Leq, LZeq, LAeq, LCeq).
+bool IsEquivalentLevel(std::string_view quantity);
+
+// A name without the units meters write after it ("[dB]", "(Hz)", "dB(A)").
+std::string_view WithoutUnits(std::string_view name);
+
+// A band level field.
+struct LevelField {
+  enum class Kind {
+    kEmpty,        // an empty field or exactly 0: no level
+    kPlaceholder,  // "-.-", "n/a", "OVER", "<20.0": a band the meter gave no level
+    kLevel,
+    kBad,
+  };
+  Kind kind = Kind::kEmpty;
+  float level = 0;       // kLevel: never 0, so it is no "no level" of the curve model
+  bool flagged = false;  // kLevel: the meter marked it ("45.2*", "45.2 U")
+  std::string problem;   // kBad: "is not a number" and the like, after the quoted field
+};
+LevelField ReadLevelField(std::string_view field);
+
+// A date and time field as ISO 8601 ("2024-03-01T10:15:00", or "2024-03-01" without a
+// time): ISO, "YYYY/MM/DD", "DD.MM.YYYY", and "DD/MM/YYYY" or "MM/DD/YYYY" when the
+// numbers tell which; a time "HH:MM[:SS]" after it or alone. Empty when it is neither.
+std::string IsoDateTime(std::string_view field);
+
+// Seconds since the start of the day's date of an ISO text, for durations; nullopt
+// when the text has no time.
+std::optional<double> IsoSeconds(std::string_view iso);
+
+// UTF-8 text as a header field holds it, in code page 437: line breaks and other
+// control characters become blanks, characters the code page lacks "?".
+std::string HeaderText(std::string_view text);
+
+}  // namespace input

@@ -1,0 +1,133 @@
+#include "input/csv_records.h"
+
+#include <algorithm>
+
+#include "ui/text.h"
+
+namespace input {
+
+namespace {
+
+bool AtLineEnd(std::string_view text, size_t pos) {
+  return pos < text.size() && (text[pos] == '\n' || text[pos] == '\r');
+}
+
+// The line ends in a piece of a quoted field: CR LF, LF and a lone CR each end a line.
+int LineEnds(std::string_view part, bool crBefore) {
+  int ends = 0;
+  for (size_t i = 0; i < part.size(); ++i) {
+    if (part[i] == '\r') {
+      ++ends;
+    } else if (part[i] == '\n' && !(i == 0 ? crBefore : part[i - 1] == '\r')) {
+      ++ends;
+    }
+  }
+  return ends;
+}
+
+}  // namespace
+
+bool CsvRecord::blank() const {
+  return problem.empty() && std::all_of(fields.begin(), fields.end(),
+                                        [](const std::string& f) { return ui::Trim(f).empty(); });
+}
+
+bool CsvRecordReader::next(CsvRecord& record) {
+  if (pos_ >= text_.size()) return false;
+  read(record);
+  return true;
+}
+
+bool CsvRecordReader::nextFilled(CsvRecord& record, bool* blankBefore) {
+  if (blankBefore) *blankBefore = false;
+  while (next(record)) {
+    if (!record.blank()) return true;
+    if (blankBefore) *blankBefore = true;
+  }
+  return false;
+}
+
+void CsvRecordReader::endLine() {
+  if (text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n') ++pos_;
+  ++pos_;
+  ++line_;
+}
+
+// Passes over the rest of a line whose record is refused.
+void CsvRecordReader::skipLine() {
+  while (pos_ < text_.size() && !AtLineEnd(text_, pos_)) ++pos_;
+  if (pos_ < text_.size()) endLine();
+}
+
+void CsvRecordReader::read(CsvRecord& record) {
+  record.line = line_;
+  record.fields.clear();  // the capacity is kept for the next record
+  record.problem.clear();
+  for (;;) {
+    if (record.fields.size() == kMostCsvFields) {
+      record.problem = "more than " + std::to_string(kMostCsvFields) + " fields";
+      return skipLine();
+    }
+    std::string& field = record.fields.emplace_back();
+    if (pos_ < text_.size() && text_[pos_] == '"') {
+      ++pos_;
+      bool crBefore = false;
+      for (;;) {
+        size_t quote = text_.find('"', pos_);
+        if (quote == std::string_view::npos) {
+          record.problem = "a quoted field is not closed";
+          pos_ = text_.size();
+          return;
+        }
+        std::string_view part = text_.substr(pos_, quote - pos_);
+        line_ += LineEnds(part, crBefore);
+        if (!part.empty()) crBefore = part.back() == '\r';
+        field.append(part);
+        pos_ = quote + 1;
+        if (pos_ < text_.size() && text_[pos_] == '"') {
+          field += '"';
+          crBefore = false;
+          ++pos_;
+          continue;
+        }
+        break;
+      }
+      while (pos_ < text_.size() && text_[pos_] == ' ') ++pos_;
+      if (pos_ < text_.size() && text_[pos_] != separator_ && !AtLineEnd(text_, pos_)) {
+        record.problem =
+            "text after the closing quote of field " + std::to_string(record.fields.size());
+        return skipLine();
+      }
+    } else {
+      size_t end = pos_;
+      while (end < text_.size() && text_[end] != separator_ && !AtLineEnd(text_, end)) ++end;
+      field.assign(text_.substr(pos_, end - pos_));
+      pos_ = end;
+    }
+    if (pos_ >= text_.size()) return;
+    if (text_[pos_] == separator_) {
+      ++pos_;
+      continue;
+    }
+    return endLine();
+  }
+}
+
+std::string QuotedField(std::string_view field, size_t most) {
+  std::string_view trimmed = ui::Trim(field);
+  std::string text = ui::Printable(trimmed.substr(0, most));
+  if (trimmed.size() > most) text += "...";
+  return "\"" + text + "\"";
+}
+
+std::string QuotedLine(const CsvRecord& record, char separator) {
+  std::string line;
+  for (size_t i = 0; i < record.fields.size() && line.size() <= 60; ++i) {
+    if (i) line += separator == '\t' ? ' ' : separator;
+    line += ui::Trim(record.fields[i]);
+  }
+  while (!line.empty() && (line.back() == separator || line.back() == ' ')) line.pop_back();
+  return QuotedField(line, 48);
+}
+
+}  // namespace input

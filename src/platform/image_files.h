@@ -1,0 +1,33 @@
+#pragma once
+// The screen's pictures and text written as files. Each writes through a temporary file
+// renamed into place (output_file.h), so that a reader never sees half a file and a
+// failure leaves an old file whole; the bytes come from the encoders of encode/.
+
+#include <string>
+
+#include "encode/page_image.h"
+#include "ui/screen.h"
+
+namespace platform {
+
+// The 640 x 200 pixels as a PNG (screen_image.h). They return an empty text on
+// success, else what went wrong.
+std::string WriteScreenPng(const ui::Screen& screen, const std::string& path);
+// paper: lit pixels black on white, as a printout shows them, without the text cursor.
+std::string WriteScreenPng(const ui::Screen& screen, const std::string& path, bool paper);
+std::string WriteScreenText(const ui::Screen& screen, const std::string& path);
+
+// DIR/NAME.png and DIR/NAME.txt.
+std::string WriteScreenShot(const ui::Screen& screen, const std::string& dir,
+                            const std::string& name);
+
+// The page picture of `width` (page_image.h); an empty text on success.
+std::string WritePagePng(const ui::Screen& screen, const std::string& path, int width,
+                         encode::PageLook look);
+
+// The one-page PDF of the screen (screen_pdf.h, MakeScreenPdf's arguments). False with
+// the reason in `error` (when not null).
+bool WriteScreenPdf(const ui::Screen& screen, const std::string& path, double pageWidthPt,
+                    double pageHeightPt, bool paper, std::string* error, double marginPt = 0);
+
+}  // namespace platform

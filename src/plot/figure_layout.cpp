@@ -1,0 +1,366 @@
+#include "plot/figure_layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "core/file_kind.h"
+#include "plot/screen_painter.h"
+#include "ui/cp437.h"
+#include "ui/text.h"
+
+namespace plot {
+namespace {
+
+using encode::Align;
+using encode::Font;
+using encode::Rgb;
+
+constexpr int kCellPixels = 8;
+constexpr std::string_view kRatingPrefix = "This Data is ";
+// Far beyond any figure: a level of 1e30 dB still draws a line towards the right side.
+constexpr double kFarUnits = 1e6;
+
+constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kOctaveLine{0.72, 0.72, 0.72}, kThirdLine{0.88, 0.88, 0.88};
+constexpr Rgb kDbLine{0.80, 0.80, 0.80};
+constexpr Rgb kThirdName{0.35, 0.35, 0.35};
+constexpr Rgb kCriteriaLine{0.55, 0.55, 0.55}, kCriteriaName{0.40, 0.40, 0.40};
+constexpr Rgb kLabel{0.10, 0.10, 0.10};
+
+// One look a curve: colour, line width and dash (in units of the figure's scale).
+struct CurveLook {
+  Rgb colour;
+  double width;
+  encode::Dash dash;  // {0, 0}: solid
+};
+
+constexpr CurveLook kLooks[] = {
+    {{0.05, 0.25, 0.65}, 3.5, {0, 0}},
+    {{0.80, 0.30, 0.05}, 2.5, {12, 6}},
+};
+
+// The analyzer's texts are code page 437, trimmed of the blanks of their fields.
+std::string Shown(std::string_view raw) {
+  return ui::Cp437ToUtf8(ui::Trim(raw));
+}
+
+std::string CurveName(const core::MemoryHeader& header) {
+  std::string name(ui::Trim(header.fileName.view()));
+  std::optional<core::FileKind> kind = core::KindOfName(name);
+  if (kind == core::FileKind::kBank) name += "  memory " + std::to_string(header.memoryNumber);
+  if (kind == core::FileKind::kRecord) name += "  frame " + std::to_string(header.memoryNumber);
+  return name;
+}
+
+// Sizes of the figure: units of a 1600 x 1200 figure scaled to this one; texts by
+// the figure's text scale besides.
+struct Units {
+  double scale, textScale;
+  double s(double units) const { return units * scale; }
+  Font font(double size, bool bold = false) const { return {size * scale * textScale, bold}; }
+};
+
+void LayOutHeader(const PageLayout& page, FigureSize size, const Units& u,
+                  const TextMeasure& measure, BandGraphFigure& figure) {
+  const core::GraphInfo& info = page.info;
+  const double left = u.s(40);
+  double y = u.s(50);
+  std::string company(ui::Trim(info.companyTitle1.shown()));
+  std::string company2(ui::Trim(info.companyTitle2.shown()));
+  if (!company2.empty()) company += company.empty() ? company2 : "  -  " + company2;
+  figure.header.push_back({{left, y},
+                           ui::Cp437ToUtf8(company.empty() ? "Tesk RK77" : company),
+                           u.font(26, true),
+                           kBlack});
+  y += u.s(34);
+  figure.header.push_back(
+      {{left, y},
+       "Graph ID: " + Shown(info.graphId.shown()) + "     Date: " + Shown(info.graphDate.shown()),
+       u.font(17),
+       kBlack});
+  std::string job;
+  for (const auto& line : info.jobTitle) {
+    const std::string text(ui::Trim(line.shown()));
+    if (!text.empty()) job += (job.empty() ? "" : "   ") + text;
+  }
+  y += u.s(28);
+  figure.header.push_back({{left, y}, ui::Cp437ToUtf8(job), u.font(17), kBlack});
+
+  // The rating in a box at the right: the page's rating line without its words.
+  std::string_view rating;
+  for (const PageText& text : page.texts)
+    if (text.role == TextRole::kRating) rating = ui::Trim(text.text);
+  if (rating.starts_with(kRatingPrefix)) rating = ui::Trim(rating.substr(kRatingPrefix.size()));
+  if (rating.empty()) return;
+  RatingBox box;
+  box.text.text = ui::Cp437ToUtf8(rating);
+  box.text.font = u.font(40, true);
+  box.text.colour = kBlack;
+  box.text.align = Align::kCentre;
+  const double width = measure(box.text.text, box.text.font);
+  box.box.right = size.width - u.s(40);
+  box.box.top = u.s(24);
+  box.box.left = box.box.right - width - u.s(40);
+  box.box.bottom = box.box.top + u.s(68);
+  box.lineWidth = u.s(3);
+  box.text.at = {(box.box.left + box.box.right) / 2, box.box.bottom - u.s(20)};
+  figure.rating = box;
+}
+
+void LayOutGrid(const PageLayout& page, const Units& u, const TextMeasure& measure,
+                BandGraphFigure& figure) {
+  const FigureFrame& frame = figure.frame;
+  // Verticals at every band drawn, darker at the octave centres; a line every 10 dB.
+  for (int band = 1; band <= core::kBandCount; ++band) {
+    const bool octave = core::IsOctaveBand(band);
+    if (page.octaveData && !octave) continue;
+    const double x = band;
+    figure.bandLines.push_back({{{x, frame.dbTop}, {x, frame.dbBottom}},
+                                octave ? kOctaveLine : kThirdLine,
+                                u.s(octave ? 1.2 : 0.8)});
+  }
+  const int firstLine = static_cast<int>(std::ceil(frame.dbBottom / 10)) * 10;
+  for (int db = firstLine; db <= frame.dbTop; db += 10) {
+    figure.dbLines.push_back(
+        {{{frame.firstBand, static_cast<double>(db)}, {frame.lastBand, static_cast<double>(db)}},
+         kDbLine,
+         u.s(1)});
+    const ui::Point left = frame.map({frame.firstBand, static_cast<double>(db)});
+    figure.dbNames.push_back({{left.x - u.s(10), left.y + u.s(5)},
+                              std::to_string(db),
+                              u.font(15),
+                              kBlack,
+                              Align::kRight});
+  }
+  // Band names under the axis: each band of third-octave data where they fit, else
+  // the octaves.
+  const double bandWidth = frame.map({2, 0}).x - frame.map({1, 0}).x;
+  const bool everyBand = !page.octaveData && measure("12.5k", u.font(12)) < 0.9 * bandWidth;
+  for (int band = 1; band <= core::kBandCount; ++band) {
+    const bool octave = core::IsOctaveBand(band);
+    if (!everyBand && !octave) continue;
+    const ui::Point at = frame.map({static_cast<double>(band), frame.dbBottom});
+    figure.bandNames.push_back({{at.x, at.y + u.s(22)},
+                                std::string(core::bandFrequencies[band]),
+                                u.font(everyBand ? 12 : 15),
+                                octave ? kBlack : kThirdName,
+                                Align::kCentre});
+  }
+  figure.axisNames.push_back({{(frame.left + frame.right) / 2, frame.bottom + u.s(50)},
+                              "Frequency (Hz)",
+                              u.font(16),
+                              kBlack,
+                              Align::kCentre});
+  figure.axisNames.push_back({{frame.left - u.s(62), (frame.top + frame.bottom) / 2},
+                              "Level (dB)",
+                              u.font(16),
+                              kBlack,
+                              Align::kCentre});
+  figure.frameWidth = u.s(1.5);
+}
+
+void LayOutLines(const PageLayout& page, const Units& u, BandGraphFigure& figure) {
+  const FigureFrame& frame = figure.frame;
+  for (const criteria::CriteriaLine& line : page.criteriaLines) {
+    if (line.points.size() < 2) continue;
+    figure.criteria.push_back(
+        {line.points, kCriteriaLine, u.s(1.2),
+         line.pattern != 0xFFFF ? encode::Dash{u.s(10), u.s(6)} : encode::kSolid});
+  }
+  for (size_t k = 0; k < page.curves.size(); ++k) {
+    const CurveLook& look = kLooks[std::min(k, std::size(kLooks) - 1)];
+    const CurveLayout& layout = page.curves[k].layout;
+    FigureCurve curve;
+    for (const std::vector<ui::Point>& run : layout.runs) {
+      curve.runs.push_back(
+          {run, look.colour, u.s(look.width),
+           look.dash[0] > 0 ? encode::Dash{u.s(look.dash[0]), u.s(look.dash[1])} : encode::kSolid,
+           true});
+      curve.markers.insert(curve.markers.end(), run.begin(), run.end());
+    }
+    // Squares for the first curve, circles for the second, as on the screen.
+    curve.circles = layout.curveStyle == kSecondCurveStyle;
+    curve.markerHalf = u.s(5);
+    figure.curves.push_back(std::move(curve));
+  }
+  for (const criteria::CriteriaLine& line : page.criteriaLines) {
+    if (line.points.empty()) continue;
+    std::string name(line.name);
+    if (name.empty() && line.pattern == 0xFFFF && page.mode == core::kModeNic) name = "contour";
+    if (name.empty()) continue;
+    const ui::Point end = frame.map(line.points.back());
+    if (end.y < frame.top || end.y > frame.bottom) continue;
+    figure.criteriaNames.push_back(
+        {{end.x + u.s(6), end.y + u.s(4)}, ui::Cp437ToUtf8(name), u.font(12), kCriteriaName});
+  }
+}
+
+void LayOutLegendAndNotes(const PageLayout& page, FigureSize size, const Units& u,
+                          BandGraphFigure& figure) {
+  const FigureFrame& frame = figure.frame;
+  double y = frame.bottom + u.s(88);
+  for (size_t k = 0; k < page.curves.size(); ++k) {
+    const CurveLook& look = kLooks[std::min(k, std::size(kLooks) - 1)];
+    const core::MemoryHeader& header = page.curves[k].slot.header;
+    // In NIC mode the first curve is the level difference, not the send curve itself
+    // (the figure's title names both files).
+    std::string name = page.mode == core::kModeNic && k == 0 ? "Level difference (send - receive)"
+                                                             : CurveName(header);
+    if (k == 0) name += "   " + std::string(ui::Trim(page.info.graphId.shown()));
+    name += "   " + std::string(ui::Trim(header.captured.view()));
+    figure.legend.push_back(
+        {{frame.left, y - u.s(5)},
+         {frame.left + u.s(50), y - u.s(5)},
+         look.colour,
+         u.s(look.width),
+         look.dash[0] > 0 ? encode::Dash{u.s(look.dash[0]), u.s(look.dash[1])} : encode::kSolid,
+         {{frame.left + u.s(64), y}, ui::Cp437ToUtf8(name), u.font(15), kBlack}});
+    y += u.s(26);
+  }
+  std::string notes;
+  for (const auto& line : page.info.notes) {
+    const std::string text(ui::Trim(line.shown()));
+    if (!text.empty()) notes += (notes.empty() ? "" : "   ") + text;
+  }
+  if (!notes.empty())
+    figure.notes = FigureText{{frame.left, std::min(y + u.s(6), size.height - u.s(14))},
+                              ui::Cp437ToUtf8("Notes: " + notes),
+                              u.font(15),
+                              kBlack};
+}
+
+// A label at its cell, carried from the screen's plot rectangle into the figure's.
+void LayOutLabels(const PageLayout& page, FigureSize size, const Units& u,
+                  BandGraphFigure& figure) {
+  const FigureFrame& frame = figure.frame;
+  const double screenBottom = page.mode == core::kModeNic ? kPlotBottomNic : kPlotBottom;
+  const double sx = (frame.right - frame.left) / (kPlotRight - kPlotLeft);
+  const double sy = (frame.bottom - frame.top) / (screenBottom - kPlotTop);
+  for (const PageText& text : page.texts) {
+    if (text.role != TextRole::kLabel) continue;
+    const double px = (text.column - 1) * kCellPixels, py = text.row * kCellPixels;
+    const double x = frame.left + (px - kPlotLeft) * sx;
+    const double y = frame.top + (py - kPlotTop) * sy;
+    figure.labels.push_back({{std::clamp(x, u.s(10), size.width - u.s(200)),
+                              std::clamp(y, u.s(20), size.height - u.s(10))},
+                             Shown(text.text),
+                             u.font(15, true),
+                             kLabel});
+  }
+}
+
+void Draw(encode::Pen& pen, const FigureText& text) {
+  pen.colour(text.colour);
+  pen.font(text.font);
+  pen.text(text.at, text.text, text.align);
+}
+
+void Draw(encode::Pen& pen, const FigureFrame& frame, const PlotLine& line) {
+  std::vector<ui::Point> points;
+  points.reserve(line.points.size());
+  for (ui::Point p : line.points) points.push_back(frame.mapHeld(p));
+  pen.colour(line.colour);
+  pen.polyline(points, line.width, line.dash, line.roundJoins);
+}
+
+}  // namespace
+
+ui::Point FigureFrame::map(ui::Point p) const {
+  return {left + (p.x - firstBand) * (right - left) / (lastBand - firstBand),
+          bottom - (p.y - dbBottom) * (bottom - top) / (dbTop - dbBottom)};
+}
+
+ui::Point FigureFrame::mapHeld(ui::Point p) const {
+  const ui::Point m = map(p);
+  return {std::clamp(m.x, -kFarUnits, kFarUnits), std::clamp(m.y, -kFarUnits, kFarUnits)};
+}
+
+TextMeasure MeasureWith(encode::Pen& pen) {
+  return [&pen](std::string_view utf8, encode::Font font) {
+    pen.font(font);
+    return pen.width(utf8);
+  };
+}
+
+BandGraphFigure LayOutBandGraph(const PageLayout& page, FigureSize size,
+                                const TextMeasure& measure) {
+  const Units u{std::min(size.width / 1600, size.height / 1200), size.textScale};
+  BandGraphFigure figure;
+  figure.size = size;
+  figure.frame = {u.s(120),
+                  u.s(190),
+                  size.width - u.s(110),
+                  size.height - u.s(190),
+                  0.5,
+                  page.bandPositions - 0.5,
+                  page.dbBottom,
+                  page.dbTop};
+  LayOutHeader(page, size, u, measure, figure);
+  for (const PageText& text : page.underTexts)
+    if (text.role == TextRole::kCriteriaTitle)
+      figure.titles.push_back({{figure.frame.left, figure.frame.top - u.s(14)},
+                               Shown(text.text),
+                               u.font(18, true),
+                               kBlack});
+  LayOutGrid(page, u, measure, figure);
+  LayOutLines(page, u, figure);
+  LayOutLegendAndNotes(page, size, u, figure);
+  LayOutLabels(page, size, u, figure);
+  return figure;
+}
+
+void PaintBandGraph(const BandGraphFigure& figure, encode::Pen& pen) {
+  const FigureFrame& frame = figure.frame;
+  pen.save();
+  // The figure's own area only: on a report page the header and tables stay.
+  pen.colour({1, 1, 1});
+  pen.fill({0, 0, figure.size.width, figure.size.height});
+  for (const FigureText& text : figure.header) Draw(pen, text);
+  if (figure.rating) {
+    pen.colour(figure.rating->text.colour);
+    pen.frame(figure.rating->box, figure.rating->lineWidth);
+    Draw(pen, figure.rating->text);
+  }
+  for (const FigureText& text : figure.titles) Draw(pen, text);
+  for (const PlotLine& line : figure.bandLines) Draw(pen, frame, line);
+  for (size_t k = 0; k < figure.dbLines.size(); ++k) {
+    Draw(pen, frame, figure.dbLines[k]);
+    if (k < figure.dbNames.size()) Draw(pen, figure.dbNames[k]);
+  }
+  for (const FigureText& text : figure.bandNames) Draw(pen, text);
+  if (!figure.axisNames.empty()) Draw(pen, figure.axisNames.front());
+  for (size_t k = 1; k < figure.axisNames.size(); ++k) {
+    pen.colour(figure.axisNames[k].colour);
+    pen.font(figure.axisNames[k].font);
+    pen.uprightText(figure.axisNames[k].at, figure.axisNames[k].text, figure.axisNames[k].align);
+  }
+  pen.colour(kBlack);
+  pen.frame(frame.box(), figure.frameWidth);
+  pen.clip(frame.box());
+  for (const PlotLine& line : figure.criteria) Draw(pen, frame, line);
+  for (const FigureCurve& curve : figure.curves) {
+    for (const PlotLine& run : curve.runs) Draw(pen, frame, run);
+    std::vector<ui::Point> centres;
+    centres.reserve(curve.markers.size());
+    for (ui::Point p : curve.markers) centres.push_back(frame.mapHeld(p));
+    if (!curve.runs.empty()) pen.colour(curve.runs.front().colour);
+    if (curve.circles) {
+      pen.circles(centres, curve.markerHalf);
+    } else {
+      pen.squares(centres, curve.markerHalf);
+    }
+  }
+  pen.unclip();
+  for (const FigureText& text : figure.criteriaNames) Draw(pen, text);
+  for (const LegendEntry& entry : figure.legend) {
+    pen.colour(entry.colour);
+    pen.line(entry.from, entry.to, entry.width, entry.dash);
+    Draw(pen, entry.name);
+  }
+  if (figure.notes) Draw(pen, *figure.notes);
+  for (const FigureText& text : figure.labels) Draw(pen, text);
+  pen.restore();
+}
+
+}  // namespace plot

@@ -1,0 +1,323 @@
+// The band CSV reader on files shaped as sound level meters and analyzer apps export
+// them: one small file a shape, written for the test, its levels checked band by band.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "input/band_csv.h"
+
+namespace input {
+namespace {
+
+// A curve's levels as "hz=level" pairs from the band set, lowest first.
+std::string Bands(const CsvCurve& curve) {
+  std::string text;
+  for (int i = 0; i < kCsvBandCount; ++i) {
+    if (!curve.bands.has(i)) continue;
+    char level[32];
+    std::snprintf(level, sizeof level, "%.1f", static_cast<double>(curve.bands.level[i]));
+    text += (text.empty() ? "" : " ") + std::string(csvBandNames[i]) + "=" + level;
+  }
+  return text;
+}
+
+std::string BadRows(const CsvBandData& data) {
+  std::string text;
+  for (const CsvBadRow& bad : data.badRows)
+    text += "@" + std::to_string(bad.row) + " line " + std::to_string(bad.line) + ": " +
+            bad.reason + "\n";
+  return text;
+}
+
+struct Shape {
+  const char* name;
+  std::string text;
+  CsvReading reading;
+  int headerLine;
+  std::vector<std::string> curves;  // Bands() of each curve, in order
+  std::string weighting = "Flat";   // of the first curve
+  std::string quantity = "";
+  CsvLayout layout = CsvLayout::kWide;
+};
+
+TEST(MeterExports, EachShapeReadsItsLevels) {
+  const Shape shapes[] = {
+      {"preamble, sections, metadata rows and a checksum after the table",
+       "Sound level meter export\r\n"
+       "# Device\r\n"
+       "Model: 831\r\n"
+       "\"Serial\",\"1000\"\r\n"
+       "Mic sensitivity;50,2 mV/Pa\r\n"
+       "\r\n"
+       "# Spectra\r\n"
+       "Time;LZeq 12.5Hz;LZeq 16Hz;LZeq 20Hz;LZeq 1kHz\r\n"
+       "10:00:00;40,1;41,2;42,3;50,0\r\n"
+       "10:00:01;40,5;41,5;42,5;50,5\r\n"
+       "\r\n"
+       "# Checksum\r\n"
+       "crc;ABCD1234\r\n",
+       {},
+       8,
+       {"12.5=40.1 16=41.2 20=42.3 1000=50.0", "12.5=40.5 16=41.5 20=42.5 1000=50.5"},
+       "Flat",
+       "LZeq"},
+      {"a quantity row above the band row and a units row below, tabs and a decimal comma",
+       "Project\tsite 4\n"
+       "\n"
+       "Start\tStart\tLAeq\tLZeq\tLZeq\tLZeq\n"
+       "Band [Hz]\t\t\t31,5\t63,0\t125,0\n"
+       "[YYYY-MM-DD]\t[hh:mm:ss]\t[dB]\t[dB]\t[dB]\t[dB]\n"
+       "2024-03-01\t10:15:00\t48,2\t60,1\t55,2\t50,3\n",
+       {},
+       4,
+       {"31.5=60.1 63=55.2 125=50.3"},
+       "Flat",
+       "LZeq"},
+      {"A-weighted bands named by their quantity",
+       "LAeq 500Hz,LAeq 1kHz,LAeq 2kHz\n30,35,40\n",
+       {},
+       1,
+       {"500=30.0 1000=35.0 2000=40.0"},
+       "A-wt",
+       "LAeq"},
+      {"octave bands named 1/1 Oct",
+       "1/1 Oct 63 Hz;1/1 Oct 125 Hz;1/1 Oct 1 kHz\n50;45;40\n",
+       {},
+       1,
+       {"63=50.0 125=45.0 1000=40.0"}},
+      {"31,5 Hz under a semicolon, with units after each name",
+       "31,5 Hz;63 Hz [dB];125 Hz [dB];1,25 kHz\n50,5;45;40;35\n",
+       {},
+       1,
+       {"31.5=50.5 63=45.0 125=40.0 1250=35.0"}},
+      {"several quantities: Leq by default",
+       "LZFmax 63Hz,LZeq 63Hz,LZFmax 125Hz,LZeq 125Hz,LZF90 63Hz,LZF90 125Hz\n"
+       "70,60,65,55,40,35\n",
+       {},
+       1,
+       {"63=60.0 125=55.0"},
+       "Flat",
+       "LZeq"},
+      {"several quantities: the one named, in any case",
+       "LZFmax 63Hz,LZeq 63Hz,LZFmax 125Hz,LZeq 125Hz,LAF90 63Hz,LAF90 125Hz\n"
+       "70,60,65,55,40,35\n",
+       {0, "laf90"},
+       1,
+       {"63=40.0 125=35.0"},
+       "A-wt",
+       "LAF90"},
+      {"placeholders are empty bands",
+       "63,80,100,125,160,200,250,315,400,500,630,800,1000\n"
+       "-.-,--,-,n/a,NaN,<20,*,OVER,UNDER,\"<20,0\",-,--,41\n",
+       {},
+       1,
+       {"1000=41.0"}},
+      {"a comma separator with decimal commas in quotes and a trailing separator",
+       "\"63\",\"125\",\"250\",\n\"40,5\",\"35,2\",\"30,0\",\n",
+       {},
+       1,
+       {"63=40.5 125=35.2 250=30.0"}},
+      {"a byte-order mark before a quoted header, CR line ends",
+       "\xEF\xBB\xBF\"Name\",\"63\",\"125\",\"250\"\r\"a\",40,41,42\r\"b\",43,44,45\r",
+       {},
+       1,
+       {"63=40.0 125=41.0 250=42.0", "63=43.0 125=44.0 250=45.0"}},
+      {"tall: one band a row",
+       "Frequency [Hz];Level [dB]\n31,5;50,1\n63;45,2\n125;-.-\n1 kHz;40\n",
+       {},
+       1,
+       {"31.5=50.1 63=45.2 1000=40.0"},
+       "Flat",
+       "",
+       CsvLayout::kTall},
+      {"tall: band_hz and level_db as the export's long form, one curve",
+       "band_hz,level_db\n63,50\n125,45\n",
+       {},
+       1,
+       {"63=50.0 125=45.0"},
+       "Flat",
+       "",
+       CsvLayout::kLong},
+      {"tall: a column a measurement, and an overall row",
+       "Hz,Pos 1,Pos 2,LAeq\n63,50,51,30\n125,45,46,31\n250,40,,32\nA,47,48,38\n",
+       {},
+       1,
+       {"63=50.0 125=45.0 250=40.0", "63=51.0 125=46.0", "63=30.0 125=31.0 250=32.0"},
+       "Flat",
+       "",
+       CsvLayout::kTall},
+      {"the header line named",
+       "63,125,250\n1,2,3\n#data\n63,125,250\n40,41,42\n",
+       {4, ""},
+       4,
+       {"63=40.0 125=41.0 250=42.0"}},
+  };
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.name);
+    auto result = ReadBandCsv(shape.text, shape.reading);
+    if (auto* why = std::get_if<std::string>(&result)) {
+      ADD_FAILURE() << "refused: " << *why;
+      continue;
+    }
+    const CsvBandData& data = std::get<CsvBandData>(result);
+    EXPECT_EQ(data.table.headerLine, shape.headerLine);
+    EXPECT_EQ(data.table.layout, shape.layout);
+    EXPECT_EQ(data.table.quantity, shape.quantity);
+    EXPECT_EQ(BadRows(data), "");
+    std::vector<std::string> curves;
+    for (const CsvCurve& curve : data.curves) curves.push_back(Bands(curve));
+    EXPECT_EQ(curves, shape.curves);
+    if (!data.curves.empty()) {
+      EXPECT_EQ(data.curves[0].slot.header.filterWeighting.trimmed(), shape.weighting);
+    }
+  }
+}
+
+// Band column names as meters write them: the centre each names.
+TEST(MeterExports, BandNames) {
+  struct Case {
+    const char* name;
+    const char* quantity;
+    int hz10;  // the centre in tenths of Hz; -1 for no nominal centre, 0 for no band
+  };
+  const Case cases[] = {
+      {"LZeq 12.5Hz", "LZeq", 125},
+      {"LZeq 1.25kHz", "LZeq", 12500},
+      {"LAFmax 63Hz", "LAFmax", 630},
+      {"1/3 Oct 100 Hz", "", 1000},
+      {"1/1 Oct 1 kHz", "", 10000},
+      {"63 Hz [dB]", "", 630},
+      {"31,5 Hz", "", 315},
+      {"Band 1000", "", 10000},
+      {"1000.0", "", 10000},
+      {"1k", "", 10000},
+      {"12.5k", "", 125000},
+      {"20Hz", "", 200},
+      {"LZeq_63Hz", "LZeq", 630},
+      {"1100", "", -1},
+      {"Band [Hz]", "", 0},
+      {"LAeq", "", 0},
+      {"Position", "", 0},
+      {"831", "", -1},
+  };
+  for (const Case& c : cases) {
+    std::optional<BandName> band = ParseBandName(c.name);
+    if (c.hz10 == 0) {
+      EXPECT_FALSE(band) << c.name;
+      continue;
+    }
+    ASSERT_TRUE(band) << c.name;
+    EXPECT_EQ(band->quantity, c.quantity) << c.name;
+    int hz10 =
+        band->index < 0
+            ? -1
+            : static_cast<int>(std::lround(std::stod(std::string(csvBandNames[band->index])) * 10));
+    EXPECT_EQ(hz10, c.hz10) << c.name;
+  }
+}
+
+// A value with a flag beside it is the value, and the note says it was flagged.
+TEST(MeterExports, FlaggedValuesAreReadAndNoted) {
+  auto result = ReadBandCsv("Position,63,125,250\nNorth,45.2*,40.1 U,38\n");
+  ASSERT_TRUE(std::holds_alternative<CsvBandData>(result)) << std::get<std::string>(result);
+  const CsvCurve& curve = std::get<CsvBandData>(result).curves.at(0);
+  EXPECT_EQ(Bands(curve), "63=45.2 125=40.1 250=38.0");
+  EXPECT_EQ(curve.flagged, (std::vector<int>{8, 11}));
+  EXPECT_EQ(curve.slot.header.note.trimmed(), "North flagged 63 and 1 more Hz");
+}
+
+// Start and stop columns give the capture time and the duration, a position column
+// the note, and overall columns are kept beside the bands.
+TEST(MeterExports, TimePlaceAndOverallColumns) {
+  struct Case {
+    const char* start;
+    const char* stop;
+    const char* captured;  // ISO; empty when the dates do not tell
+    double seconds;        // -1: none
+  };
+  const Case cases[] = {
+      {"2024-03-01 10:15:00", "2024-03-01 10:30:00", "2024-03-01T10:15:00", 900},
+      {"25/03/2024 23:59:00", "26/03/2024 00:01:30", "2024-03-25T23:59:00", 150},
+      {"03/25/2024 08:00", "03/25/2024 09:00", "2024-03-25T08:00:00", 3600},
+      {"01.02.2024 08:00:00", "", "2024-02-01T08:00:00", -1},
+      {"03/04/2024 08:00:00", "03/04/2024 09:00:00", "", -1},  // March 4 or April 3
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start);
+    std::string text = std::string("Start,Stop,Location,LAeq,LAFmax,63,125,250\n") + c.start + "," +
+                       c.stop + ",Roof east,55.5,70.25,50,45,40\n";
+    auto result = ReadBandCsv(text);
+    ASSERT_TRUE(std::holds_alternative<CsvBandData>(result)) << std::get<std::string>(result);
+    const CsvCurve& curve = std::get<CsvBandData>(result).curves.at(0);
+    EXPECT_EQ(curve.captured, c.captured);
+    EXPECT_EQ(curve.seconds.value_or(-1), c.seconds);
+    EXPECT_EQ(curve.slot.header.note.trimmed(), "Roof east");
+    ASSERT_EQ(curve.overall.size(), 2u);
+    EXPECT_EQ(curve.overall[0].name, "LAeq");
+    EXPECT_FLOAT_EQ(curve.overall[0].level, 55.5f);
+    EXPECT_EQ(curve.overall[1].name, "LAFmax");
+    EXPECT_FLOAT_EQ(curve.overall[1].level, 70.25f);
+  }
+  // The header keeps the capture time in its own shape.
+  auto result = ReadBandCsv("Start,63,125,250\n2024-03-01 10:15:00,50,45,40\n");
+  EXPECT_EQ(std::get<CsvBandData>(result).curves.at(0).slot.header.captured.trimmed(),
+            "03/01/24 10:15:00");
+}
+
+// Levels near 0 are levels; a quoted field across CR-only line ends keeps the line
+// numbers; a doubled quote in a band field is named as it stands.
+TEST(MeterExports, LevelsAndLinesAtTheEdges) {
+  auto result = ReadBandCsv(
+      "note,1000,2000,4000\r"
+      "tiny,1e-50,-1e-50,0.04\r"
+      "\"two\rlines\",1e-400,40,41\r"
+      "quote,\"41\"\"\",40,41\r"
+      "zero,0,0.0,-0\r");
+  ASSERT_TRUE(std::holds_alternative<CsvBandData>(result)) << std::get<std::string>(result);
+  const CsvBandData& data = std::get<CsvBandData>(result);
+  EXPECT_EQ(BadRows(data),
+            "@2 line 3: the 1000 Hz level \"1e-400\" is too small a number to hold (neither 0 "
+            "nor a level)\n"
+            "@3 line 5: the 1000 Hz level \"41\"\" is not a number\n"
+            "@4 line 6: no band holds a level\n");
+  ASSERT_EQ(data.curves.size(), 1u);
+  const CsvCurve& tiny = data.curves[0];
+  EXPECT_EQ(tiny.bands.level[20], std::numeric_limits<float>::min());
+  EXPECT_EQ(tiny.bands.level[23], -std::numeric_limits<float>::min());
+  EXPECT_EQ(tiny.slot.levels[17], std::numeric_limits<float>::min());  // a level, not empty
+  EXPECT_FLOAT_EQ(tiny.slot.levels[23], 0.04f);
+}
+
+// The table's refusals name the line taken as the header, or say none was found.
+TEST(MeterExports, RefusalsNameTheHeaderLine) {
+  struct Case {
+    std::string text;
+    CsvReading reading;
+    std::string start;  // how the message starts
+  };
+  const Case cases[] = {
+      {"\"Model\",\"831\"\n\"Serial\",\"12345\"\nHello\n",
+       {},
+       "not band data: no header found in the first 500 lines"},
+      {"LZeq 63Hz,LZeq 125Hz,LZeq 250Hz\n40,41,42\n",
+       {0, "LCpeak"},
+       "line 1 \"LZeq 63Hz,LZeq 125Hz,LZeq 250Hz\" was taken as the header: the band columns "
+       "hold no quantity \"LCpeak\"; they hold LZeq; a band column is named"},
+      {"63,125,250\n40,41,42\n", {9, ""}, "--csv-header-row 9: no line of the file starts there"},
+      {"title\nsite,12345,\"A very long metadata value that goes on\",63\n",
+       {2, ""},
+       "line 2 \"site,12345,A very long metadata value that goes ...\" was taken as the "
+       "header: column 2 \"12345\" names no nominal"},
+  };
+  for (const Case& c : cases) {
+    auto result = ReadBandCsv(c.text, c.reading);
+    ASSERT_TRUE(std::holds_alternative<std::string>(result)) << c.text;
+    EXPECT_EQ(std::get<std::string>(result).substr(0, c.start.size()), c.start) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace input

@@ -1,0 +1,145 @@
+// The report figure as values: where the plot lies, the grid, the band names, the
+// rating box, the curves' points and markers, the legend and the labels, checked
+// against numbers worked by hand from the figure's design (a 1600 x 1200 figure with
+// the plot 120 units in from the left, 110 from the right and 190 from top and
+// bottom) rather than against the figure's own mapping.
+
+#include "plot/figure_layout.h"
+
+#include <gtest/gtest.h>
+
+#include "support/room_curve.h"
+
+namespace plot {
+namespace {
+
+// A fixed width a character: `em` of the font's size.
+TextMeasure FixedWidth(double em) {
+  return [em](std::string_view utf8, encode::Font font) {
+    return static_cast<double>(utf8.size()) * font.size * em;
+  };
+}
+
+PageInput NcPage() {
+  PageInput input;
+  input.mode = core::kModeNc;
+  input.first = testing_support::RoomCurve(45.0f, 78.0f);
+  input.second = testing_support::RoomCurve(35.0f, 78.0f);
+  input.info.labelCount = 1;
+  input.labels[1] = {" Fan noise ", 40, 8};
+  return input;
+}
+
+TEST(FigureLayout, PlotFrameAndGridInBandsAndDecibels) {
+  const PageLayout page = LayOutPage(NcPage());
+  ASSERT_EQ(page.dbBottom, 10);  // the NC page's window, 10 .. 90 dB
+  ASSERT_EQ(page.dbTop, 90);
+  const BandGraphFigure figure = LayOutBandGraph(page, {1600, 1200}, FixedWidth(0.5));
+  const FigureFrame& f = figure.frame;
+  EXPECT_EQ(f.left, 120);
+  EXPECT_EQ(f.right, 1490);
+  EXPECT_EQ(f.top, 190);
+  EXPECT_EQ(f.bottom, 1010);
+  // 1370 units across 30 band positions, 820 units over 80 dB.
+  EXPECT_NEAR(f.map({14, 50}).x, 120 + 13.5 * 1370 / 30.0, 1e-9);
+  EXPECT_NEAR(f.map({14, 50}).y, 1010 - 40 * 820 / 80.0, 1e-9);
+  EXPECT_EQ(f.mapHeld({1, 1e30}).y, -1e6);
+
+  // Thirds: a vertical at each of the 30 bands, the octave centres darker and wider.
+  ASSERT_EQ(figure.bandLines.size(), 30u);
+  const PlotLine& octave = figure.bandLines[13];  // 500 Hz, band 14
+  EXPECT_EQ(octave.points, (std::vector<ui::Point>{{14, 90}, {14, 10}}));
+  EXPECT_EQ(octave.width, 1.2);
+  EXPECT_EQ(figure.bandLines[12].width, 0.8);  // 400 Hz
+  // A line and a name every 10 dB, the name right-aligned 10 units left of the plot.
+  ASSERT_EQ(figure.dbLines.size(), 9u);
+  ASSERT_EQ(figure.dbNames.size(), 9u);
+  EXPECT_EQ(figure.dbLines[4].points, (std::vector<ui::Point>{{0.5, 50}, {30.5, 50}}));
+  EXPECT_EQ(figure.dbNames[4].text, "50");
+  EXPECT_NEAR(figure.dbNames[4].at.x, 110, 1e-9);
+  EXPECT_NEAR(figure.dbNames[4].at.y, 600 + 5, 1e-9);
+  EXPECT_EQ(figure.dbNames[4].align, encode::Align::kRight);
+}
+
+// The band names: every third where "12.5k" fits nine tenths of a band's width
+// (45.67 units at 1600 wide), else the octave centres alone in a larger font.
+TEST(FigureLayout, BandNamesWhereTheyFit) {
+  const PageLayout page = LayOutPage(NcPage());
+  struct Case {
+    double em;  // 5 characters at 12 units: 30 em units against 41.1
+    size_t names;
+    const char* first;
+    double size;
+  };
+  const Case cases[] = {{0.6, 30, "25", 12}, {0.7, 10, "31.5", 15}};
+  for (const Case& c : cases) {
+    const BandGraphFigure figure = LayOutBandGraph(page, {1600, 1200}, FixedWidth(c.em));
+    ASSERT_EQ(figure.bandNames.size(), c.names) << c.em;
+    EXPECT_EQ(figure.bandNames.front().text, c.first) << c.em;
+    EXPECT_EQ(figure.bandNames.front().font.size, c.size) << c.em;
+    EXPECT_EQ(figure.bandNames.back().text, c.names == 30 ? "20k" : "16k") << c.em;
+    // Centred under its band, 22 units below the plot.
+    EXPECT_NEAR(figure.bandNames.back().at.y, 1032, 1e-9);
+  }
+}
+
+TEST(FigureLayout, RatingBoxCurvesLegendAndLabels) {
+  const PageLayout page = LayOutPage(NcPage());
+  ASSERT_TRUE(page.rating);
+  const BandGraphFigure figure = LayOutBandGraph(page, {1600, 1200}, FixedWidth(0.5));
+
+  // RoomCurve(45) has 69 dB at 2 kHz, over NC-65's 64 + 3: the page rates it NC-70.
+  // The rating without "This Data is", in a box 40 units in from the right whose width
+  // is the text's (5 characters of 20 units at 40 units a character) and 40 more.
+  ASSERT_TRUE(figure.rating);
+  EXPECT_EQ(figure.rating->text.text, "NC-70");
+  EXPECT_EQ(figure.rating->box, (encode::Box{1520 - 5 * 20, 24, 1560, 92}));
+  EXPECT_EQ(figure.rating->text.at, (ui::Point{(1420 + 1560) / 2.0, 72}));
+  EXPECT_TRUE(figure.rating->text.font.bold);
+
+  // Two curves: the first solid with squares, the second dashed with circles, each
+  // through the layout's own points in bands and dB.
+  ASSERT_EQ(figure.curves.size(), 2u);
+  EXPECT_FALSE(figure.curves[0].circles);
+  EXPECT_TRUE(figure.curves[1].circles);
+  EXPECT_EQ(figure.curves[0].runs.front().dash, encode::kSolid);
+  EXPECT_EQ(figure.curves[1].runs.front().dash, (encode::Dash{12, 6}));
+  EXPECT_TRUE(figure.curves[0].runs.front().roundJoins);
+  // RoomCurve(45): band b at 45 + 4 (b mod 7); the NC page starts at 63 Hz, band 5,
+  // at 65 dB.
+  EXPECT_EQ(figure.curves[0].markers.front(), (ui::Point{5, 65}));
+  // Reference curves stay thin and grey under the measured ones, each named.
+  ASSERT_FALSE(figure.criteria.empty());
+  EXPECT_EQ(figure.criteria.front().width, 1.2);
+
+  ASSERT_EQ(figure.legend.size(), 2u);
+  EXPECT_EQ(
+      figure.legend[0].name.text,
+      "ROOM1.MEM   " + std::string(ui::Trim(page.info.graphId.shown())) + "   12/31/93 23:59:58");
+  EXPECT_EQ(figure.legend[0].from, (ui::Point{120, 1093}));
+  EXPECT_EQ(figure.legend[1].name.at.y, 1098 + 26);
+  ASSERT_TRUE(figure.notes);
+  EXPECT_EQ(figure.notes->text, "Notes: Office, north wall");
+
+  // The label at cell 40, 8: pixel 312, 64 of the screen's plot 143 .. 639 by
+  // 4 .. 164, carried into the figure's 120 .. 1490 by 190 .. 1010.
+  ASSERT_EQ(figure.labels.size(), 1u);
+  EXPECT_EQ(figure.labels[0].text, "Fan noise");
+  EXPECT_NEAR(figure.labels[0].at.x, 120 + 169 * 1370 / 496.0, 1e-9);
+  EXPECT_NEAR(figure.labels[0].at.y, 190 + 60 * 820 / 160.0, 1e-9);
+}
+
+// A figure of another size scales its units; texts scale again by the text scale.
+TEST(FigureLayout, SizeAndTextScale) {
+  const PageLayout page = LayOutPage(NcPage());
+  const BandGraphFigure figure = LayOutBandGraph(page, {800, 400, 1.6}, FixedWidth(0.5));
+  // The smaller ratio, 400 / 1200, sets the scale.
+  EXPECT_NEAR(figure.frame.left, 40, 1e-9);
+  EXPECT_NEAR(figure.frame.right, 800 - 110 / 3.0, 1e-9);
+  EXPECT_NEAR(figure.frame.bottom, 400 - 190 / 3.0, 1e-9);
+  EXPECT_NEAR(figure.dbNames.front().font.size, 15 / 3.0 * 1.6, 1e-9);
+  EXPECT_NEAR(figure.bandLines[13].width, 1.2 / 3.0, 1e-9);
+}
+
+}  // namespace
+}  // namespace plot
