@@ -16,7 +16,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x8
   -DCMAKE_BUILD_TYPE=Release -DRK77_TESTS=OFF -DRK77_BENCHMARKS=OFF >/dev/null
 cmake --build "$build" -j "$jobs"
 
-version=$(sed -n 's/^#define RK77_VERSION "\(.*\)"/\1/p' src/platform/version.h)
+version=$(sed -n 's/^#define RK77_VERSION "\(.*\)"/\1/p' src/*/version.h | head -1)
 name=rk77-$version-win64
 stage=out/$name
 rm -rf "$stage" "out/$name.zip"

@@ -13,6 +13,7 @@
 #include "input/band_csv.h"
 #include "platform/dos_files.h"
 #include "platform/folder_kinds.h"
+#include "platform/options.h"
 #include "platform/regular_file.h"
 #include "ui/text.h"
 
@@ -252,14 +253,15 @@ std::string KnownExtensions(bool inFolders) {
   return list;
 }
 
-// The name after the last "/" of an argument, and the folder before it ("." for none).
+// The name after the last folder separator of an argument, and the folder before it
+// ("." for none).
 std::string_view NameOf(std::string_view argument) {
-  size_t slash = argument.rfind('/');
+  size_t slash = argument.find_last_of(platform::kPathSeparators);
   return slash == std::string_view::npos ? argument : argument.substr(slash + 1);
 }
 
 std::string_view FolderOf(std::string_view argument) {
-  size_t slash = argument.rfind('/');
+  size_t slash = argument.find_last_of(platform::kPathSeparators);
   if (slash == std::string_view::npos) return ".";
   return argument.substr(0, slash == 0 ? 1 : slash);
 }

@@ -14,6 +14,8 @@ namespace platform {
 extern const char* const kDefaultCom1;
 extern const char* const kDefaultCom2;
 extern const char* const kDefaultFont;
+// The characters that separate folders in a path: "/", on Windows "\\" and "/".
+extern const char* const kPathSeparators;
 
 // The platform's devices, as options and environment chose them.
 struct Settings {

@@ -37,6 +37,7 @@ const std::string& FontPath() {
 const char* const kDefaultCom1 = "COM1";
 const char* const kDefaultCom2 = "COM2";
 const char* const kDefaultFont = FontPath().c_str();
+const char* const kPathSeparators = "\\/";
 
 std::string UserSettingsFolder(const Environment& environment) {
   const char* appData = environment ? environment("APPDATA") : nullptr;

@@ -3,7 +3,7 @@
 # compares their outputs byte for byte: a difference is a bug in one of the two.
 # usage: batch_compare.sh LINUX_BATCH WINDOWS_BATCH_EXE SOURCE_DIR
 set -euo pipefail
-linux=$1 windows=$2 source=$3
+linux=$(realpath "$1") windows=$(realpath "$2") source=$(realpath "$3")
 wine=${WINE:-/usr/lib/wine/wine64}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -25,9 +25,13 @@ run_case() {
   "$linux" "${args[@]}" >"linux/$name/stdout" 2>"linux/$name/stderr" || echo "exit $?" >>"linux/$name/status"
   "$wine" "$windows" "${winargs[@]}" >"windows/$name/stdout" 2>"windows/$name/stderr" ||
     echo "exit $?" >>"windows/$name/status"
-  # Messages name the output folder, which differs between the two runs.
+  # Messages name the output folder, which differs between the two runs, and Windows
+  # joins a folder and a name with its own separator (in JSON "\\").
   sed -i "s|linux/$name|OUT|g" linux/$name/stdout linux/$name/stderr
   sed -i "s|windows/$name|OUT|g" windows/$name/stdout windows/$name/stderr
+  find "windows/$name" -type f \( -name stdout -o -name stderr -o -name '*.csv' -o -name '*.json' \
+    -o -name '*.txt' \) -exec sed -i -e 's|samples\\\\|samples/|g' -e 's|samples\\|samples/|g' \
+    -e 's|OUT\\\\|OUT/|g' -e 's|OUT\\|OUT/|g' {} +
   if diff -r "linux/$name" "windows/$name" >"diff-$name.txt"; then
     echo "same: $name"
   else

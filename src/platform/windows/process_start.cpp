@@ -71,10 +71,23 @@ extern "C" size_t mbsrtowcs(wchar_t* out, const char** source, size_t most, mbst
   return done;
 }
 
+namespace __cxxabiv1 {
+extern "C" int __cxa_thread_atexit(void (*destructor)(void*), void* object, void* dso) noexcept;
+}
+
 namespace {
+
+void Nothing(void*) {}
 
 struct ProcessStart {
   ProcessStart() {
+    // A thread's thread_local objects are destroyed by a thread key's destructor, and
+    // the storage they live in is freed by another key's; the keys' destructors run in
+    // the order the keys were made, so the first one must be the objects' (else a
+    // worker thread that ends destroys objects whose storage is already gone).
+    // Registering a destructor of nothing now, before any thread_local is touched,
+    // makes that key first.
+    __cxxabiv1::__cxa_thread_atexit(Nothing, nullptr, nullptr);
     _fmode = _O_BINARY;
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
