@@ -146,7 +146,9 @@ make -C "$src/pixman" -j "$jobs" install >>"$src/_build.log" 2>&1
 install -m 644 "$src/pixman-1.pc" "$prefix/lib/pkgconfig/"
 
 # cairo: image, PNG, PDF, SVG and PostScript surfaces, the win32 surface and fonts and
-# FreeType; no fontconfig, X, GL, gobject, script or trace.
+# FreeType; no fontconfig, X, GL, gobject, script or trace. Its numbers in PDF and SVG
+# are printed by mingw's C99 printf, which rounds as glibc's does (the system's rounds
+# a half away from zero: 0.2265625 as 0.226563, not 0.226562).
 src=$(dir_of cairo)
 freshen_autotools "$src"
 (cd "$src" && ./configure -q --host=$host CC="$cc" --prefix="$prefix" --enable-static \
@@ -155,7 +157,8 @@ freshen_autotools "$src"
   --disable-xlib-xrender --disable-xcb --disable-xcb-shm --disable-quartz --disable-gl \
   --disable-glesv2 --disable-egl --disable-glx --disable-wgl --disable-gobject \
   --disable-trace --disable-interpreter --disable-symbol-lookup --disable-valgrind \
-  --disable-full-testing --disable-gtk-doc CFLAGS="-O2 -DCAIRO_WIN32_STATIC_BUILD" \
+  --disable-full-testing --disable-gtk-doc \
+  CFLAGS="-O2 -DCAIRO_WIN32_STATIC_BUILD -D__USE_MINGW_ANSI_STDIO=1" \
   >"$src/_build.log" 2>&1)
 make -C "$src/src" -j "$jobs" install >>"$src/_build.log" 2>&1
 # Code that includes cairo.h links the static library: say so in its Cflags.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "batch/cli.h"
+#include "encode/report_font.h"
 
 namespace batch {
 
@@ -84,8 +85,7 @@ class Document {
   void endPage() { cairo_show_page(cr_); }
 
   void font(double size, bool bold = false) {
-    cairo_select_font_face(cr_, kReportFont, CAIRO_FONT_SLANT_NORMAL,
-                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    encode::SelectReportFont(cr_, bold);
     cairo_set_font_size(cr_, size);
   }
   void colour(double grey) { cairo_set_source_rgb(cr_, grey, grey, grey); }

@@ -49,5 +49,14 @@ run_case export-wide export samples --wide --decimal-comma -o @OUT/wide.csv
 run_case render-png render samples -o @OUT --format png
 run_case render-nc render samples/OFFICE.MEM -o @OUT/page.png --mode nc --weight a
 run_case history history samples/TRAFFIC.REC --csv
+run_case history-json history samples/TRAFFIC.REC --json --band 1000
+run_case render-pdf render samples/SITE.MBK -o @OUT --format pdf --mode rc
+run_case render-paper render samples/ROAD.MEM -o @OUT/road.pdf --paper
+run_case report-png render samples/OFFICE.MEM -o @OUT/figure.png --style report --mode nc
+run_case report-pdf render samples/OFFICE.MEM -o @OUT/figure.pdf --style report
+run_case report-svg render samples/PLANT.MEM -o @OUT/figure.svg --style report --mode nr
+run_case history-figure render samples/TRAFFIC.REC -o @OUT --style report --history
+run_case nic nic samples/SEND.MEM samples/RECV.MEM --json --method dw,stc,oitc
+run_case job-report report samples -o @OUT/job.pdf --title "Site survey" --require "nc<=40"
 echo "batch_compare: $failed case(s) differ"
 [ "$failed" -eq 0 ]
