@@ -77,14 +77,8 @@ else
 fi
 cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]/#/fuzz_}"
 
-# The inputs a log says the target ran: the final statistics of a single process, or
-# the last progress line of the fork mode.
-runs_in() {
-  local runs
-  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$1" | tail -n 1)
-  [ -n "$runs" ] || runs=$(sed -n 's/^#\([0-9][0-9]*\):.*/\1/p' "$1" | tail -n 1)
-  echo "${runs:-0}"
-}
+# The inputs a log says the target ran (fork mode and single process alike).
+source scripts/lib/fuzz_runs.sh
 
 failed=0
 for target in "${targets[@]}"; do
@@ -115,7 +109,7 @@ for target in "${targets[@]}"; do
       -report_slow_units=2 -print_final_stats=1 -artifact_prefix="$crashes/" \
       "$corpus" "${extra[@]}" >"$log" 2>&1 || status=$?
     elapsed=$((elapsed + SECONDS - start))
-    total=$((total + $(runs_in "$log")))
+    total=$((total + $(fuzz_runs_in "$log")))
     [ "$status" -eq 0 ] && [ "$total" -lt "$min_runs" ] && [ "$round" -lt 50 ] || break
     # Another round, about as long as the rest of the runs takes at this round's rate.
     rate=$((total / (elapsed > 0 ? elapsed : 1)))

@@ -16,7 +16,8 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake -S . -B build-run -G Ninja -DCMAKE_BUILD_TYPE=Release -DRK77_WERROR=OFF \
   -DRK77_TESTS=OFF -DRK77_BENCHMARKS=OFF >/dev/null
-cmake --build build-run -j "$(nproc)" --target rk77 rk77-analyzer-sim
+# Both programs and their manual pages, so that `cmake --install build-run` works.
+cmake --build build-run -j "$(nproc)" --target rk77 rk77-batch rk77-analyzer-sim man_pages
 
 # The program starts in out/demo, so a relative path given to an option that names a
 # file or folder is made absolute first.

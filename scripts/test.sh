@@ -18,19 +18,19 @@ fi
 
 cmake -S . -B build -G Ninja -DRK77_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+ctest --test-dir build --output-on-failure --timeout 120 -j "$jobs"
 
 cmake -S . -B build-asan -G Ninja -DRK77_WERROR=ON -DRK77_SANITIZE=ON -DRK77_BENCHMARKS=OFF >/dev/null
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" \
   UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs"
+  ctest --test-dir build-asan --output-on-failure --timeout 120 -j "$jobs"
 
 # Release with warnings as errors: the optimizer's extra warnings must not stop a build.
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DRK77_WERROR=ON \
   -DRK77_BENCHMARKS=OFF >/dev/null
 cmake --build build-release -j "$jobs"
-ctest --test-dir build-release --output-on-failure -j "$jobs"
+ctest --test-dir build-release --output-on-failure --timeout 120 -j "$jobs"
 
 # A short fuzzing run of each reader of outside bytes (scripts/fuzz.sh runs longer).
 bash scripts/fuzz.sh 20

@@ -102,6 +102,8 @@ struct OptionRow {
 constexpr Commands kAll = {Command::kInfo,   Command::kRate,   Command::kNic,    Command::kExport,
                            Command::kRender, Command::kReport, Command::kHistory};
 constexpr Commands kTables = {Command::kRate, Command::kNic};
+constexpr Commands kCurves = {Command::kInfo,   Command::kRate,   Command::kNic,
+                              Command::kExport, Command::kRender, Command::kReport};
 constexpr Commands kTableForms = {Command::kRate, Command::kNic, Command::kHistory};
 constexpr Commands kHistory = {Command::kHistory, Command::kRender};
 constexpr Commands kExport = {Command::kExport};
@@ -177,12 +179,28 @@ const OptionRow kOptions[] = {
        o.jobs = *jobs;
        return kFine;
      }},
+    {"", "--csv-header-row", kCurves, Value::kAny,
+     [](BatchOptions& o, const std::string& v) -> Result {
+       auto line = WholeNumber(v);
+       if (!line || *line < 1 || *line > 100000000)
+         return "--csv-header-row takes the line of a CSV file's band row, from 1";
+       o.csv.headerRow = *line;
+       return kFine;
+     }},
+    {"", "--quantity", kCurves, Value::kNonEmpty,
+     [](BatchOptions& o, const std::string& v) -> Result {
+       if (v.size() > 40) return "--quantity takes a quantity as a CSV file names it (LZFmax)";
+       o.csv.quantity = v;
+       return kFine;
+     }},
     {"", "--csv", kTableForms, Value::kNone,
      [](BatchOptions& o, const std::string&) { return o.form = TableForm::kCsv, kFine; }},
     {"", "--json", kTableForms, Value::kNone,
      [](BatchOptions& o, const std::string&) { return o.form = TableForm::kJson, kFine; }},
     {"-o", "--output", kWritten, Value::kNonEmpty,
      [](BatchOptions& o, const std::string& v) { return o.output = v, kFine; }},
+    {"-q", "--quiet", kWritten, Value::kNone,
+     [](BatchOptions& o, const std::string&) { return o.quiet = true, kFine; }},
     {"", "--wide", kExport, Value::kNone,
      [](BatchOptions& o, const std::string&) { return o.wide = true, kFine; }},
     {"", "--decimal-comma", kExport, Value::kNone,
@@ -281,8 +299,9 @@ const char* BatchUsageText() {
          "window. FILE@N names memory N of a bank (0 to 19) or frame N of a record file\n"
          "(from 1); a file without @N means each of its active memories or frames. A\n"
          "folder means its files of those kinds, sorted by name. NAME.csv is band data\n"
-         "from any meter (the export's forms, or columns named by band centre in Hz);\n"
-         "NAME.csv@N is its row N, from 1.\n"
+         "from any meter (the export's forms, or a meter's export: columns named by band\n"
+         "centre, one band a row; .txt, .tsv and text .xls too); NAME.csv@N is its row N\n"
+         "(or level column N of a table of one band a row), from 1.\n"
          "\n"
          "commands:\n"
          "  info FILE...                     one line a curve: file, index, kind, active,\n"
@@ -324,6 +343,12 @@ const char* BatchUsageText() {
          "\n"
          "options:\n"
          "  -j, --jobs N      workers (default: one a core; also -jN)\n"
+         "  --csv-header-row N\n"
+         "                    a CSV file's band row is line N (when the one found is wrong)\n"
+         "  --quantity NAME   the quantity of a CSV file to read, as the file names it\n"
+         "                    (LZFmax, LAF90; default the Leq)\n"
+         "  -q, --quiet       render, report, export -o: no closing line saying what was\n"
+         "                    written (\"20 pages to JOB.pdf\", \"23 pictures in out/\")\n"
          "  -h, --help        this text\n"
          "  --version         the program's version\n"
          "\n"

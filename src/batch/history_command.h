@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "batch/run.h"
+#include "batch/options.h"
 #include "history/record_series.h"
 
 namespace batch {

@@ -6,15 +6,6 @@ namespace batch {
 
 using criteria::Figure;
 
-std::string MissingText(const criteria::MissingBands& missing, std::string_view between) {
-  std::string text;
-  for (int k = 0; k < missing.count; ++k) {
-    if (k) text += between;
-    text += criteria::HertzText(missing.hz[static_cast<size_t>(k)]);
-  }
-  return text;
-}
-
 static_assert(input::kCsvBandCount == criteria::kThirdCount, "a CSV row's bands are the thirds");
 
 std::optional<criteria::BandSpectrum> OwnBandsOf(const Curve& curve) {
@@ -57,7 +48,8 @@ std::vector<std::string> MethodFields(const MethodList& methods,
   std::vector<std::string> fields;
   for (size_t m = 0; m < methods.size(); ++m) {
     for (const Figure& figure : figures[m].figures) fields.push_back(figure.value);
-    if (!methods[m]->missingKey.empty()) fields.push_back(MissingText(figures[m].missing, " "));
+    if (!methods[m]->missingKey.empty())
+      fields.push_back(criteria::MissingText(figures[m].missing, " "));
   }
   return fields;
 }
@@ -82,7 +74,7 @@ std::string MethodJsonMembers(const MethodList& methods,
     }
     if (!figures[m].missing.empty())
       text += ", " + JsonString(methods[m]->missingKey) + ": [" +
-              MissingText(figures[m].missing, ", ") + "]";
+              criteria::MissingText(figures[m].missing, ", ") + "]";
   }
   return text;
 }

@@ -30,9 +30,6 @@ criteria::BandSpectrum SpectrumFor(const Curve& curve);
 std::vector<criteria::Rating> RateWith(const MethodList& methods, const core::CurveSlot& slot,
                                        const criteria::BandSpectrum& spectrum);
 
-// The missing bands by their centres in Hz, `between` each two ("16 31.5").
-std::string MissingText(const criteria::MissingBands& missing, std::string_view between);
-
 // The column names of the methods: each figure's key, then the method's missing-bands
 // key when it has one.
 std::vector<std::string> MethodColumns(const MethodList& methods);

@@ -1,9 +1,11 @@
 #include "batch/output_folder.h"
 
+#if !defined(_WIN32)
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -11,6 +13,8 @@
 #include "ui/text.h"
 
 namespace batch {
+
+#if !defined(_WIN32)
 namespace {
 
 // Runs that keep removing and making the folder between our steps are unlikely to do
@@ -60,7 +64,15 @@ std::string OutputFolder::make(const std::filesystem::path& asked) {
     }
     fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd_ < 0) {
-      if (errno != ENOENT) return cannot(errno);
+      const int cannotOpen = errno;
+      struct stat there {};
+      // A folder we may write into but not list cannot be locked: it is used as it is,
+      // and not taken back.
+      if (cannotOpen == EACCES && ::stat(folder.c_str(), &there) == 0 && S_ISDIR(there.st_mode)) {
+        made_.clear();
+        return {};
+      }
+      if (cannotOpen != ENOENT) return cannot(cannotOpen);
       if (cannotMake) return cannot(cannotMake);
       continue;  // taken back by another run after it was made
     }
@@ -92,5 +104,26 @@ void OutputFolder::takeBackIfEmpty() {
   made_.clear();
   letGo();
 }
+
+#else
+
+// Windows has no advisory lock on a folder to tell a run that another one uses it, so a
+// run keeps the folders it made: an empty folder may stay, another run's pictures never
+// go with it.
+OutputFolder::~OutputFolder() = default;
+
+void OutputFolder::letGo() {}
+
+std::string OutputFolder::make(const std::filesystem::path& folder) {
+  std::error_code made, kind;
+  std::filesystem::create_directories(folder, made);
+  if (std::filesystem::is_directory(folder, kind)) return {};
+  return "cannot use the folder " + ui::Printable(folder.string()) +
+         (made ? " (" + made.message() + ")" : " (not a folder)");
+}
+
+void OutputFolder::takeBackIfEmpty() {}
+
+#endif
 
 }  // namespace batch

@@ -1,6 +1,5 @@
 #include "batch/page_render.h"
 
-#include "batch/cli.h"
 #include "curves/weighting.h"
 #include "platform/output_file.h"
 #include "plot/report_painter.h"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "batch/inputs.h"
+#include "batch/options.h"
 #include "core/figure_writer.h"
 #include "core/program_state.h"
 #include "criteria/band_spectrum.h"
@@ -14,13 +15,6 @@
 #include "ui/screen.h"
 
 namespace batch {
-
-enum class Weighting { kFlat, kA, kC };
-
-struct PageChoice {
-  std::optional<int16_t> mode;         // graphMode; none: Normal, or as a graph file saved it
-  std::optional<Weighting> weighting;  // converts the curves first, as the weighting commands do
-};
 
 // The page's curves and annotations after the choice: the mode set, the curves
 // weighted (which, as in the window, makes the title lines be generated again).

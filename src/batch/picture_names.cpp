@@ -51,8 +51,9 @@ PictureName PictureNames::claim(const std::string& argument, const std::string& 
   if (fresh) return {stem, std::nullopt};
   const std::string keptBy = at->second;
   // "~N" ends no stem an input gives, so the new name is no other input's as long as it
-  // is no input's root either.
-  for (int n = 2;; ++n) {
+  // is no input's root either. The next N to try is kept a stem, so that a thousand
+  // files of one name do not each count up from 2.
+  for (int& n = nextNumber_.try_emplace(at->first, 2).first->second;; ++n) {
     std::string other = stem + "~" + std::to_string(n);
     if (roots_.count(StemRoot(other))) continue;
     if (takenBy_.try_emplace(ui::UpperCase(other), argument).second) return {other, keptBy};

@@ -51,6 +51,7 @@ class PictureNames {
   std::unordered_map<std::string, std::string> takenBy_;  // capitals of a name -> argument
   std::unordered_map<std::string, std::vector<PictureName>> planned_;  // argument, stem
   std::unordered_map<std::string, size_t> given_;                      // planned names handed out
+  std::unordered_map<std::string, int> nextNumber_;  // capitals of a stem -> the next "~N"
 };
 
 }  // namespace batch

@@ -41,13 +41,18 @@ constexpr size_t kFewFiles = 4;
 // Picture pixels an inch in a PDF page: 3200 pixels make a page 10.7 x 8 inches.
 constexpr double kPdfPixelsPerInch = 300;
 
+// Where the items and refusal lines of a streamed input go as they are made.
+using LineOut = std::function<void(std::string&&)>;
+
 // What the work on one named input gives: the items it adds to the output, in order,
 // the lines that say why something was refused, and lines that tell of what was done
-// otherwise than asked.
+// otherwise than asked; or, for an input best read where its items are written (a
+// large CSV), the work that writes them as it reads.
 struct FileResult {
   std::vector<std::string> items;
   std::vector<std::string> refusals;
   std::vector<std::string> notes;
+  std::function<void(const LineOut& item, const LineOut& refusal)> stream;
 };
 
 std::string RefusalLine(const Refusal& refusal) {
@@ -98,12 +103,46 @@ std::string OutputStem(const Curve& curve) {
 
 // --- the work on one input, for each command ---
 
-FileResult InfoOf(const InputName& input) {
+// Turns each curve of an input into its item as it is read, so no curve is kept.
+class ItemSink final : public input::CurveSink {
+ public:
+  ItemSink(const std::function<std::string(const Curve&)>& itemOf, const LineOut& item,
+           const LineOut& refusal)
+      : itemOf_(itemOf), item_(item), refusal_(refusal) {}
+  bool curve(Curve&& curve) override {
+    item_(itemOf_(curve));
+    return true;
+  }
+  void refusal(Refusal&& refusal) override { refusal_(RefusalLine(refusal)); }
+
+ private:
+  const std::function<std::string(const Curve&)>& itemOf_;
+  const LineOut& item_;
+  const LineOut& refusal_;
+};
+
+// The items of an input, one a curve. A large CSV is read where the items are written,
+// in input order, so that its rows go out as they are read and memory stays the same
+// for a file of any length; other inputs are read by the workers.
+FileResult ItemsOf(const InputName& input, bool withInactive, const input::CsvReading& csv,
+                   std::function<std::string(const Curve&)> itemOf) {
   FileResult result;
-  LoadedInput loaded = LoadInput(input, true);
-  for (const Curve& curve : loaded.curves) result.items.push_back(InfoLine(curve));
-  AddRefusals(result, loaded.refusals);
+  auto read = [input, withInactive, &csv, itemOf = std::move(itemOf)](const LineOut& item,
+                                                                      const LineOut& refusal) {
+    ItemSink sink(itemOf, item, refusal);
+    input::StreamInput(input, withInactive, csv, sink);
+  };
+  if (input::IsLargeCsvInput(input)) {
+    result.stream = std::move(read);
+    return result;
+  }
+  read([&](std::string&& item) { result.items.push_back(std::move(item)); },
+       [&](std::string&& line) { result.refusals.push_back(std::move(line)); });
   return result;
+}
+
+FileResult InfoOf(const InputName& input, const BatchOptions& options) {
+  return ItemsOf(input, true, options.csv, InfoLine);
 }
 
 // The capture time as ISO 8601, or null when the curve has none.
@@ -132,39 +171,62 @@ std::string RatingItem(const Curve& curve, TableForm form) {
   return {};
 }
 
+// Whether `levels` is among the methods: then the overall figures a meter wrote beside
+// a CSV row's bands are shown beside those computed from the bands.
+bool WithMeterOverall(const MethodList& methods) {
+  return std::any_of(methods.begin(), methods.end(),
+                     [](const criteria::MethodInfo* m) { return m->name == "levels"; });
+}
+
+// The meter's overall figures of a curve: "LAeq=55.5 LAFmax=70.2" for a table, or a
+// JSON object; empty text and null when it has none.
+std::string MeterOverall(const Curve& curve, bool json) {
+  std::string text;
+  if (curve.csv)
+    for (const input::CsvOverall& overall : curve.csv->overall) {
+      char level[32];
+      std::snprintf(level, sizeof level, "%.1f", static_cast<double>(overall.level));
+      text += json ? (text.empty() ? "" : ", ") + JsonString(overall.name) + ": " + level
+                   : (text.empty() ? "" : " ") + overall.name + "=" + level;
+    }
+  if (json) return text.empty() ? "null" : "{" + text + "}";
+  return text;
+}
+
 // A curve's line of `rate --method`: the file and index, then the methods' figures.
 std::string MethodRatingItem(const Curve& curve, const MethodList& methods, TableForm form) {
   std::vector<criteria::Rating> figures = RateWith(methods, curve.page.first, SpectrumFor(curve));
   std::string index = std::to_string(curve.index);
+  const bool overall = WithMeterOverall(methods);
   switch (form) {
     case TableForm::kText: {
       std::string line = ui::Printable(curve.path) + "\t" + index;
       for (const std::string& field : MethodFields(methods, figures)) line += "\t" + field;
+      if (overall) line += "\t" + ui::Printable(MeterOverall(curve, false));
       return line + "\n";
     }
     case TableForm::kCsv: {
       std::vector<std::string> fields = {curve.path, index};
       for (std::string& field : MethodFields(methods, figures)) fields.push_back(std::move(field));
+      if (overall) fields.push_back(MeterOverall(curve, false));
       std::string record;
       CsvWriter().writeRecord(record, fields);
       return record;
     }
     case TableForm::kJson:
       return "{" + JsonName("file", curve.path) + ", \"index\": " + index +
-             MethodJsonMembers(methods, figures) + ", \"captured\": " + CapturedJson(curve) + "}";
+             MethodJsonMembers(methods, figures) +
+             (overall ? ", \"meter_overall_db\": " + MeterOverall(curve, true) : "") +
+             ", \"captured\": " + CapturedJson(curve) + "}";
   }
   return {};
 }
 
 FileResult RatingsOf(const InputName& input, const BatchOptions& options) {
-  FileResult result;
-  LoadedInput loaded = LoadInput(input, false);
-  for (const Curve& curve : loaded.curves)
-    result.items.push_back(options.methods.empty()
-                               ? RatingItem(curve, options.form)
-                               : MethodRatingItem(curve, options.methods, options.form));
-  AddRefusals(result, loaded.refusals);
-  return result;
+  return ItemsOf(input, false, options.csv, [&options](const Curve& curve) {
+    return options.methods.empty() ? RatingItem(curve, options.form)
+                                   : MethodRatingItem(curve, options.methods, options.form);
+  });
 }
 
 // The header of `rate`'s text and CSV tables.
@@ -176,6 +238,7 @@ ItemLayout RateLayout(const BatchOptions& options) {
     columns.insert(columns.end(), {"nc", "pnc", "nr"});
   } else {
     for (std::string& column : MethodColumns(options.methods)) columns.push_back(std::move(column));
+    if (WithMeterOverall(options.methods)) columns.push_back("meter_overall_db");
   }
   if (options.form == TableForm::kCsv) {
     CsvWriter().writeRecord(layout.before, columns);
@@ -187,19 +250,15 @@ ItemLayout RateLayout(const BatchOptions& options) {
 }
 
 FileResult ExportOf(const InputName& input, const BatchOptions& options) {
-  FileResult result;
-  LoadedInput loaded = LoadInput(input, false);
-  CsvWriter writer(options.decimalComma ? ';' : ',');
-  for (const Curve& curve : loaded.curves) {
+  return ItemsOf(input, false, options.csv, [&options](const Curve& curve) {
     // Room for a row a band (or the one wide row) at once, so the text is not grown
     // and copied half a dozen times.
     std::string text;
     text.reserve(static_cast<size_t>(core::kBandCount) * (curve.path.size() + 64));
-    AppendExportCsv(text, curve, options.wide, options.decimalComma, writer);
-    result.items.push_back(std::move(text));
-  }
-  AddRefusals(result, loaded.refusals);
-  return result;
+    AppendExportCsv(text, curve, options.wide, options.decimalComma,
+                    CsvWriter(options.decimalComma ? ';' : ','));
+    return text;
+  });
 }
 
 struct RenderSetup {
@@ -208,6 +267,7 @@ struct RenderSetup {
   const core::Parameters* parameters;
   std::filesystem::path folder;
   PictureNames* names = nullptr;
+  std::atomic<size_t>* written = nullptr;  // pictures written, counted for the closing line
 };
 
 // A graph file is one page; its second curve is drawn on it.
@@ -240,7 +300,7 @@ std::string WritePicture(const Curve& curve, const std::string& path, core::Figu
 
 FileResult RenderOf(const InputName& input, const RenderSetup& setup) {
   FileResult result;
-  LoadedInput loaded = LoadInput(input, false);
+  LoadedInput loaded = LoadInput(input, false, setup.options->csv);
   AddRefusals(result, loaded.refusals);
   const core::FigureFormat format = setup.options->format;
   for (const Curve& curve : loaded.curves) {
@@ -252,6 +312,7 @@ FileResult RenderOf(const InputName& input, const RenderSetup& setup) {
     PictureName name = setup.names->take(input.argument, stem);
     std::string path = (setup.folder / (name.stem + extension)).string();
     std::string why = WritePicture(curve, path, format, setup);
+    if (why.empty() && setup.written) ++*setup.written;
     if (!why.empty()) {
       result.refusals.push_back(RefusalLine({curve.name, why}));
     } else if (name.keptBy) {
@@ -327,12 +388,19 @@ int RunOverInputs(const BatchOptions& options, const RunContext& context, Output
         },
         [&](size_t i, FileResult& result) {
           if (i >= firstFolder.load()) return;
-          for (const std::string& item : result.items) {
+          auto writeItem = [&](std::string_view item) {
             if (!firstItem && !output.write(layout.between)) writeFailed = true;
             if (!output.write(item)) writeFailed = true;
             firstItem = false;
             if (items) ++*items;
-          }
+          };
+          for (const std::string& item : result.items) writeItem(item);
+          if (result.stream)
+            result.stream([&](std::string&& item) { writeItem(item); },
+                          [&](std::string&& line) {
+                            progress.message(line);
+                            refused = true;
+                          });
           for (const std::string& line : result.notes) progress.message(line);
           for (const std::string& line : result.refusals) progress.message(line);
           if (!result.refusals.empty()) refused = true;
@@ -351,6 +419,11 @@ int RunOverInputs(const BatchOptions& options, const RunContext& context, Output
   if (!output.write(layout.after)) writeFailed = true;
   if (writeFailed) return kExitSomeRefused;
   return refused ? kExitSomeRefused : kExitDone;
+}
+
+// The closing line of a run that wrote files: "20 pages to JOB.pdf".
+std::string Counted(size_t count, const char* one, const char* many, const std::string& where) {
+  return std::to_string(count) + " " + (count == 1 ? one : many) + " " + where;
 }
 
 int Complain(const RunContext& context, const std::string& message) {
@@ -378,6 +451,9 @@ int RunExport(const BatchOptions& options, const RunContext& context) {
     return status;
   }
   if (!options.output.empty() && !file.commit()) return Complain(context, file.error());
+  if (!options.output.empty() && !options.quiet)
+    std::fprintf(context.err, "%s\n",
+                 Counted(items, "curve", "curves", "to " + ui::Printable(options.output)).c_str());
   return status;
 }
 
@@ -411,7 +487,7 @@ int RenderOneFile(const BatchOptions& options, const RunContext& context, core::
   if (format == core::FigureFormat::kSvg && options.style != PageStyle::kReport)
     return Misused(context, "an SVG is the report figure: " + shown + " needs --style report");
   if (options.files.size() != 1) return Misused(context, several);
-  LoadedInput loaded = LoadInput(ParseInputName(options.files.front()), false);
+  LoadedInput loaded = LoadInput(ParseInputName(options.files.front()), false, options.csv);
   for (const Refusal& refusal : loaded.refusals)
     std::fprintf(context.err, "%s\n", RefusalLine(refusal).c_str());
   if (!loaded.refusals.empty()) return kExitSomeRefused;
@@ -424,12 +500,30 @@ int RenderOneFile(const BatchOptions& options, const RunContext& context, core::
   RenderSetup setup{&options, &font, &context.parameters, {}};
   std::string why = WritePicture(*pages.front(), options.output, format, setup);
   if (!why.empty()) return Complain(context, shown + ": " + why);
+  if (!options.quiet) std::fprintf(context.err, "1 picture to %s\n", shown.c_str());
   return kExitDone;
+}
+
+// An -o that names a picture of a kind render does not write ("x.jpg"): refused, not
+// taken for the name of a folder to make.
+bool NamesOtherPicture(const std::string& output) {
+  std::error_code error;
+  if (std::filesystem::is_directory(output, error)) return false;
+  std::string extension = ui::UpperCase(std::filesystem::path(output).extension().string());
+  for (const char* other : {".JPG", ".JPEG", ".GIF", ".BMP", ".TIF", ".TIFF", ".WEBP", ".EPS",
+                            ".PS", ".PPM", ".PGM", ".XPM", ".ICO", ".HEIC", ".AVIF"})
+    if (extension == other) return true;
+  return false;
 }
 
 int RunRender(const BatchOptions& options, const RunContext& context) {
   if (options.history.figure) return RunHistoryFigures(options, context);
   std::optional<core::FigureFormat> oneFile = OneFileFormat(options.output);
+  if (!oneFile && NamesOtherPicture(options.output))
+    return Misused(context,
+                   "render writes .png, .pdf and .svg pictures (or a folder of them), "
+                   "not " +
+                       ui::Printable(options.output));
   if (oneFile) {
     auto loaded = ui::LoadPsfFont(context.fontPath);
     if (auto* why = std::get_if<std::string>(&loaded)) return Complain(context, *why);
@@ -444,17 +538,26 @@ int RunRender(const BatchOptions& options, const RunContext& context) {
   }
   const ui::Font& font = std::get<ui::Font>(loaded);
   PictureNames names = PlanPictureNames(options.files);
-  RenderSetup setup{&options, &font, &context.parameters, options.output, &names};
+  std::atomic<size_t> written{0};
+  RenderSetup setup{&options, &font, &context.parameters, options.output, &names, &written};
   Output output(context.out, nullptr);
   int status = RunOverInputs(options, context, output, {},
                              [&](const InputName& input) { return RenderOf(input, setup); });
   folder.takeBackIfEmpty();
+  if (!options.quiet) {
+    std::string where = options.output;
+    if (!where.ends_with('/')) where += '/';
+    std::fprintf(
+        context.err, "%s\n",
+        Counted(written.load(), "picture", "pictures", "in " + ui::Printable(where)).c_str());
+  }
   return status;
 }
 
 // The one curve an argument of nic names; nullopt (said on standard error) otherwise.
-std::optional<Curve> OneCurve(const std::string& argument, const RunContext& context) {
-  LoadedInput loaded = LoadInput(ParseInputName(argument), false);
+std::optional<Curve> OneCurve(const std::string& argument, const BatchOptions& options,
+                              const RunContext& context) {
+  LoadedInput loaded = LoadInput(ParseInputName(argument), false, options.csv);
   for (const Refusal& refusal : loaded.refusals)
     std::fprintf(context.err, "%s\n", RefusalLine(refusal).c_str());
   if (!loaded.refusals.empty()) return std::nullopt;
@@ -491,8 +594,8 @@ std::vector<NicBand> NicBands(const criteria::NicResult& nic) {
 }
 
 int RunNic(const BatchOptions& options, const RunContext& context) {
-  std::optional<Curve> send = OneCurve(options.files[0], context);
-  std::optional<Curve> receive = OneCurve(options.files[1], context);
+  std::optional<Curve> send = OneCurve(options.files[0], options, context);
+  std::optional<Curve> receive = OneCurve(options.files[1], options, context);
   if (!send || !receive) return kExitSomeRefused;
   const core::CurveSlot& first = send->page.first;
   const core::CurveSlot& second = receive->page.first;
@@ -573,7 +676,8 @@ int RunCommand(BatchOptions options, const RunContext& context) {
   Output out(context.out, nullptr);
   switch (options.command) {
     case Command::kInfo:
-      return RunOverInputs(options, context, out, {InfoHeader(), "", ""}, InfoOf);
+      return RunOverInputs(options, context, out, {InfoHeader(), "", ""},
+                           [&](const InputName& input) { return InfoOf(input, options); });
     case Command::kRate:
       return RunOverInputs(options, context, out, RateLayout(options),
                            [&](const InputName& input) { return RatingsOf(input, options); });

@@ -5,21 +5,9 @@
 #include <cstdio>
 
 #include "batch/cli.h"
+#include "batch/options.h"
 
 namespace batch {
-
-inline constexpr int kExitDone = 0;
-inline constexpr int kExitSomeRefused = 1;
-inline constexpr int kExitUsage = 2;
-
-// Where a run's text goes and what it knows of its surroundings.
-struct RunContext {
-  std::FILE* out = stdout;
-  std::FILE* err = stderr;
-  bool progressBar = false;     // standard error is a terminal
-  std::string fontPath;         // the 8 x 8 font of the page drawing
-  core::Parameters parameters;  // the company names of the title block
-};
 
 // Runs the command; the exit status.
 int RunBatch(BatchOptions options, const RunContext& context);

@@ -57,6 +57,15 @@ size_t LevelChars(float level, bool decimalComma, char* text) {
     // single nearest to them to seven digits: below 10^5 (six digits at most, which a
     // single always gives back) that is the tenths themselves.
     const auto tenths = static_cast<uint32_t>(std::floor(magnitude * 10 + 0.5));
+    if (tenths == 0) {
+      // A level that is not 0 but rounds to "0.0" would read back as no level: it is
+      // written with the digits that give it back ("0.04", "1.1754944e-38").
+      length = static_cast<size_t>(std::to_chars(text, text + kLevelChars, level).ptr - text);
+      if (decimalComma)
+        for (size_t i = 0; i < length; ++i)
+          if (text[i] == '.') text[i] = ',';
+      return length;
+    }
     char* at = text;
     if (level < 0.0f) *at++ = '-';
     at = std::to_chars(at, text + kLevelChars, tenths / 10).ptr;
@@ -134,8 +143,86 @@ std::string CapturedIso(std::string_view captured) {
 
 std::string InfoHeader() {
   return "file\tindex\tkind\tactive\tgraph_id\tcaptured\tspl_db\tspl_weighting\tspl_response"
-         "\tfilter_weighting\tfilter_decay\tbands\n";
+         "\tfilter_weighting\tfilter_decay\tbands\tdetails\n";
 }
+
+namespace {
+
+std::string DecibelText(float level) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", static_cast<double>(level));
+  return text;
+}
+
+// What a CSV row says of itself beyond the curve header: the header line it was read
+// by, the quantity (and the others offered), the bands found and missing, the capture
+// time and duration, the position, the meter's overall figures and flagged bands.
+std::string CsvDetailsText(const Curve& curve) {
+  const Curve::CsvDetails& csv = *curve.csv;
+  std::vector<std::string> parts;
+  if (csv.table) {
+    const input::CsvTable& table = *csv.table;
+    const char* layout = table.layout == input::CsvLayout::kLong   ? "long"
+                         : table.layout == input::CsvLayout::kTall ? "one band a row"
+                                                                   : "wide";
+    parts.push_back("header line " + std::to_string(table.headerLine) + " " + table.headerText +
+                    " (" + layout + ")");
+    if (!table.quantity.empty()) {
+      std::string quantity = "quantity " + table.quantity;
+      if (table.quantities.size() > 1) {
+        quantity += " of";
+        for (size_t i = 0; i < table.quantities.size(); ++i)
+          quantity += (i ? ", " : " ") + (table.quantities[i].empty() ? std::string("(unnamed)")
+                                                                      : table.quantities[i]);
+      }
+      parts.push_back(quantity);
+    }
+  }
+  parts.push_back("weighting " + RecordText(curve.page.first.header.filterWeighting.view()));
+  if (curve.bands) {
+    const input::BandSet& bands = *curve.bands;
+    int lowest = -1, highest = -1;
+    for (int i = 0; i < input::kCsvBandCount; ++i)
+      if (bands.has(i)) {
+        if (lowest < 0) lowest = i;
+        highest = i;
+      }
+    if (lowest >= 0) {
+      parts.push_back(std::string(bands.octave ? "octaves " : "thirds ") +
+                      std::string(input::csvBandNames[lowest]) + " to " +
+                      input::CsvBandText(highest));
+      std::string missing;
+      for (int i = lowest; i <= highest; ++i)
+        if ((!bands.octave || input::IsCsvOctaveCentre(i)) && !bands.has(i))
+          missing += (missing.empty() ? "" : " ") + std::string(input::csvBandNames[i]);
+      if (!missing.empty()) parts.push_back("missing " + missing + " Hz");
+    }
+  }
+  if (!csv.captured.empty()) {
+    std::string when = "captured " + csv.captured;
+    if (csv.seconds) {
+      char seconds[32];
+      std::snprintf(seconds, sizeof seconds, "%g", *csv.seconds);
+      when += std::string(" for ") + seconds + " s";
+    }
+    parts.push_back(when);
+  }
+  std::string note = RecordText(curve.page.first.header.note.view());
+  if (!note.empty()) parts.push_back("note " + note);
+  for (const input::CsvOverall& overall : csv.overall)
+    parts.push_back(overall.name + " " + DecibelText(overall.level) + " dB");
+  if (!csv.flagged.empty()) {
+    std::string flagged;
+    for (int i : csv.flagged)
+      flagged += (flagged.empty() ? "" : " ") + std::string(input::csvBandNames[i]);
+    parts.push_back("flagged " + flagged + " Hz");
+  }
+  std::string text;
+  for (const std::string& part : parts) text += (text.empty() ? "" : "; ") + part;
+  return ui::Printable(text);
+}
+
+}  // namespace
 
 std::string InfoLine(const Curve& curve) {
   const core::MemoryHeader& header = curve.page.first.header;
@@ -150,8 +237,9 @@ std::string InfoLine(const Curve& curve) {
     line += "\t" + RecordText(header.filterWeighting.view());
     line += "\t" + RecordText(header.filterDecay.view());
     line += header.octaveData != 0 ? "\toctave" : "\t1/3";
+    line += "\t" + (curve.csv ? CsvDetailsText(curve) : std::string());
   } else {
-    line += "\t\t\t\t\t\t\t\t";
+    line += "\t\t\t\t\t\t\t\t\t";
   }
   return line + "\n";
 }

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -51,6 +52,19 @@ void RunInOrder(size_t count, int workers, const std::function<Result(size_t)>& 
   std::condition_variable allDone;   // the calling thread waits for the end
   std::atomic<int> sleepers{0};
 
+  // The first exception of a worker or of deliver ends the run: every thread stops
+  // taking inputs, and it is thrown again on the calling thread once they have ended
+  // (an exception that left a thread would end the process).
+  std::atomic<bool> failed{false};
+  std::exception_ptr failure;
+  auto fail = [&] {
+    std::lock_guard lock(mutex);
+    if (!failure) failure = std::current_exception();
+    failed.store(true);
+    roomFree.notify_all();
+    allDone.notify_one();
+  };
+
   auto wakeSleepers = [&] {
     if (sleepers.load() == 0) return;
     std::lock_guard lock(mutex);
@@ -81,10 +95,10 @@ void RunInOrder(size_t count, int workers, const std::function<Result(size_t)>& 
     }
   };
 
-  auto worker = [&] {
+  auto workLoop = [&] {
     for (;;) {
       const size_t i = next.fetch_add(1, std::memory_order_relaxed);
-      if (i >= count) return;
+      if (i >= count || failed.load()) return;
       if (i >= delivered.load() + window) {
         // Out of the window: spin a little (the front is usually a few microseconds
         // from done), then sleep until the results before it are handed back.
@@ -93,14 +107,22 @@ void RunInOrder(size_t count, int workers, const std::function<Result(size_t)>& 
         if (i >= delivered.load() + window) {
           std::unique_lock lock(mutex);
           sleepers.fetch_add(1);
-          roomFree.wait(lock, [&] { return i < delivered.load() + window; });
+          roomFree.wait(lock, [&] { return failed.load() || i < delivered.load() + window; });
           sleepers.fetch_sub(1);
+          if (failed.load()) return;
         }
       }
       Slot& slot = slots[i % window];
       slot.result.emplace(work(i));
       slot.ready.store(true);
       if (i == delivered.load() && !delivering.exchange(true)) handBack();
+    }
+  };
+  auto worker = [&] {
+    try {
+      workLoop();
+    } catch (...) {
+      fail();
     }
   };
   // A process may be refused threads (a limit on the user's processes, no memory for a
@@ -116,16 +138,21 @@ void RunInOrder(size_t count, int workers, const std::function<Result(size_t)>& 
   {
     std::unique_lock lock(mutex);
     while (!allDone.wait_for(lock, std::chrono::milliseconds(200),
-                             [&] { return delivered.load() >= count; })) {
+                             [&] { return failed.load() || delivered.load() >= count; })) {
       // The bar is drawn as a deliverer, so never while results are handed back.
       if (!tick || delivering.exchange(true)) continue;
       lock.unlock();
-      tick();
-      handBack();
+      try {
+        tick();
+        handBack();
+      } catch (...) {
+        fail();
+      }
       lock.lock();
     }
   }
   for (std::thread& thread : threads) thread.join();
+  if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace batch

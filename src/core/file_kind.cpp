@@ -13,9 +13,16 @@ struct KindRow {
 };
 
 constexpr KindRow kKinds[] = {
-    {FileKind::kMemory, ".MEM", "a memory file"}, {FileKind::kBank, ".MBK", "a bank"},
-    {FileKind::kRecord, ".REC", "a record file"}, {FileKind::kGraph, ".GRF", "a graph file"},
+    {FileKind::kMemory, ".MEM", "a memory file"},
+    {FileKind::kBank, ".MBK", "a bank"},
+    {FileKind::kRecord, ".REC", "a record file"},
+    {FileKind::kGraph, ".GRF", "a graph file"},
     {FileKind::kCsv, ".CSV", "a CSV file"},
+    // Meters and apps write their delimited text under these names too; what such a
+    // file holds is told by its content.
+    {FileKind::kCsv, ".TXT", "a CSV file"},
+    {FileKind::kCsv, ".TSV", "a CSV file"},
+    {FileKind::kCsv, ".XLS", "a CSV file"},
 };
 
 const KindRow& RowOf(FileKind kind) {

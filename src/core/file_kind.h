@@ -9,7 +9,8 @@
 
 namespace core {
 
-// kCsv is band data from any meter (input/band_csv.h), read from outside only.
+// kCsv is band data from any meter (input/band_csv.h), read from outside only: ".CSV",
+// and the ".TXT", ".TSV" and ".XLS" names under which meters write delimited text.
 enum class FileKind { kMemory, kBank, kRecord, kGraph, kCsv };
 
 // The first kind whose text the name contains, in capitals as the program writes

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/curve_model.h"
 #include "platform/options.h"
@@ -80,6 +81,12 @@ struct ProgramState {
   // open: a question can be asked there. A close asked for elsewhere waits for it.
   bool atRest = false;
   bool closePending = false;
+  // Graph pages are shown as the report figure (Figure View, F5) until switched back.
+  bool figureView = false;
+  // Curves the figure view shows after the first and second (Add Curve to View); a
+  // graph file keeps only the two. A new first curve starts without them.
+  std::vector<core::CurveSlot> viewCurves;
+  int cursorBand = 17;  // the band cursor's band: 1 (25 Hz) to 30; 17 is 1 kHz
   std::array<std::string, kNameListSize> nameList;
   ui::ScreenArea menuBarSaveArea;
   // The graph page as it was last painted, before anything was written over it: what

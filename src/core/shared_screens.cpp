@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/dos_files.h"
+#include "ui/keys.h"
 #include "ui/text.h"
 #include "ui/toolkit.h"
 
@@ -25,6 +26,26 @@ constexpr std::string_view kHelpLines[] = {
     "~~  IF an option is displayed as low-intensity then that option is not",
     "~  available and may not be selected.",
     "~~~             Press CR or Click Mouse to continue.",
+};
+
+// The help's second page, on PgDn: what the window offers beyond the menus above.
+constexpr std::string_view kNewItemsHint = "  PgDn: what else this window offers";
+constexpr std::string_view kNewItemsLines[] = {
+    "~  Beyond the menus above, this window offers:",
+    "~~  File > Export Figure: the graph as a report figure (PDF, SVG or PNG).",
+    "~  Edit > Print Figure: the report figure to the printer, a vector PDF.",
+    "~  Graph > RC: the RC Mark II page and its rating.",
+    "~  Graph > Time History: a record file's levels frame by frame; Left and",
+    "~    Right, a click or the wheel move the cursor, Enter shows the frame.",
+    "~  Graph > Figure View, or F5 on a graph: the graph as the report figure",
+    "~    in colour at the window's size. Left and Right or the mouse move the",
+    "~    band cursor; under the plot it reads each curve's level at the band,",
+    "~    the criteria curve's level and the excess, and the overall levels.",
+    "~  Modify > Average Frames: the Leq spectrum of frames A to B.",
+    "~  Modify > Add Curve to View: up to eight curves in the figure view.",
+    "~  F1 opens this help, F10 the menu bar; Alt and a menu's letter on a",
+    "~    graph opens that menu.",
+    "~~             Press CR or Click Mouse to continue.",
 };
 
 std::span<const std::string> Entries(const ProgramState& state, int count) {
@@ -64,7 +85,14 @@ void ShowMainHelp(ProgramState& state) {
   kit.OpenWindow({4, 3, 77, 24}, 2, ui::kColourNormal, "RK77 Main Menu Help", ui::Window::Help);
   kit.ClearWindow(ui::Window::Help);
   for (std::string_view line : kHelpLines) kit.WriteWindow(ui::Window::Help, line);
-  WaitKeyOrClick(state);
+  const int lastRow =
+      kit.WindowInterior(ui::Window::Help).bottom - kit.WindowInterior(ui::Window::Help).top;
+  kit.WriteAt(ui::Window::Help, {0, lastRow}, 0, kNewItemsHint);
+  if (WaitKeyOrClick(state) == KeyText(ui::kKeyPgDn)) {
+    kit.ClearWindow(ui::Window::Help);
+    for (std::string_view line : kNewItemsLines) kit.WriteWindow(ui::Window::Help, line);
+    WaitKeyOrClick(state);
+  }
   kit.CloseWindow(ui::Window::Help);
 }
 

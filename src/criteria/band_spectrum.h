@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "core/curve_model.h"
+#include "core/tenths.h"
 
 namespace criteria {
 
@@ -122,19 +123,5 @@ inline double Energy(double level) {
 
 // 10 lg of the sum of 10^(L/10).
 double EnergySum(const float* levels, int count);
-
-// --- exact decimals ---
-// Levels are held in single precision, which cannot hold 30.95 or 45.35 exactly; the
-// methods round and compare them as the decimals they were written as.
-
-// A level in hundredths of a dB: the shortest decimal that reads back as the same
-// single-precision value, rounded to 0.01 dB with halves away from zero (30.95f gives
-// 3095, though the value held lies a little below 30.95).
-long long HundredthsOf(float level);
-
-// num / den rounded to a whole number (den > 0): halves to the even neighbour, or
-// halves away from zero.
-long long RoundHalfEven(long long num, long long den);
-long long RoundHalfAway(long long num, long long den);
 
 }  // namespace criteria

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "core/tenths.h"
 #include "curves/weighting.h"
 
 namespace criteria {
@@ -36,11 +37,6 @@ constexpr int kPink50to5000[] = {-41, -37, -34, -30, -27, -24, -22, -20, -18, -1
                                  -13, -12, -11, -10, -10, -10, -10, -10, -10, -10};
 constexpr int kTraffic50to5000[] = {-25, -23, -21, -20, -20, -18, -16, -15, -14, -13, -12,
                                     -11, -9,  -8,  -9,  -10, -11, -13, -15, -16, -18};
-
-// The level in tenths of a dB, as its decimal reads (45.35 is 45.4).
-int Tenths(float level) {
-  return static_cast<int>(RoundHalfAway(HundredthsOf(level), 10));
-}
 
 int DeviationSum(std::span<const int> tenths, std::span<const int> reference, int shift) {
   int sum = 0;
@@ -103,7 +99,7 @@ WeightedRating RateWeighted(const BandSpectrum& spectrum) {
     NoteMissingOctaves(octaves, 3, 7, result.missing);
     if (!result.rated()) return result;
     int tenths[5];
-    for (int j = 0; j < 5; ++j) tenths[j] = Tenths(octaves[static_cast<size_t>(j + 3)]);
+    for (int j = 0; j < 5; ++j) tenths[j] = core::TenthsOf(octaves[static_cast<size_t>(j + 3)]);
     const int shift = HighestShift(tenths, kOctaveReference, kOctaveDeviationLimit);
     result.xw = kReferenceAt500 + shift;
     result.deviationSum = DeviationSum(tenths, kOctaveReference, shift) / 10.0;
@@ -119,7 +115,7 @@ WeightedRating RateWeighted(const BandSpectrum& spectrum) {
   int all[21];         // 50 Hz .. 5 kHz where there, tenths of a dB
   double inverse[21];  // their 10^(-X / 10)
   for (int i = k50Hz; i <= k5000Hz; ++i) {
-    all[i - k50Hz] = spectrum.has(i) ? Tenths(spectrum.at(i)) : 0;
+    all[i - k50Hz] = spectrum.has(i) ? core::TenthsOf(spectrum.at(i)) : 0;
     inverse[i - k50Hz] = Energy(-all[i - k50Hz] / 10.0);
   }
   std::span<const int> core(all + (k100Hz - k50Hz), 16);
@@ -163,7 +159,7 @@ TransmissionClass RateStc(const BandSpectrum& spectrum) {
   int tl[16];
   // Each TL taken to whole dB first, halves up (27.5 is 28), as its decimal reads.
   for (int i = 0; i < 16; ++i)
-    tl[i] = static_cast<int>(RoundHalfAway(HundredthsOf(spectrum.at(k125Hz + i)), 100));
+    tl[i] = static_cast<int>(core::RoundHalfAway(core::HundredthsOf(spectrum.at(k125Hz + i)), 100));
   auto fits = [&](int position, int* sum, int* worst) {
     *sum = 0;
     *worst = 0;

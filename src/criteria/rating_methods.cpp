@@ -144,16 +144,29 @@ Rating Rated(Method method, std::vector<Figure> figures) {
   return out;
 }
 
+// A classic rating: the fitted curve's number, or when no curve fits ("NC----"), the
+// family's highest, which the curve lies above.
+Rating ClassicRating(Method method, int mode, std::string_view key, std::string text,
+                     std::optional<int> value) {
+  Rating out = Rated(method, {Text(key, std::move(text), value)});
+  const std::optional<CriteriaFamily> family = FamilyOf(mode);
+  if (!value && family && !family->curves.empty()) {
+    out.figures.front().number = family->curves.back().value;
+    out.range = Range::kAbove;
+  }
+  return out;
+}
+
 Rating Classic(Method method, int mode, std::string_view key, const core::BandLevels& levels) {
   const ReferenceCurve* curve = FittedCurve(mode, levels);
-  return Rated(method, {Text(key, std::string(ui::Trim(RateCriteria(mode, levels))),
-                             curve ? std::optional<double>(curve->value) : std::nullopt)});
+  return ClassicRating(method, mode, key, std::string(ui::Trim(RateCriteria(mode, levels))),
+                       curve ? std::optional<int>(curve->value) : std::nullopt);
 }
 
 Rating Octave(int mode, std::string_view key, const BandSpectrum& spectrum, Method method) {
   OctaveCriteriaRating rating = RateCriteriaOnOctaves(mode, spectrum);
   if (!rating.rated()) return Unrated(method, rating.missing);
-  return Rated(method, {Text(key, rating.rating, rating.value)});
+  return ClassicRating(method, mode, key, rating.rating, rating.value);
 }
 
 }  // namespace
@@ -170,6 +183,15 @@ const MethodInfo* FindMethod(std::span<const MethodInfo> methods, std::string_vi
   for (const MethodInfo& info : methods)
     if (info.name == lower) return &info;
   return nullptr;
+}
+
+std::string MissingText(const MissingBands& missing, std::string_view between) {
+  std::string text;
+  for (int k = 0; k < missing.count; ++k) {
+    if (k) text += between;
+    text += HertzText(missing.hz[static_cast<size_t>(k)]);
+  }
+  return text;
 }
 
 const MethodInfo* MethodOfRequirement(std::span<const MethodInfo> methods, std::string_view name,

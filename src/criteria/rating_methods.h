@@ -71,11 +71,12 @@ struct Figure {
   std::string_view key;
   Kind kind = Kind::kNull;
   std::string value;             // the text; empty for kNull
-  std::optional<double> number;  // none for kNull and for a rating no curve fits ("NC----")
+  std::optional<double> number;  // none for kNull
 };
 
 // Where a rating's number lies: at the curve it names, or beyond an end of the family's
-// table (">NC-70" has the number 70 and lies above it, "<NC-15" 15 and lies below).
+// table (">NC-70" and "NC----" have the number 70 and lie above it, "<NC-15" 15 and
+// lies below).
 enum class Range { kAt, kBelow, kAbove };
 
 // What one method says of a curve, as values: the figures in the method's key order,
@@ -91,7 +92,7 @@ struct Rating {
   // insulation spectrum"), or what it rated without ("16 Hz not measured").
   std::string reason;
 
-  // The rating's number (40 of "NC-40"); none when it did not rate or no curve fits.
+  // The rating's number (40 of "NC-40"); none when it did not rate.
   std::optional<double> value() const {
     return figures.empty() ? std::nullopt : figures.front().number;
   }
@@ -102,6 +103,9 @@ struct Rating {
 // What `method` gives for a curve: `slot` as held (the classic three read it so),
 // `spectrum` its flat band data, or for kDw, kStc and kOitc of a pair, the difference.
 Rating RatingOf(Method method, const core::CurveSlot& slot, const BandSpectrum& spectrum);
+
+// The missing bands by their centres in Hz, `between` each two ("16 31.5").
+std::string MissingText(const MissingBands& missing, std::string_view between);
 
 // A method asked for by `all` on a curve of the other kind (an insulation method on
 // room noise): every key without a value, and the reason.

@@ -80,7 +80,7 @@ void OctaveHundredths(const BandSpectrum& spectrum, const OctaveLevels& octaves,
     if (!Has(octaves, j)) {
       level[j] = 0;
     } else if (spectrum.width == BandWidth::kOctave) {
-      level[j] = static_cast<double>(HundredthsOf(octave));
+      level[j] = static_cast<double>(core::HundredthsOf(octave));
     } else {
       level[j] = static_cast<double>(octave) * 100.0;
     }
@@ -168,7 +168,7 @@ Nc2019Rating RateNc2019(const BandSpectrum& spectrum) {
     return result;
   }
 
-  const long long silWhole = RoundedQuotient(silSum, 400, RoundHalfEven);
+  const long long silWhole = RoundedQuotient(silSum, 400, core::RoundHalfEven);
   if (silWhole >= kLowestNc && silWhole <= kHighestNc) {
     const int n = static_cast<int>(silWhole);
     bool exceeded = false;
@@ -209,7 +209,7 @@ RcRating RateRc(const BandSpectrum& spectrum) {
   const double midSum = level[5] + level[6] + level[7];  // hundredths
   result.lmf = midSum / 300.0;
   // An absurd mean (the levels are held to +-500 dB) cannot overflow an int.
-  result.rc = static_cast<int>(RoundedQuotient(midSum, 300, RoundHalfEven));
+  result.rc = static_cast<int>(RoundedQuotient(midSum, 300, core::RoundHalfEven));
   double over[kRoomOctaves];  // hundredths of a dB over curve RC
   double deviation[kRoomOctaves];
   for (int j = 0; j < kRoomOctaves; ++j) {

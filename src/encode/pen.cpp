@@ -41,12 +41,20 @@ void Pen::uprightText(ui::Point at, std::string_view utf8, Align align) {
 
 std::string Pen::fitted(std::string utf8, double room) {
   if (width(utf8) <= room) return utf8;
-  while (!utf8.empty() && width(utf8 + "\u2026") > room) {
-    utf8.pop_back();
-    while (!utf8.empty() && (static_cast<unsigned char>(utf8.back()) & 0xC0) == 0x80)
-      utf8.pop_back();
+  // The longest start (whole characters) that fits with the ellipsis, found by halving:
+  // a text of any length is measured a few dozen times, not once a byte.
+  auto start = [&](size_t bytes) {
+    while (bytes > 0 && bytes < utf8.size() &&
+           (static_cast<unsigned char>(utf8[bytes]) & 0xC0) == 0x80)
+      --bytes;
+    return utf8.substr(0, bytes) + "\u2026";
+  };
+  size_t fits = 0, tooLong = utf8.size();
+  while (tooLong - fits > 1) {
+    const size_t middle = fits + (tooLong - fits) / 2;
+    (width(start(middle)) <= room ? fits : tooLong) = middle;
   }
-  return utf8 + "\u2026";
+  return start(fits);
 }
 
 void Pen::dash(Dash d) {

@@ -3,7 +3,6 @@
 #include <libdeflate.h>
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstring>
 
@@ -14,140 +13,31 @@
 namespace encode {
 namespace {
 
-// Deflate's limits on a back-reference (RFC 1951).
-constexpr size_t kMaxDistance = 32768;
-constexpr size_t kMaxMatch = 258;
-constexpr size_t kMinMatch = 3;
+// The hash of four bytes picks one of 2^kHashBits places, each holding where those
+// bytes were seen last: a slot of the rows kept and an offset in its row.
+constexpr int kHashBits = 12;
+constexpr int kOffsetBits = 20;
+constexpr uint32_t kNotSeen = ~uint32_t{0};
+constexpr size_t kMaxSlots = size_t{1} << (32 - kOffsetBits);
+// A stretch found by the hash is worth a match from this many bytes on: four literals
+// cost about what a far match does.
+constexpr size_t kMinHashMatch = 6;
+// A run or a stretch equal to the row above that is shorter than this is also looked
+// up in the hash, which may know a longer one.
+constexpr size_t kLookFurtherBelow = 32;
 
-using Code = DeflateCode;
-
-// A Huffman code goes into the stream most significant bit first.
-uint32_t Reversed(uint32_t code, int length) {
-  uint32_t out = 0;
-  for (int i = 0; i < length; ++i) out |= ((code >> i) & 1u) << (length - 1 - i);
-  return out;
+inline uint32_t Load32(const uint8_t* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
 }
-
-constexpr uint16_t kLengthBase[29] = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
-                                      15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
-                                      67, 83, 99, 115, 131, 163, 195, 227, 258};
-constexpr uint8_t kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                                      2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr uint16_t kDistanceBase[30] = {
-    1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
-    193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-constexpr uint8_t kDistanceExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
-                                        6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
-
-FixedDeflateCodes MakeFixedCodes() {
-  FixedDeflateCodes codes;
-  for (uint32_t v = 0; v < 256; ++v)
-    codes.literal[v] =
-        v < 144 ? Code{Reversed(0x30 + v, 8), 8} : Code{Reversed(0x190 + v - 144, 9), 9};
-  auto symbol = [](uint32_t s) {
-    return s < 280 ? Code{Reversed(s - 256, 7), 7} : Code{Reversed(0xC0 + s - 280, 8), 8};
-  };
-  for (size_t l = kMinMatch; l <= kMaxMatch; ++l) {
-    uint32_t c = 28;
-    while (kLengthBase[c] > l) --c;
-    Code code = symbol(257 + c);
-    code.bits |= static_cast<uint32_t>(l - kLengthBase[c]) << code.count;
-    code.count += kLengthExtra[c];
-    codes.length[l] = code;
-  }
-  codes.endOfBlock = symbol(256);
-  return codes;
+inline uint64_t Load64(const uint8_t* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
 }
-
-const FixedDeflateCodes& Fixed() {
-  static const FixedDeflateCodes codes = MakeFixedCodes();
-  return codes;
-}
-
-}  // namespace
-
-const FixedDeflateCodes& FixedCodes() {
-  return Fixed();
-}
-
-Code DistanceCode(size_t distance) {
-  uint32_t c = 29;
-  while (kDistanceBase[c] > distance) --c;
-  Code code{Reversed(c, 5), 5};
-  code.bits |= static_cast<uint32_t>(distance - kDistanceBase[c]) << 5;
-  code.count += kDistanceExtra[c];
-  return code;
-}
-
-namespace {
-
-// Bits written least significant first, as deflate packs them, into a buffer with
-// room for eight bytes past the last whole byte; a local copy of the writer's state,
-// so the compiler keeps it in registers. add() gathers codes in the 64-bit word, and
-// flush() stores the word whole and moves on by the whole bytes in it, so that fewer
-// than 8 bits stay pending and the next add() has room for 56: a flush a code costs
-// no branch, and a stretch of literals flushes once every six.
-struct BitSink {
-  uint8_t* at;
-  uint64_t bits;
-  int count;
-  [[gnu::always_inline]] void add(uint32_t value, int n) {
-    bits |= static_cast<uint64_t>(value) << count;
-    count += n;
-  }
-  [[gnu::always_inline]] void flush() {
-    uint64_t word = bits;
-    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-    std::memcpy(at, &word, 8);
-    at += count >> 3;
-    bits >>= count & ~7;
-    count &= 7;
-  }
-  [[gnu::always_inline]] void put(uint32_t value, int n) {
-    add(value, n);
-    flush();
-  }
-  [[gnu::always_inline]] void put(Code code) { put(code.bits, code.count); }
-};
-
-// The code of a match of each length (3 to 258) and one distance, the distance's code
-// after the length's, at most 13 + 18 bits.
-using MatchCodes = std::array<Code, kMaxMatch + 1>;
-
-void SetMatchCodes(size_t distance, MatchCodes& codes) {
-  const FixedDeflateCodes& fixed = Fixed();
-  const Code far = DistanceCode(distance);
-  for (size_t l = kMinMatch; l <= kMaxMatch; ++l)
-    codes[l] = {fixed.length[l].bits | far.bits << fixed.length[l].count,
-                fixed.length[l].count + far.count};
-}
-
-const MatchCodes& DistanceOneCodes() {
-  static const MatchCodes codes = [] {
-    MatchCodes c{};
-    SetMatchCodes(1, c);
-    return c;
-  }();
-  return codes;
-}
-
-// Matches of one distance (their codes `codes`), `length` bytes in all. A match may
-// overlap the bytes it writes, so each copies on from where the last one ended.
-[[gnu::always_inline]] inline void PutMatches(BitSink& sink, size_t length,
-                                              const MatchCodes& codes) {
-  if (length <= kMaxMatch) {  // the most common: one match
-    sink.put(codes[length]);
-    return;
-  }
-  size_t full = length / kMaxMatch, rest = length % kMaxMatch;
-  if (rest > 0 && rest < kMinMatch && full > 0) {
-    // The last 258 + rest bytes as two matches of at least three.
-    --full;
-    sink.put(codes[kMaxMatch - kMinMatch]);
-    rest += kMinMatch;
-  }
-  for (size_t i = 0; i < full; ++i) sink.put(codes[kMaxMatch]);
-  if (rest > 0) sink.put(codes[rest]);
+inline size_t HashOf(uint32_t fourBytes) {
+  return (fourBytes * 0x9E3779B1u) >> (32 - kHashBits);
 }
 
 // How many bits of the masks are set from bit i on (the bits past the row's end are
@@ -233,73 +123,95 @@ void AddThreeInARow(const uint64_t* masks, size_t words, uint64_t* starts) {
 
 }  // namespace
 
-// Room for `bytes` more bytes of output (and the eight a flush stores past them).
-uint8_t* RowDeflater::reserve(size_t bytes) {
-  if (out_->size() < at_ + bytes + 8) out_->resize(std::max(out_->size() * 2, at_ + bytes + 8));
-  return out_->data() + at_;
-}
-
 void RowDeflater::start(size_t rowBytes, std::vector<uint8_t>* out) {
   rowBytes_ = std::max<size_t>(rowBytes, 1);
   out_ = out;
-  at_ = out_->size();
-  bits_ = 0;
-  bitCount_ = 0;
+  // zlib header: deflate with a 32 KiB window, no dictionary; 0x7801 is a multiple of 31.
+  out_->push_back(0x78);
+  out_->push_back(0x01);
+  writer_.clear();
+  streamAt_ = 0;
   haveRow_ = false;
   adler_ = 1;  // the Adler-32 of no bytes
-  const size_t distance = std::min(rowBytes_, kMaxDistance);
-  if (distance != rowDistance_) {
-    SetMatchCodes(distance, rowMatches_);
-    rowDistance_ = distance;
+  // The rows a match may still reach (and two more: the row above and the new one);
+  // rows too short for four bytes are only matched against the row above.
+  hashing_ = rowBytes_ >= 8 && rowBytes_ < (size_t{1} << kOffsetBits);
+  slots_ = hashing_ ? std::min(kMaxSlots, kMaxDistance / rowBytes_ + 2) : 2;
+  rowStride_ = (rowBytes_ + 63) / 64 * 64 + 64;
+  rows_.resize(slots_ * rowStride_);
+  copyAt_.assign(slots_, 0);
+  slot_ = 0;
+  seen_.assign(size_t{1} << kHashBits, kNotSeen);
+}
+
+[[gnu::always_inline]] inline size_t RowDeflater::hashMatch(const uint8_t* bytes, size_t i,
+                                                            size_t limit, size_t* distance) {
+  const uint32_t key = Load32(bytes + i);
+  uint32_t& place = seen_[HashOf(key)];
+  const uint32_t entry = place;
+  place = static_cast<uint32_t>(slot_ << kOffsetBits | i);
+  if (entry == kNotSeen) return 0;
+  const size_t slot = entry >> kOffsetBits, offset = entry & ((1u << kOffsetBits) - 1);
+  // The bytes now in that slot at that offset, wherever their row's last copy is: a
+  // slot taken by a newer row offers that row's bytes, as good a match when they agree.
+  if (slot == slot_ && offset >= i) return 0;
+  const uint64_t from = copyAt_[slot] + offset, to = streamAt_ + i;
+  if (to - from > kMaxDistance) return 0;
+  const uint8_t* candidate = rows_.data() + slot * rowStride_ + offset;
+  if (Load32(candidate) != key) return 0;
+  // Within the candidate's row, and (in the row being coded) a copy that overlaps the
+  // bytes it writes holds exactly when the row's bytes agree.
+  const size_t most = std::min(limit - i, rowBytes_ - offset);
+  size_t length = 4;
+  while (length < most) {
+    const uint64_t differ = Load64(candidate + length) ^ Load64(bytes + i + length);
+    if (differ) {
+      length += static_cast<size_t>(std::countr_zero(differ)) / 8;
+      break;
+    }
+    length += 8;
   }
-  uint8_t* p = reserve(16);
-  // zlib header: deflate with a 32 KiB window, no dictionary; 0x7801 is a multiple of 31.
-  p[0] = 0x78;
-  p[1] = 0x01;
-  at_ += 2;
-  BitSink sink{p + 2, bits_, bitCount_};
-  sink.put(0b011, 3);  // BFINAL 1, BTYPE 01: one block of fixed codes holds all rows
-  keep(sink.at, sink.bits, sink.count);
+  length = std::min(length, most);
+  if (length < kMinHashMatch) return 0;
+  *distance = static_cast<size_t>(to - from);
+  return length;
 }
 
-void RowDeflater::keep(uint8_t* at, uint64_t bits, int count) {
-  at_ = static_cast<size_t>(at - out_->data());
-  bits_ = bits;
-  bitCount_ = count;
-}
-
-// Greedy: at each byte the longer of a stretch equal to the row above and a run of
-// the byte before, when it is a match's length; else a literal. Which bytes equal the
-// one above and the one before is found for the whole row first, 16 bytes a step, so
-// that a stretch of literals (a line of text) costs a table look-up a byte, and a
-// match's length is the count of equal bytes from its start.
-void RowDeflater::codeRow(const uint8_t* bytes, bool above) {
-  const FixedDeflateCodes& fixed = Fixed();
+// Greedy: at each byte the longest of a stretch equal to the row above, a run of the
+// byte before (when it is a match's length) and a stretch the hash finds; else a
+// literal. Which bytes equal the one above and the one before is found for the whole
+// row first, 16 bytes a step, so that a match's length is the count of equal bytes
+// from its start; between the places where such a match may start, each byte is
+// looked up in the hash.
+void RowDeflater::codeRow(const uint8_t* row, bool above) {
   const size_t n = rowBytes_;
   const size_t words = (n + 63) / 64;
-  // current_ is the stream's byte before the row, then the row, so that
-  // current_ + k is the byte before bytes[k]; it and lastRow_ have room to read up to
-  // the next multiple of 64 bytes.
-  current_.resize(words * 64 + 1);
-  current_[0] = haveRow_ ? lastRow_[n - 1] : static_cast<uint8_t>(~bytes[0]);
-  std::memcpy(current_.data() + 1, bytes, n);
-  bytes = current_.data() + 1;
+  const size_t aboveSlot = (slot_ + slots_ - 1) % slots_;
+  // current_ is the stream's byte before the row, then the row, so that current_ + k
+  // is the byte before bytes[k]; it has room to read up to the next multiple of 64
+  // bytes and eight more.
+  current_.resize(words * 64 + 1 + 8);
+  current_[0] = haveRow_ ? lastByte_ : static_cast<uint8_t>(~row[0]);
+  std::memcpy(current_.data() + 1, row, n);
+  const uint8_t* bytes = current_.data() + 1;
   // Equal to the byte before, equal to the byte above, and where a match may start;
   // a word past the row's end, clear, ends a count of equal bytes.
   masks_.assign(3 * (words + 1), 0);
   uint64_t* const runEqual = masks_.data();
   uint64_t* const upEqual = runEqual + words + 1;
   uint64_t* const starts = upEqual + words + 1;
-  EqualMasks(bytes, current_.data(), above ? lastRow_.data() : nullptr, n, runEqual, upEqual);
+  EqualMasks(bytes, current_.data(), above ? rows_.data() + aboveSlot * rowStride_ : nullptr, n,
+             runEqual, upEqual);
   AddThreeInARow(runEqual, words, starts);
   if (above) AddThreeInARow(upEqual, words, starts);
+  uniform_ = n == 1 || OnesFrom(runEqual, 1) == n - 1;
+  uniformAfterFirst_ = n >= 5 && OnesFrom(runEqual, 2) == n - 2;
 
-  // At most 9 bits a byte: a literal is 8 or 9, a match at most 31 for 3 bytes or more.
-  BitSink sink{reserve(n * 9 / 8 + 16), bits_, bitCount_};
-  const MatchCodes& near = DistanceOneCodes();
+  writer_.reserve(n + 2);  // at most a symbol a byte, and a repeat's two
+  const size_t hashEnd = hashing_ && n >= 4 ? n - 3 : 0;  // where four bytes still fit
   size_t i = 0;
   while (i < n) {
-    // The next byte where a match may start.
+    // The next byte where a run or a stretch equal to the row above may start.
     size_t next = n;
     for (size_t w = i / 64; w < words; ++w) {
       uint64_t from = starts[w];
@@ -309,35 +221,47 @@ void RowDeflater::codeRow(const uint8_t* bytes, bool above) {
         break;
       }
     }
-    // Up to six literals (at most 54 bits) between flushes.
+    bool matched = false;
     while (i < next) {
-      const size_t end = std::min(next, i + 6);
-      for (; i < end; ++i) {
-        const Code literal = fixed.literal[bytes[i]];
-        sink.add(literal.bits, literal.count);
+      size_t distance = 0, length = 0;
+      if (i < hashEnd) length = hashMatch(bytes, i, n, &distance);
+      if (length) {
+        writer_.match(length, distance);
+        i += length;
+        matched = true;
+        break;
       }
-      sink.flush();
+      writer_.literal(bytes[i++]);
     }
-    if (i >= n) break;
-    const size_t upLength = OnesFrom(upEqual, i);
+    if (matched || i >= n) continue;
+    const size_t upLength = above ? OnesFrom(upEqual, i) : 0;
     const size_t runLength = OnesFrom(runEqual, i);
-    if (upLength >= runLength) {
-      PutMatches(sink, upLength, rowMatches_);
-      i += upLength;
-    } else {
-      PutMatches(sink, runLength, near);
-      i += runLength;
+    // A run of the byte before needs no extra bits for its distance: it wins ties.
+    size_t length = std::max(upLength, runLength);
+    size_t distance = runLength >= upLength ? 1 : n;
+    if (length < kLookFurtherBelow && i < hashEnd) {
+      size_t farDistance = 0;
+      const size_t far = hashMatch(bytes, i, n, &farDistance);
+      if (far > length) {
+        length = far;
+        distance = farDistance;
+      }
     }
+    writer_.match(length, distance);
+    i += length;
   }
-  keep(sink.at, sink.bits, sink.count);
 }
 
 void RowDeflater::row(const uint8_t* bytes) {
   rowAdler_ = libdeflate_adler32(1, bytes, rowBytes_);
   adler_ = AdlerOfCopies(adler_, rowAdler_, rowBytes_, 1);
-  codeRow(bytes, haveRow_ && rowBytes_ <= kMaxDistance);
-  lastRow_.resize((rowBytes_ + 63) / 64 * 64);
-  std::memcpy(lastRow_.data(), bytes, rowBytes_);
+  if (haveRow_) slot_ = (slot_ + 1) % slots_;
+  uint8_t* kept = rows_.data() + slot_ * rowStride_;
+  std::memcpy(kept, bytes, rowBytes_);
+  copyAt_[slot_] = streamAt_;
+  codeRow(kept, haveRow_ && rowBytes_ <= kMaxDistance);
+  streamAt_ += rowBytes_;
+  lastByte_ = bytes[rowBytes_ - 1];
   haveRow_ = true;
 }
 
@@ -346,26 +270,40 @@ void RowDeflater::repeat(size_t count) {
   adler_ = AdlerOfCopies(adler_, rowAdler_, rowBytes_, count);
   const size_t total = count * rowBytes_;
   if (rowBytes_ <= kMaxDistance && total >= kMinMatch) {
-    BitSink sink{reserve(total / kMaxMatch * 4 + 16), bits_, bitCount_};
-    PutMatches(sink, total, rowMatches_);
-    keep(sink.at, sink.bits, sink.count);
+    copyAt_[slot_] = streamAt_ + total - rowBytes_;
+    streamAt_ += total;
+    // A match of distance 1 needs no extra bits for it, one of a row's distance up to
+    // 14 for each 258 bytes. A row of one byte throughout copies from the byte before;
+    // a row of one byte after its first (a PNG row of flat ground after its filter
+    // byte) is, each time, its first two bytes and a copy of the byte before.
+    if (uniform_) {
+      writer_.match(total, 1);
+    } else if (uniformAfterFirst_) {
+      const uint8_t* kept = rows_.data() + slot_ * rowStride_;
+      writer_.reserve(count * (3 + rowBytes_ / kMaxMatch));
+      for (size_t i = 0; i < count; ++i) {
+        writer_.literal(kept[0]);
+        writer_.literal(kept[1]);
+        writer_.match(rowBytes_ - 2, 1);
+      }
+    } else {
+      writer_.match(total, rowBytes_);
+    }
     return;
   }
   // Too long a row to reach back to, or too few bytes for a match: coded again.
-  for (size_t i = 0; i < count; ++i) codeRow(lastRow_.data(), false);
+  const uint8_t* kept = rows_.data() + slot_ * rowStride_;
+  for (size_t i = 0; i < count; ++i) {
+    copyAt_[slot_] = streamAt_;
+    codeRow(kept, false);
+    streamAt_ += rowBytes_;
+  }
 }
 
 void RowDeflater::finish() {
-  BitSink sink{reserve(16), bits_, bitCount_};
-  sink.put(Fixed().endOfBlock);
-  for (; sink.count > 0; sink.count -= 8) {
-    *sink.at++ = static_cast<uint8_t>(sink.bits);
-    sink.bits >>= 8;
-  }
-  sink.count = 0;
-  for (int shift = 24; shift >= 0; shift -= 8) *sink.at++ = static_cast<uint8_t>(adler_ >> shift);
-  keep(sink.at, sink.bits, sink.count);
-  out_->resize(at_);
+  writer_.finish(*out_);
+  for (int shift = 24; shift >= 0; shift -= 8)
+    out_->push_back(static_cast<uint8_t>(adler_ >> shift));
 }
 
 }  // namespace encode

@@ -1,44 +1,28 @@
 #pragma once
-// A zlib stream of equal-length rows where most rows repeat the one before (a picture
-// scaled up from a smaller one), written by hand as one deflate block of fixed codes:
-// a run of repeats is back-references of one row's distance, so its bytes are
+// A zlib stream of equal-length rows where many rows repeat the one before (a picture
+// scaled up from a smaller one, a figure of flat ground): the program's one deflater,
+// for the page PNGs, the screen PDF's image and the report figures.
+//
+// A run of repeated rows is back-references of one row's distance, so its bytes are
 // neither compressed nor even read again, and its Adler-32 is combined from the row's
 // own (libdeflate's adler32 for a row, a closed form for a run of copies). A new row
-// is coded as literals, runs of one byte and stretches equal to the row above. The
-// stream inflates with any zlib to exactly the rows given.
+// is coded greedily as literals, runs of one byte, stretches equal to the row above,
+// and stretches found again by a hash of four bytes in the rows still in reach; the
+// symbols then go out with Huffman codes made for them (deflate_writer.h). The stream
+// inflates with any zlib to exactly the rows given.
 //
-// zlib's deflate does not fit this work: it has to read and search every repeated
-// row, and flushing it around hand-made repeats (so that its matches never reach
-// back into bytes it did not see) costs more a row than the row is worth: 0.5 ms a
-// page at 640 x 480 and 1.4 ms at 3200 x 2400 against libpng's 0.3 and 2.7 ms, where
-// this coder takes 0.04 and 0.09 ms with the page packing (bench/page_image_bench.cpp,
-// one loaded core).
+// zlib's deflate and libdeflate do not fit this work: they read and search every
+// repeated row (a page of 3200 x 2400 is 962 kB of rows of which 74 kB are new), so
+// libdeflate's fastest level takes some 30 times this coder's time for a page and zlib's
+// more (bench/page_image_bench.cpp, one loaded core, prints both).
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <vector>
 
+#include "encode/deflate_writer.h"
+
 namespace encode {
-
-// A code of deflate's fixed codes (or a few in a row), in stream order: least
-// significant bit first.
-struct DeflateCode {
-  uint32_t bits = 0;
-  int count = 0;
-};
-
-// Deflate's fixed codes (RFC 1951, 3.2.6): each literal byte, each match length (3 to
-// 258) with its extra bits, and the end of a block.
-struct FixedDeflateCodes {
-  std::array<DeflateCode, 256> literal;
-  std::array<DeflateCode, 259> length;
-  DeflateCode endOfBlock;
-};
-const FixedDeflateCodes& FixedCodes();
-// A match distance's fixed code (five bits) with its extra bits.
-DeflateCode DistanceCode(size_t distance);
 
 class RowDeflater {
  public:
@@ -50,29 +34,37 @@ class RowDeflater {
   void row(const uint8_t* bytes);
   // The last row given, `count` more times.
   void repeat(size_t count);
-  // Ends the stream: the end of the block and the Adler-32 of all rows.
+  // Ends the stream: the block of every row's symbols and the Adler-32 of all rows.
   void finish();
 
  private:
   void codeRow(const uint8_t* bytes, bool above);
-  uint8_t* reserve(size_t bytes);
-  void keep(uint8_t* at, uint64_t bits, int count);  // the bit writer's state after a write
+  // The longest stretch from bytes[i] found again through the hash of its first four
+  // bytes (0 when none of at least kMinHashMatch), and its distance; enters position i.
+  size_t hashMatch(const uint8_t* bytes, size_t i, size_t limit, size_t* distance);
 
   size_t rowBytes_ = 0;
   std::vector<uint8_t>* out_ = nullptr;
-  size_t at_ = 0;  // bytes of out_ written; out_ is longer while the stream is written
-  uint64_t bits_ = 0;
-  int bitCount_ = 0;
-  std::vector<uint8_t> lastRow_;
-  // codeRow's scratch: the row after the stream's byte before it, and where matches
-  // may start
+  DeflateWriter writer_;
+  uint64_t streamAt_ = 0;  // bytes of rows in the stream so far
+  bool haveRow_ = false;
+  uint8_t lastByte_ = 0;            // the stream's last byte
+  bool uniform_ = false;            // the last row is one byte throughout
+  bool uniformAfterFirst_ = false;  // ... or after its first byte
+  uint32_t adler_ = 1, rowAdler_ = 1;
+
+  // The last slots_ new rows, a slot each (rowStride_ bytes, room to read past the
+  // end), with where in the stream the last copy of each starts; slot_ is the newest.
+  std::vector<uint8_t> rows_;
+  std::vector<uint64_t> copyAt_;
+  size_t slots_ = 0, slot_ = 0, rowStride_ = 0;
+  // Where four bytes were last seen: slot << kOffsetBits | offset in the row.
+  std::vector<uint32_t> seen_;
+  bool hashing_ = false;
+
+  // codeRow's scratch: the stream's byte before the row, then the row, and masks.
   std::vector<uint8_t> current_;
   std::vector<uint64_t> masks_;
-  bool haveRow_ = false;
-  uint32_t adler_ = 1, rowAdler_ = 1;
-  // The codes of matches of one row's distance, for rows of rowDistance_ bytes.
-  std::array<DeflateCode, 259> rowMatches_{};
-  size_t rowDistance_ = 0;
 };
 
 }  // namespace encode

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/tenths.h"
 #include "curves/analyzer_files.h"
 #include "ui/text.h"
 
@@ -11,10 +12,6 @@ namespace history {
 namespace {
 
 using curves::kFrameRecordSize;
-
-int32_t Tenths(float level) {
-  return static_cast<int32_t>(std::lrint(static_cast<double>(level) * 10.0));
-}
 
 // The levels of the counted frames in ascending order. Frame levels lie within a few
 // hundred tenths of each other, so a counting sort over their span is linear; a
@@ -127,10 +124,10 @@ Outcome<RecordSeries> ReadRecordSeries(std::span<const uint8_t> bytes) {
     SeriesFrame& frame = series.frames[k];
     frame.active = curves::ApplyMeasurement(record, decoded).active;
     if (!frame.active) continue;
-    frame.overall = Tenths(decoded.header.splLevel);
+    frame.overall = core::TenthsOf(decoded.header.splLevel);
     for (int band = 1; band <= core::kBandCount; ++band) {
       float level = decoded.levels[static_cast<size_t>(band)];
-      frame.bands[static_cast<size_t>(band - 1)] = level == 0.0f ? kNoLevel : Tenths(level);
+      frame.bands[static_cast<size_t>(band - 1)] = level == 0.0f ? kNoLevel : core::TenthsOf(level);
     }
   }
   out.value = std::move(series);

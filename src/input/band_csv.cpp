@@ -868,6 +868,10 @@ std::variant<CsvTable, std::string> ReadBandCsv(std::string_view text, const Csv
                                                 CsvSink& sink) {
   if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF"))
     return "UTF-16 text: save the file as UTF-8 (or as CSV in a spreadsheet)";
+  if (text.starts_with("\xD0\xCF\x11\xE0"))
+    return "a binary workbook (.xls), not text: save it as CSV or text first";
+  if (text.starts_with("PK\x03\x04"))
+    return "a zipped workbook (.xlsx or .ods), not text: save it as CSV or text first";
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   if (text.find('\0') != std::string_view::npos) return "not text: the file holds zero bytes";
   if (text.find_first_not_of(" \t\r\n") == std::string_view::npos)
@@ -888,6 +892,7 @@ std::variant<CsvTable, std::string> ReadBandCsv(std::string_view text, const Csv
   auto header = ReadHeader(*found, reading, unitsBelow);
   if (auto* why = std::get_if<std::string>(&header)) return TableRefusal(*found, *why);
   const Header& h = std::get<Header>(header);
+  sink.table(h.table);
   Rows rows(text, found->separator, *found, unitsBelow);
   switch (h.table.layout) {
     case CsvLayout::kLong:

@@ -109,6 +109,8 @@ struct CsvBandData {
 // is never held as curves; a sink that returns false stops the reading.
 class CsvSink {
  public:
+  // The table, once its header is read and before any of its curves.
+  virtual void table(const CsvTable&) {}
   virtual bool curve(CsvCurve&& curve) = 0;
   virtual bool badRow(CsvBadRow&& bad) = 0;
 

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <span>
 #include <string_view>
@@ -34,25 +35,24 @@ Curve NewCurve(const InputName& input, FileKind kind, int index, bool indexed) {
   return curve;
 }
 
-// What loading one input gathers.
+// What loading one input does with what it reads.
 struct Load {
   const InputName& input;
   bool withInactive;
-  LoadedInput& loaded;
+  const CsvReading& csv;
+  CurveSink& sink;
 
-  void refuse(std::string reason) {
-    loaded.refusals.push_back({input.argument, std::move(reason)});
-  }
+  void refuse(std::string reason) { sink.refusal({input.argument, std::move(reason)}); }
 
   void keep(Curve curve, const curves::DecodeResult& result, bool named) {
     curve.active = result.active;
     curve.decayError = result.decayError;
     if (curve.active || withInactive) {
-      loaded.curves.push_back(std::move(curve));
+      sink.curve(std::move(curve));
     } else if (named) {
       const char* what = curve.kind == FileKind::kRecord ? "frame " : "memory ";
-      loaded.refusals.push_back({curve.name, what + std::to_string(curve.index) +
-                                                 " is not active (holds no measurement)"});
+      sink.refusal({curve.name,
+                    what + std::to_string(curve.index) + " is not active (holds no measurement)"});
     }
   }
 };
@@ -85,7 +85,7 @@ void TakeRecords(Load& load, FileKind kind, int first, int last, size_t size,
                                  std::to_string(missingFrom) + " to " + std::to_string(last);
   reason += (missingFrom == last ? " is" : " are") + std::string(" cut short: ") + EndsAt(size);
   std::string name = input.index ? input.path + "@" + std::to_string(*input.index) : input.argument;
-  load.loaded.refusals.push_back({name, reason});
+  load.sink.refusal({name, reason});
 }
 
 void LoadMemoryFile(Load& load, Bytes data) {
@@ -130,7 +130,7 @@ void LoadFrameAverage(Load& load, Bytes data) {
   if (!spectra.ok()) return load.refuse(spectra.problem);
   curve.page.first = spectra.value->leq;
   curve.active = true;
-  load.loaded.curves.push_back(std::move(curve));
+  load.sink.curve(std::move(curve));
 }
 
 void LoadRecordFile(Load& load, Bytes data) {
@@ -169,38 +169,31 @@ void LoadGraphFile(Load& load, Bytes data) {
   curve.active = contents.firstCurve.isActive();
   curve.page = {contents.graphInfo, contents.firstCurve, contents.secondCurve, contents.labels};
   if (!curve.active && !load.withInactive) return load.refuse("the graph holds no active curve");
-  load.loaded.curves.push_back(curve);
+  if (!load.sink.curve(Curve(curve))) return;
   if (contents.secondCurve.isActive()) {
     Curve second = NewCurve(load.input, FileKind::kGraph, 1, false);
     second.active = true;
     second.page = curve.page;
     second.page.first = contents.secondCurve;
     second.page.second = core::CurveSlot{};
-    load.loaded.curves.push_back(std::move(second));
+    load.sink.curve(std::move(second));
   }
 }
 
-// A CSV of band data: each row (or file,index group) a curve "NAME.csv@N"; a bad row
-// is refused by its line and reason, and the others are read.
-void LoadCsvFile(Load& load, Bytes data) {
-  auto read =
-      ReadBandCsv(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
-  if (auto* why = std::get_if<std::string>(&read)) return load.refuse(*why);
-  const CsvBandData& csv = std::get<CsvBandData>(read);
-  const InputName& input = load.input;
-  auto rowName = [&](int row) { return input.path + "@" + std::to_string(row); };
-  auto badReason = [](const CsvBadRow& bad) {
-    return "line " + std::to_string(bad.line) + ": " + bad.reason;
-  };
-  int rows = 0;
-  for (const CsvCurve& row : csv.curves) rows = std::max(rows, row.row);
-  for (const CsvBadRow& bad : csv.badRows) rows = std::max(rows, bad.row);
-  if (rows == 0) return load.refuse("it holds a header and no rows of band levels");
-  if (input.index && (*input.index < 1 || *input.index > rows))
-    return load.refuse("the file has rows 1 to " + std::to_string(rows));
-  if (!input.index) load.loaded.curves.reserve(csv.curves.size());
-  for (const CsvCurve& row : csv.curves) {
-    if (input.index && row.row != *input.index) continue;
+// The curves of a CSV's rows as they are read, each "NAME.csv@N"; a bad row refused by
+// its line and reason. Only the row named is kept when one is.
+class CsvRows final : public CsvSink {
+ public:
+  CsvRows(Load& load, std::shared_ptr<CsvTable> table) : load_(load), table_(std::move(table)) {}
+  int rows() const { return rows_; }
+  bool stopped() const { return stopped_; }
+
+  void table(const CsvTable& table) override { *table_ = table; }
+
+  bool curve(CsvCurve&& row) override {
+    rows_ = std::max(rows_, row.row);
+    const InputName& input = load_.input;
+    if (input.index && row.row != *input.index) return true;
     Curve curve = NewCurve(input, FileKind::kCsv, row.row, true);
     core::MemoryHeader header = row.slot.header;
     header.fileName = curve.page.first.header.fileName;
@@ -209,11 +202,46 @@ void LoadCsvFile(Load& load, Bytes data) {
     curve.page.first.header = header;
     curve.active = true;
     curve.bands = row.bands;
-    load.loaded.curves.push_back(std::move(curve));
+    auto details = std::make_shared<Curve::CsvDetails>();
+    details->table = table_;
+    details->flagged = std::move(row.flagged);
+    details->overall = std::move(row.overall);
+    details->captured = std::move(row.captured);
+    details->seconds = row.seconds;
+    curve.csv = std::move(details);
+    if (!load_.sink.curve(std::move(curve))) stopped_ = true;
+    return !stopped_;
   }
-  for (const CsvBadRow& bad : csv.badRows)
+  bool badRow(CsvBadRow&& bad) override {
+    rows_ = std::max(rows_, bad.row);
+    const InputName& input = load_.input;
     if (!input.index || bad.row == *input.index)
-      load.loaded.refusals.push_back({rowName(bad.row), badReason(bad)});
+      load_.sink.refusal({input.path + "@" + std::to_string(bad.row),
+                          "line " + std::to_string(bad.line) + ": " + bad.reason});
+    return true;
+  }
+
+ private:
+  Load& load_;
+  std::shared_ptr<CsvTable> table_;
+  int rows_ = 0;
+  bool stopped_ = false;
+};
+
+// A CSV of band data: each row (or file,index group, or level column) a curve.
+void LoadCsvFile(Load& load, Bytes data) {
+  if (load.input.frames) return load.refuse("only a record file has frames to average (@A-B)");
+  // The table is known once its header is read; the curves share it.
+  auto table = std::make_shared<CsvTable>();
+  CsvRows rows(load, table);
+  auto read = ReadBandCsv(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()),
+                          load.csv, rows);
+  if (auto* why = std::get_if<std::string>(&read)) return load.refuse(*why);
+  if (rows.stopped()) return;
+  if (rows.rows() == 0) return load.refuse("it holds a header and no rows of band levels");
+  const InputName& input = load.input;
+  if (input.index && (*input.index < 1 || *input.index > rows.rows()))
+    load.refuse("the file has rows 1 to " + std::to_string(rows.rows()));
 }
 
 // The kinds read from outside: the most bytes a file of the kind can hold, whether a
@@ -351,9 +379,9 @@ bool IsReadableKind(FileKind kind) {
   return RowOf(kind) != nullptr;
 }
 
-LoadedInput LoadInput(const InputName& input, bool withInactive) {
-  LoadedInput loaded;
-  Load load{input, withInactive, loaded};
+void StreamInput(const InputName& input, bool withInactive, const CsvReading& csv,
+                 CurveSink& sink) {
+  Load load{input, withInactive, csv, sink};
   const KindRow* row = RowOf(core::KindOfPath(input.path));
   // One byte more than the kind can hold tells a file of another kind by its size.
   platform::ReadError error;
@@ -372,12 +400,21 @@ LoadedInput LoadInput(const InputName& input, bool withInactive) {
       else
         load.refuse(empty ? "it is a folder with no " + KnownExtensions(true) + " file in it"
                           : "it is a folder");
-      return loaded;
+      return;
     }
     if (!row) {
+      // A name that is not there is said to be missing, whatever its name says.
+      std::error_code missing;
+      if (!std::filesystem::exists(std::filesystem::symlink_status(input.path, missing)) &&
+          !std::filesystem::exists(platform::ResolveDosPath(input.path), missing)) {
+        load.refuse("cannot read (" +
+                    platform::ReadError{platform::ReadError::Kind::kSystem, ENOENT, 0}.text() +
+                    ")");
+        return;
+      }
       load.refuse("not a file of the analyzer, a graph file or a CSV of band levels (" +
                   KnownExtensions(false) + ")");
-      return loaded;
+      return;
     }
     std::string path = input.path;
     std::error_code missing;
@@ -391,19 +428,76 @@ LoadedInput LoadInput(const InputName& input, bool withInactive) {
   }
   if (!bytes) {
     load.refuse("cannot read (" + error.text() + ")");
-    return loaded;
+    return;
   }
   if (bytes->size() > row->largest) {
     if (row->refuseLarger) {
       std::string noun(core::KindNoun(row->kind));
       load.refuse("not " + noun + ": larger than " + std::to_string(row->largest) +
                   " bytes, the most " + noun + " can hold");
-      return loaded;
+      return;
     }
     bytes->resize(row->largest);
   }
   row->load(load, *bytes);
-  return loaded;
+}
+
+namespace {
+
+// Gathers an input's curves; a CSV of more curves than can be held is refused whole,
+// and its bad rows are named up to a number, then counted.
+class Gather final : public CurveSink {
+ public:
+  explicit Gather(const InputName& input) : input_(input) {}
+  bool curve(Curve&& curve) override {
+    if (curve.kind == FileKind::kCsv && ++csvCurves_ > kMostHeldCsvCurves) {
+      tooMany_ = true;
+      return false;
+    }
+    loaded_.curves.push_back(std::move(curve));
+    return true;
+  }
+  void refusal(Refusal&& refusal) override {
+    if (refusal.name != input_.argument && ++rowRefusals_ > kMostNamedCsvRows) return;
+    loaded_.refusals.push_back(std::move(refusal));
+  }
+  LoadedInput take() {
+    if (tooMany_) {
+      loaded_ = {};
+      loaded_.refusals.push_back(
+          {input_.argument, "more than " + std::to_string(kMostHeldCsvCurves) +
+                                " curves, more than this command holds at once: name one as "
+                                "FILE@N, or split the file (info, rate and export read any "
+                                "number)"});
+    } else if (rowRefusals_ > kMostNamedCsvRows) {
+      loaded_.refusals.push_back(
+          {input_.argument, std::to_string(rowRefusals_ - kMostNamedCsvRows) +
+                                " more rows were refused (the first " +
+                                std::to_string(kMostNamedCsvRows) + " are named above)"});
+    }
+    return std::move(loaded_);
+  }
+
+ private:
+  const InputName& input_;
+  LoadedInput loaded_;
+  size_t csvCurves_ = 0, rowRefusals_ = 0;
+  bool tooMany_ = false;
+};
+
+}  // namespace
+
+LoadedInput LoadInput(const InputName& input, bool withInactive, const CsvReading& csv) {
+  Gather gather(input);
+  StreamInput(input, withInactive, csv, gather);
+  return gather.take();
+}
+
+bool IsLargeCsvInput(const InputName& input) {
+  constexpr off_t kLarge = 256 << 10;
+  if (core::KindOfPath(input.path) != FileKind::kCsv || input.index) return false;
+  struct stat info {};
+  return ::stat(input.path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > kLarge;
 }
 
 std::vector<std::string> ExpandFolders(std::vector<std::string> arguments) {

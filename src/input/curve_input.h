@@ -6,6 +6,7 @@
 // read from outside is one row of a table in curve_input.cpp: its size bound and the
 // function that turns its bytes into curves.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,6 +60,17 @@ struct Curve {
   // The bands a CSV row gave, also those outside the curve's 25 Hz to 20 kHz, for the
   // ratings; nullopt for the analyzer's and graph files, whose bands are the curve's.
   std::optional<BandSet> bands;
+  // What a CSV row brings besides its bands: the table it came from (its header line,
+  // quantity and layout, shared by the file's curves), the bands the meter flagged, its
+  // overall figures, its capture time as ISO 8601 and its duration. Null for other files.
+  struct CsvDetails {
+    std::shared_ptr<const CsvTable> table;
+    std::vector<int> flagged;  // indices of csvBandNames
+    std::vector<CsvOverall> overall;
+    std::string captured;
+    std::optional<double> seconds;
+  };
+  std::shared_ptr<const CsvDetails> csv;
 };
 
 // A refused input and why, as one line of standard error shows it.
@@ -72,11 +84,38 @@ struct LoadedInput {
   std::vector<Refusal> refusals;
 };
 
-// Reads the file an argument names. Without "@N": every memory or frame (inactive
-// ones too when `withInactive`, else only the active ones); with "@N": that one, and
-// an inactive one is refused unless `withInactive`. A file that cannot be used (not
-// a regular file, too large for its kind, damaged) is refused whole, with the reason.
-LoadedInput LoadInput(const InputName& input, bool withInactive);
+// Where the curves of one input go as they are read (StreamInput): a CSV of a million
+// rows is never held whole. A sink whose curve() returns false stops the reading.
+class CurveSink {
+ public:
+  virtual bool curve(Curve&& curve) = 0;
+  virtual void refusal(Refusal&& refusal) = 0;
+
+ protected:
+  ~CurveSink() = default;
+};
+
+// The most curves LoadInput holds from one CSV file; one of more rows is refused, with
+// this said, by the commands that hold their curves (info, rate and export stream any
+// number).
+inline constexpr size_t kMostHeldCsvCurves = 20000;
+// The most rows of one CSV file LoadInput names one by one among its refusals; the
+// others are counted in one more line.
+inline constexpr size_t kMostNamedCsvRows = 100;
+
+// Reads the file an argument names, giving its curves and refusals to `sink` in order.
+// Without "@N": every memory or frame (inactive ones too when `withInactive`, else only
+// the active ones); with "@N": that one, and an inactive one is refused unless
+// `withInactive`. A file that cannot be used (not a regular file, too large for its
+// kind, damaged) is refused whole, with the reason. `csv` says how a CSV is read.
+void StreamInput(const InputName& input, bool withInactive, const CsvReading& csv, CurveSink& sink);
+
+// The same gathered, a CSV of more than kMostHeldCsvCurves curves refused whole.
+LoadedInput LoadInput(const InputName& input, bool withInactive, const CsvReading& csv = {});
+
+// Whether an input is a CSV file large enough that its curves are best streamed one
+// at a time rather than gathered (more than a few thousand rows).
+bool IsLargeCsvInput(const InputName& input);
 
 // Whether files of the kind can be read from outside.
 bool IsReadableKind(FileKind kind);

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/image_files.h"
+#include "platform/output_file.h"
 #include "platform/trace.h"
 #include "ui/cp437.h"
 #include "ui/keys.h"
@@ -235,8 +236,17 @@ HeadlessBackend::HeadlessBackend(std::vector<ScriptLine> script, std::string sho
                                  ScreenTrace* trace)
     : script_(std::move(script)), shotsDir_(std::move(shotsDir)), trace_(trace) {}
 
-void HeadlessBackend::writeShot(const ui::Screen& screen, const std::string& name) {
-  std::string error = WriteScreenShot(screen, shotsDir_, name);
+void HeadlessBackend::writeShot(const ui::Console& console, const std::string& name) {
+  std::string error;
+  if (const ui::Figure* figure = console.figure()) {
+    std::string base = shotsDir_.empty() ? name : shotsDir_ + "/" + name;
+    std::string png;
+    error = figure->encodePng(kFigureShotWidth, kFigureShotHeight, &png);
+    if (error.empty()) error = ReplaceFileContents(base + ".png", png);
+    if (error.empty()) error = ReplaceFileContents(base + ".txt", figure->text());
+  } else {
+    error = WriteScreenShot(console.screen(), shotsDir_, name);
+  }
   if (error.empty()) return;
   std::fprintf(stderr, "rk77: shot %s: %s\n", name.c_str(), error.c_str());
   ++failedShots_;
@@ -246,7 +256,7 @@ void HeadlessBackend::waitForInput(ui::Console& console,
                                    std::optional<std::chrono::milliseconds> limit) {
   if (trace_) trace_->atWait(console.screen());
   if (handOver(console, limit)) return;
-  writeShot(console.screen(), "final");
+  writeShot(console, "final");
   std::fputs("script ended\n", stderr);
   throw ui::EndOfRun{3, false};
 }
@@ -270,7 +280,7 @@ bool HeadlessBackend::handOver(ui::Console& console,
   while (next_ < script_.size()) {
     const ScriptLine& line = script_[next_];
     if (line.kind == Kind::kShot) {
-      writeShot(console.screen(), line.name);
+      writeShot(console, line.name);
       ++next_;
       continue;
     }

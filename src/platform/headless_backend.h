@@ -16,7 +16,10 @@
 //                     program keeps running, and when it is busy and only polls the
 //                     input (a link wait looking for Esc), the lines after the wait
 //                     are handed over at its first poll after the time is up
-//   shot NAME         DIR/NAME.png and DIR/NAME.txt at the next wait for input
+//   shot NAME         DIR/NAME.png and DIR/NAME.txt at the next wait for input; while
+//                     a figure is shown instead of the screen, NAME.png is the figure
+//                     at the window's default size (1280 x 960, colour) and NAME.txt
+//                     what it says in words (the band cursor's read-out)
 
 #include <chrono>
 #include <optional>
@@ -53,6 +56,8 @@ std::variant<std::vector<ScriptLine>, ScriptError> ParseScript(std::string_view 
 
 class HeadlessBackend : public ui::Backend {
  public:
+  // The size a figure is shot at: the window's size when it opens on a usual desktop.
+  static constexpr int kFigureShotWidth = 1280, kFigureShotHeight = 960;
   // Shots and the final screen go into `shotsDir`; `trace` may be null.
   HeadlessBackend(std::vector<ScriptLine> script, std::string shotsDir,
                   ScreenTrace* trace = nullptr);
@@ -79,7 +84,7 @@ class HeadlessBackend : public ui::Backend {
  private:
   // Shots, waits and the next input line; false when the script is used up.
   bool handOver(ui::Console& console, std::optional<std::chrono::milliseconds> limit);
-  void writeShot(const ui::Screen& screen, const std::string& name);
+  void writeShot(const ui::Console& console, const std::string& name);
 
   std::vector<ScriptLine> script_;
   size_t next_ = 0;

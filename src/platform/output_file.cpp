@@ -10,6 +10,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/temporary_files.h"
+
 namespace platform {
 namespace {
 
@@ -61,14 +63,6 @@ bool LinkUnnamed(int fd, const char* path) {
 // The errors of a file system, or a kernel, without unnamed temporary files.
 bool UnnamedUnsupported(int code) {
   return code == EOPNOTSUPP || code == ENOTSUP || code == EISDIR || code == EINVAL;
-}
-
-// A hidden name beside the target, unique within the process across threads and
-// between processes by the process id.
-std::string TemporaryName(const std::string& folder, const std::string& name) {
-  static std::atomic<unsigned> counter{0};
-  return folder + "/." + name + "." + std::to_string(::getpid()) + "." +
-         std::to_string(counter.fetch_add(1)) + ".tmp";
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -149,6 +143,8 @@ bool ReplacingFile::open(const std::string& path, Durability durability) {
     return fail("cannot create", Reason(errno));
   }
 
+  // What killed runs left in the folder goes before this run adds its own.
+  RemoveLeftoverTemporaries(folder_);
   unnamed_ = false;
   if (unnamedAllowed && CanNameUnnamedFiles()) {
     fd_ = ::open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
@@ -161,6 +157,7 @@ bool ReplacingFile::open(const std::string& path, Durability durability) {
   for (int attempt = 0; fd_ < 0 && attempt < 100; ++attempt) {
     temp_ = TemporaryName(folder_, name);
     fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ >= 0) HoldTemporary(fd_);
     if (fd_ < 0) {
       int code = errno;
       temp_.clear();
@@ -204,6 +201,7 @@ bool ReplacingFile::putInPlace() {
       if (errno != EEXIST) return fail("cannot create", Reason(errno));
       // A file of that name came meanwhile: replace it, as a rename would.
     }
+    HoldTemporary(fd_);  // it is a named temporary from the link on
     for (int attempt = 0; temp_.empty() && attempt < 100; ++attempt) {
       temp_ = TemporaryName(folder_, std::filesystem::path(path_).filename().string());
       if (!LinkUnnamed(fd_, temp_.c_str())) {

@@ -7,7 +7,9 @@
 // The temporary has no name at all where the file system allows (O_TMPFILE): it is
 // linked into place at the commit (by its descriptor, or through /proc where the kernel
 // refuses that), so a run that is killed leaves nothing behind.
-// Elsewhere it is a hidden file ".NAME.PID.N.tmp" beside the target, renamed over it.
+// Elsewhere it is a hidden file ".NAME.PID.N.tmp" beside the target, renamed over it;
+// such files that a killed run left are removed by the next run that writes into the
+// folder (platform/temporary_files.h).
 
 #include <string>
 #include <string_view>

@@ -230,6 +230,21 @@ PrintResult WriteTextFile(const std::string& path, const std::string& text) {
   });
 }
 
+PrintResult WritePdfFile(const std::string& path, const std::string& pdf) {
+  if (path.empty()) return FileFailed(path, "RK77_PRINTER names no file");
+  std::optional<FileJobs> jobs = JobsFor(path, true);
+  // A vector document is a PDF whatever the file destination's own pictures are.
+  if (!EndsWithPdf(jobs->extension)) {
+    jobs->extension = ".pdf";
+    jobs->series.extensions = {".pdf"};
+  }
+  return WriteJobFile(path, *jobs, [&](const std::string& temp) {
+    ReplacingFile file;
+    if (!file.open(temp) || !file.write(pdf) || !file.commit()) return file.reason();
+    return std::string();
+  });
+}
+
 }  // namespace
 
 std::string PrinterDestination() {
@@ -255,6 +270,13 @@ PrintResult PrintScreenTo(const std::string& destination, const ui::Screen& scre
   if (destination.starts_with(kFilePrefix))
     return WriteScreenFile(destination.substr(std::strlen(kFilePrefix)), screen);
   return SendScreenToPrinter(destination, screen, jobTitle);
+}
+
+PrintResult PrintPdfTo(const std::string& destination, const std::string& pdf,
+                       const std::string& jobTitle) {
+  if (destination.starts_with(kFilePrefix))
+    return WritePdfFile(destination.substr(std::strlen(kFilePrefix)), pdf);
+  return SendPdfToPrinter(destination, pdf, jobTitle);
 }
 
 }  // namespace platform

@@ -48,4 +48,10 @@ PrintResult PrintTextLinesTo(const std::string& destination, const std::vector<s
 PrintResult PrintScreenTo(const std::string& destination, const ui::Screen& screen,
                           const std::string& jobTitle);
 
+// A PDF document made by the caller (a figure drawn as vectors) to a destination of
+// the same form: through CUPS as it is, fitted to the paper; to a file destination as
+// the next file of its series, always a .pdf (a picture path's STEM.pdf and on).
+PrintResult PrintPdfTo(const std::string& destination, const std::string& pdf,
+                       const std::string& jobTitle);
+
 }  // namespace platform

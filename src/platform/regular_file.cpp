@@ -1,7 +1,9 @@
 #include "platform/regular_file.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +19,33 @@ std::optional<ReadError> KindProblem(const struct stat& info) {
   if (S_ISDIR(info.st_mode)) return ReadError{ReadError::Kind::kFolder};
   if (!S_ISREG(info.st_mode)) return ReadError{ReadError::Kind::kNotRegular};
   return std::nullopt;
+}
+
+// The kernel's own file systems, whose files show the kernel's state and talk to it
+// rather than hold data; some look regular yet are endless or are used up by reading.
+bool IsKernelFileSystem(const struct statfs& fs) {
+  constexpr unsigned long kConfigFs = 0x62656570;  // not in every linux/magic.h
+  constexpr unsigned long kFuseControl = 0x65735543;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case PROC_SUPER_MAGIC:
+    case SYSFS_MAGIC:
+    case DEBUGFS_MAGIC:
+    case TRACEFS_MAGIC:
+    case SECURITYFS_MAGIC:
+    case SELINUX_MAGIC:
+    case SMACK_MAGIC:
+    case CGROUP_SUPER_MAGIC:
+    case CGROUP2_SUPER_MAGIC:
+    case BPF_FS_MAGIC:
+    case PSTOREFS_MAGIC:
+    case EFIVARFS_MAGIC:
+    case BINFMTFS_MAGIC:
+    case kConfigFs:
+    case kFuseControl:
+      return true;
+    default:
+      return false;
+  }
 }
 
 ReadError SystemError(int code) {
@@ -62,6 +91,10 @@ int OpenRegular(const char* path, struct stat& info, ReadError& error) {
   } else {
     problem = KindProblem(info);
   }
+  // A kernel file is told by what was opened: opening one does nothing yet, reading may.
+  struct statfs fs {};
+  if (!problem && ::fstatfs(fd, &fs) == 0 && IsKernelFileSystem(fs))
+    problem = ReadError{ReadError::Kind::kKernel};
   if (problem) {
     ::close(fd);
     error = *problem;
@@ -108,6 +141,8 @@ std::string ReadError::text() const {
       return "it is not a regular file";
     case Kind::kTooLarge:
       return "it is larger than " + SizeText(bound);
+    case Kind::kKernel:
+      return "it is a kernel file of /proc or /sys, not a data file";
     case Kind::kSystem:
       break;
   }

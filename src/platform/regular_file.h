@@ -3,7 +3,8 @@
 // record or graph file, the parameters file, a script): only a regular file is read,
 // and never more than the caller's bound, so a path that names a folder, a pipe that
 // nobody writes or a device that never ends gives a reason at once instead of a hang
-// or an exhausted memory. A symbolic link is followed to what it names.
+// or an exhausted memory. A file of the kernel's pseudo file systems (/proc, /sys) is
+// refused too, though it looks regular. A symbolic link is followed to what it names.
 
 #include <cstddef>
 #include <cstdint>
@@ -21,13 +22,15 @@ struct ReadError {
     kFolder,      // the path names a folder
     kNotRegular,  // a pipe, a device, a socket
     kTooLarge,    // the file holds more than `bound` bytes
+    kKernel,      // a file of the kernel's own file systems (/proc, /sys): reading one
+                  // can take something away (/proc/kmsg) and it is never a data file
   };
   Kind kind = Kind::kSystem;
   int code = 0;
   size_t bound = 0;
 
-  // "it is a folder", "it is not a regular file", "it is larger than 100 bytes", or the
-  // system's error text.
+  // "it is a folder", "it is not a regular file", "it is larger than 100 bytes", "it is
+  // a kernel file of /proc or /sys, not a data file", or the system's error text.
   std::string text() const;
 };
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string_view>
 
@@ -54,20 +55,41 @@ bool ShowsNothing(const char* videoDriver) {
 }
 
 Viewport FitScreen(int outputWidth, int outputHeight) {
+  // The largest 4:3 picture the drawable area holds, at any size: a 900 x 675 window
+  // shows a 900 x 675 picture.
   Viewport view;
-  int scale = std::min(outputWidth / kPictureWidth, outputHeight / kPictureHeight);
-  if (scale >= 1) {
-    view.width = kPictureWidth * scale;
-    view.height = kPictureHeight * scale;
+  if (outputWidth <= 0 || outputHeight <= 0) return view;
+  if (static_cast<int64_t>(outputWidth) * kPictureHeight <=
+      static_cast<int64_t>(outputHeight) * kPictureWidth) {
+    view.width = outputWidth;
+    view.height = std::max(1, outputWidth * kPictureHeight / kPictureWidth);
   } else {
-    double shrink = std::min(static_cast<double>(outputWidth) / kPictureWidth,
-                             static_cast<double>(outputHeight) / kPictureHeight);
-    view.width = std::max(1, static_cast<int>(kPictureWidth * shrink));
-    view.height = std::max(1, static_cast<int>(kPictureHeight * shrink));
+    view.height = outputHeight;
+    view.width = std::max(1, outputHeight * kPictureWidth / kPictureHeight);
   }
   view.x = (outputWidth - view.width) / 2;
   view.y = (outputHeight - view.height) / 2;
   return view;
+}
+
+void CopyScreenPixels(const ui::Screen& screen, uint32_t* pixels, int pitch) {
+  static constexpr uint32_t kColours[2] = {kBackground, kForeground};
+  const uint8_t* from = screen.pixels().data();
+  for (int y = 0; y < ui::kScreenHeight; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(pixels) + y * pitch);
+    for (int x = 0; x < ui::kScreenWidth; ++x) row[x] = kColours[from[x] & 1];
+    from += ui::kScreenWidth;
+  }
+  // The text cursor is drawn over its one cell afterwards.
+  const ui::TextCursor cursor = screen.cursor();
+  if (!cursor.visible || cursor.column < 1 || cursor.column > ui::kScreenColumns ||
+      cursor.row < 1 || cursor.row > ui::kScreenRows)
+    return;
+  const int left = (cursor.column - 1) * ui::kCellSize, top = (cursor.row - 1) * ui::kCellSize;
+  for (int y = top; y < top + ui::kCellSize; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(pixels) + y * pitch);
+    for (int x = left; x < left + ui::kCellSize; ++x) row[x] = kColours[screen.shownPixel(x, y)];
+  }
 }
 
 void OutputToScreen(const Viewport& view, double outputX, double outputY, int& x, int& y) {
@@ -156,6 +178,30 @@ int PcKeyCode(int32_t key, uint16_t modifiers, bool& combination) {
   return 0;
 }
 
+// A GPU is there to draw with: the kernel offers a render node. Without one (a
+// virtual machine, a server under Xvfb) SDL's first choice would be Mesa's software
+// OpenGL, which takes twice the start-up time and five times the memory of SDL's own
+// software renderer for the same picture.
+namespace {
+
+bool HardwareRendering() {
+  if (Set("LIBGL_ALWAYS_SOFTWARE")) return false;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+    if (entry.path().filename().string().starts_with("renderD")) return true;
+  }
+  return false;
+}
+
+// The renderer to ask for: the user's (SDL_RENDER_DRIVER), a hardware one where the
+// machine has a GPU, else SDL's software renderer.
+uint32_t RendererFlags() {
+  if (Set("SDL_RENDER_DRIVER")) return 0;
+  return HardwareRendering() ? 0 : SDL_RENDERER_SOFTWARE;
+}
+
+}  // namespace
+
 std::variant<std::unique_ptr<SdlBackend>, std::string> SdlBackend::Open(ScreenTrace* trace) {
   // An explicit SDL video driver may need no display server at all.
   if (!Set("SDL_VIDEODRIVER") && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY"))
@@ -185,7 +231,7 @@ std::variant<std::unique_ptr<SdlBackend>, std::string> SdlBackend::Open(ScreenTr
                                       kPictureWidth * scale, kPictureHeight * scale,
                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!backend->window_) return std::string("cannot open a window (") + SDL_GetError() + ")";
-  backend->renderer_ = SDL_CreateRenderer(backend->window_, -1, 0);
+  backend->renderer_ = SDL_CreateRenderer(backend->window_, -1, RendererFlags());
   if (!backend->renderer_)
     backend->renderer_ = SDL_CreateRenderer(backend->window_, -1, SDL_RENDERER_SOFTWARE);
   if (!backend->renderer_) return std::string("cannot draw in the window (") + SDL_GetError() + ")";
@@ -198,6 +244,8 @@ std::variant<std::unique_ptr<SdlBackend>, std::string> SdlBackend::Open(ScreenTr
 }
 
 SdlBackend::~SdlBackend() {
+  if (figureTexture_) SDL_DestroyTexture(figureTexture_);
+  if (blownUp_) SDL_DestroyTexture(blownUp_);
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -220,26 +268,83 @@ void SdlBackend::toScreen(int windowX, int windowY, int& x, int& y) const {
   OutputToScreen(viewport(), outputX, outputY, x, y);
 }
 
-void SdlBackend::present(const ui::Screen& screen) {
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
-    for (int y = 0; y < ui::kScreenHeight; ++y) {
-      auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
-      for (int x = 0; x < ui::kScreenWidth; ++x)
-        row[x] = screen.shownPixel(x, y) ? kForeground : kBackground;
-    }
-    SDL_UnlockTexture(texture_);
-  }
+void SdlBackend::present(const ui::Console& console) {
+  const ui::Screen& screen = console.screen();
   Viewport view = viewport();
   SDL_Rect target{view.x, view.y, view.width, view.height};
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+  if (const ui::Figure* figure = console.figure()) {
+    presentFigure(*figure, console.figureVersion(), target);
+  } else {
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
+      CopyScreenPixels(screen, static_cast<uint32_t*>(pixels), pitch);
+      SDL_UnlockTexture(texture_);
+    }
+    presentScreen(target);
+  }
   SDL_RenderPresent(renderer_);
   presented_ = true;
   exposed_ = false;
   shownVersion_ = screen.version();
+  shownFigure_ = console.figureVersion();
+}
+
+void SdlBackend::presentScreen(const SDL_Rect& target) {
+  // Whole multiples are drawn crisp as they are. At other sizes the screen is first
+  // blown up by whole multiples to at least the picture's size, pixels kept square
+  // edged, and then brought to the picture's size smoothly: every screen pixel comes
+  // out the same size give or take a blended edge, where nearest-neighbour scaling
+  // alone would make some rows and columns a pixel wider than others.
+  const bool whole = target.w % ui::kScreenWidth == 0 && target.h % ui::kScreenHeight == 0;
+  if (whole) {
+    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    return;
+  }
+  const int kx = (target.w + ui::kScreenWidth - 1) / ui::kScreenWidth;
+  const int ky = (target.h + ui::kScreenHeight - 1) / ui::kScreenHeight;
+  const int width = ui::kScreenWidth * kx, height = ui::kScreenHeight * ky;
+  if (!blownUp_ || blownUpWidth_ != width || blownUpHeight_ != height) {
+    if (blownUp_) SDL_DestroyTexture(blownUp_);
+    blownUp_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                 width, height);
+    blownUpWidth_ = width;
+    blownUpHeight_ = height;
+    if (blownUp_) SDL_SetTextureScaleMode(blownUp_, SDL_ScaleModeLinear);
+  }
+  if (!blownUp_ || SDL_SetRenderTarget(renderer_, blownUp_) != 0) {
+    SDL_RenderCopy(renderer_, texture_, nullptr, &target);  // no render targets: plain
+    return;
+  }
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderCopy(renderer_, blownUp_, nullptr, &target);
+}
+
+void SdlBackend::presentFigure(const ui::Figure& figure, uint64_t version, const SDL_Rect& target) {
+  // The figure is painted at the picture's own size in pixels of the drawable area
+  // (on a high-density display, its pixel size), and only when it or the size changed.
+  if (!figureTexture_ || figureWidth_ != target.w || figureHeight_ != target.h) {
+    if (figureTexture_) SDL_DestroyTexture(figureTexture_);
+    figureTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_STREAMING, target.w, target.h);
+    figureWidth_ = target.w;
+    figureHeight_ = target.h;
+    paintedFigure_ = 0;
+  }
+  if (!figureTexture_) return;
+  if (paintedFigure_ != version) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(figureTexture_, nullptr, &pixels, &pitch) == 0) {
+      figure.paint(static_cast<uint32_t*>(pixels), target.w, target.h, pitch);
+      SDL_UnlockTexture(figureTexture_);
+      paintedFigure_ = version;
+    }
+  }
+  SDL_RenderCopy(renderer_, figureTexture_, nullptr, &target);
 }
 
 void SdlBackend::handle(const SDL_Event& event, ui::Console& console) {
@@ -303,7 +408,9 @@ void SdlBackend::waitForInput(ui::Console& console,
                               std::optional<std::chrono::milliseconds> limit) {
   const ui::Screen& screen = console.screen();
   if (trace_) trace_->atWait(screen);
-  if (!presented_ || exposed_ || screen.version() != shownVersion_) present(screen);
+  if (!presented_ || exposed_ || screen.version() != shownVersion_ ||
+      console.figureVersion() != shownFigure_)
+    present(console);
   SDL_Event event;
   // Without a limit the process sleeps until the window has an event for it.
   int timeout = -1;
@@ -320,9 +427,10 @@ void SdlBackend::pollInput(ui::Console& console) {
   // a few times a second, not at every change: each picture costs a scaled copy of
   // the whole window.
   uint64_t now = SDL_GetTicks64();
-  bool due = screen.version() != shownVersion_ && now - busyShownAt_ >= kBusyPresentMs;
+  bool due = (screen.version() != shownVersion_ || console.figureVersion() != shownFigure_) &&
+             now - busyShownAt_ >= kBusyPresentMs;
   if (!presented_ || exposed_ || due) {
-    present(screen);
+    present(console);
     busyShownAt_ = now;
   }
   SDL_Event event;

@@ -14,6 +14,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
 union SDL_Event;
 
 namespace platform {
@@ -29,9 +30,13 @@ struct Viewport {
 // program on it runs where nobody can see it, so it counts as no display.
 bool ShowsNothing(const char* videoDriver);
 
-// The largest 4:3 picture that fits: a whole multiple of 640 x 480 where one fits,
-// else scaled down to fit; centred, with black bars around it.
+// The largest 4:3 picture that fits, at any size; centred, with black bars beside or
+// above and below it when the window has another shape.
 Viewport FitScreen(int outputWidth, int outputHeight);
+
+// The screen's pixels as the window shows them (0xFFRRGGBB, `pitch` bytes a row):
+// one straight pass over Screen::pixels(), then the text cursor's one cell.
+void CopyScreenPixels(const ui::Screen& screen, uint32_t* pixels, int pitch);
 
 // The screen pixel (clamped to 640 x 200) under a point of the drawable area.
 void OutputToScreen(const Viewport& view, double outputX, double outputY, int& x, int& y);
@@ -65,7 +70,9 @@ class SdlBackend : public ui::Backend {
 
  private:
   explicit SdlBackend(ScreenTrace* trace) : trace_(trace) {}
-  void present(const ui::Screen& screen);
+  void present(const ui::Console& console);
+  void presentScreen(const SDL_Rect& target);
+  void presentFigure(const ui::Figure& figure, uint64_t version, const SDL_Rect& target);
   void handle(const SDL_Event& event, ui::Console& console);
   Viewport viewport() const;
   void toScreen(int windowX, int windowY, int& x, int& y) const;
@@ -74,6 +81,12 @@ class SdlBackend : public ui::Backend {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  SDL_Texture* blownUp_ = nullptr;  // the screen at whole multiples, for other sizes
+  int blownUpWidth_ = 0, blownUpHeight_ = 0;
+  SDL_Texture* figureTexture_ = nullptr;
+  int figureWidth_ = 0, figureHeight_ = 0;
+  uint64_t paintedFigure_ = 0;  // the figure version in figureTexture_
+  uint64_t shownFigure_ = 0;
   bool presented_ = false;
   bool exposed_ = true;
   uint64_t shownVersion_ = 0;

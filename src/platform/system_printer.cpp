@@ -209,6 +209,12 @@ PrintResult SendTextToPrinter(const std::string& destination, const std::string&
   return SendToCups(destination, jobTitle, document);
 }
 
+PrintResult SendPdfToPrinter(const std::string& destination, const std::string& pdf,
+                             const std::string& jobTitle) {
+  Document document{CUPS_FORMAT_PDF, pdf, true};
+  return SendToCups(destination, jobTitle, document);
+}
+
 PrintResult SendScreenToPrinter(const std::string& destination, const ui::Screen& screen,
                                 const std::string& jobTitle) {
   // The page is the picture itself, landscape at the display's 4:3, and the

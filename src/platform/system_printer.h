@@ -20,6 +20,10 @@ PrintResult SendTextToPrinter(const std::string& destination, const std::string&
 PrintResult SendScreenToPrinter(const std::string& destination, const ui::Screen& screen,
                                 const std::string& jobTitle);
 
+// A PDF document as it is, fitted to the paper.
+PrintResult SendPdfToPrinter(const std::string& destination, const std::string& pdf,
+                             const std::string& jobTitle);
+
 // Appends `data` to the file in one piece: empty, or the reason it failed (the file
 // then as it was).
 std::string AppendWhole(const std::string& path, const std::string& data);

@@ -212,6 +212,14 @@ PrintResult SendScreenToPrinter(const std::string& destination, const ui::Screen
   return Sent(job);
 }
 
+PrintResult SendPdfToPrinter(const std::string& destination, const std::string&,
+                             const std::string&) {
+  // The spooler takes pages drawn through GDI; a PDF would need a renderer of its own.
+  std::string name = destination.empty() ? "the default printer" : OneLine(destination);
+  return Failed(" Unable to print to " + name +
+                " - a PDF page goes to a file on Windows (RK77_PRINTER=file:FOLDER\\).");
+}
+
 std::string AppendWhole(const std::string& path, const std::string& data) {
   HANDLE h =
       CreateFileW(WidePath(path).c_str(), FILE_APPEND_DATA | FILE_WRITE_ATTRIBUTES | GENERIC_READ,

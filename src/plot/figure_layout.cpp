@@ -35,9 +35,13 @@ struct CurveLook {
   encode::Dash dash;  // {0, 0}: solid
 };
 
+// The first two are the page's curves; the others those the figure view adds (up to
+// eight in all), each a colour of its own.
 constexpr CurveLook kLooks[] = {
-    {{0.05, 0.25, 0.65}, 3.5, {0, 0}},
-    {{0.80, 0.30, 0.05}, 2.5, {12, 6}},
+    {{0.05, 0.25, 0.65}, 3.5, {0, 0}},  {{0.80, 0.30, 0.05}, 2.5, {12, 6}},
+    {{0.10, 0.55, 0.20}, 2.5, {0, 0}},  {{0.55, 0.15, 0.60}, 2.5, {0, 0}},
+    {{0.00, 0.55, 0.60}, 2.5, {12, 6}}, {{0.85, 0.65, 0.05}, 2.5, {0, 0}},
+    {{0.45, 0.45, 0.45}, 2.5, {4, 4}},  {{0.75, 0.10, 0.35}, 2.5, {12, 6}},
 };
 
 // The analyzer's texts are code page 437, trimmed of the blanks of their fields.

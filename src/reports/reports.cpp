@@ -2,10 +2,18 @@
 
 #include "core/shared_screens.h"
 #include "platform/printer.h"
+#include "plot/figure_view.h"
+#include "plot/plot_page.h"
+#include "plot/report_painter.h"
 #include "reports/tables.h"
 #include "ui/toolkit.h"
 
 namespace reports {
+namespace {
+
+constexpr int kFigureWidth = 1600;  // a PDF page of 800 x 600 points
+
+}  // namespace
 
 // The graph page as it was painted goes to the printer, pixel for pixel; the screen
 // is not redrawn. The pointer is hidden meanwhile, as a hard copy never shows it (the picture
@@ -26,6 +34,23 @@ void PrintPlot(core::ProgramState& state) {
   platform::PrintResult result = platform::PrintScreenTo(
       state.settings.printer, *picture, "RK77 Plot " + state.firstCurve.header.fileName.trimmed());
   kit.MouseShow();
+  core::ShowOkMessage(state, result.message);
+}
+
+void PrintFigure(core::ProgramState& state) {
+  if (!state.firstCurve.isActive()) return;
+  plot::PageLayout page = plot::LayOutPage(plot::ShownPageInput(state));
+  if (state.figureView)
+    for (const core::CurveSlot& slot : state.viewCurves) plot::AddViewCurve(page, slot);
+  core::Outcome<std::string> pdf =
+      plot::MakeReportFigure(page, core::FigureFormat::kPdf, kFigureWidth);
+  platform::PrintResult result;
+  if (!pdf.ok()) {
+    result.message = " Unable to print - the figure could not be made (" + pdf.message() + ").";
+  } else {
+    result = platform::PrintPdfTo(state.settings.printer, pdf.value(),
+                                  "RK77 Figure " + state.firstCurve.header.fileName.trimmed());
+  }
   core::ShowOkMessage(state, result.message);
 }
 

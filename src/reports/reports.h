@@ -9,6 +9,11 @@ namespace reports {
 
 void PrintPlot(core::ProgramState& state);
 
+// Print Figure: the report figure of the graph shown (with the figure view's added
+// curves while the view is on), as a vector PDF, to the print destination; a message
+// box says where it went or why not.
+void PrintFigure(core::ProgramState& state);
+
 // Print Tabular: sends reports::TabularPrintLines to the printer as one job; a message
 // box says where it went, or why the printer failed, and the command ends normally.
 void PrintTabular(core::ProgramState& state);

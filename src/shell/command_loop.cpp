@@ -12,6 +12,7 @@
 #include "graphfile/graph_file.h"
 #include "history/history_commands.h"
 #include "link/transfer.h"
+#include "plot/figure_page.h"
 #include "plot/label_commands.h"
 #include "plot/plot_page.h"
 #include "plot/title_block.h"
@@ -33,6 +34,7 @@ void ResetGraphWords(core::ProgramState& state) {
   state.nicNotes = false;
   state.openedName.clear();
   state.unsavedGraph = false;
+  state.viewCurves.clear();
 }
 
 namespace {
@@ -307,6 +309,28 @@ void CurveMinusCurve(core::ProgramState& state) {
   WaitOnPage(state);
 }
 
+// One more curve in the figure view, up to eight in all; the view is switched on.
+void AddCurveToView(core::ProgramState& state) {
+  const size_t shown = 1 + (state.secondCurve.isActive() ? 1 : 0) + state.viewCurves.size();
+  if (shown >= static_cast<size_t>(plot::kMaxViewCurves)) {
+    core::ShowOkMessage(state, " The view shows eight curves, as many as it can.");
+    return;
+  }
+  OpenWorkWindow(state, 24);
+  state.kit.WriteWindow(ui::Window::Work, "Select Curve to Add to the View:");
+  curves::SelectDataFile(state, "*.m*");
+  if (state.selectionOk != kTrue) {
+    KeepGraphAfterRefusal(state);
+    return;
+  }
+  CurveSlot added;
+  LoadSelectedMemory(state, added);
+  if (!added.isActive()) return;
+  state.viewCurves.push_back(added);
+  state.figureView = true;
+  ShowGraph(state);
+}
+
 [[noreturn]] void ExitToDos(core::ProgramState& state) {
   state.kit.ResetWindows();
   state.kit.MouseHide();
@@ -356,8 +380,15 @@ int KeyCode(const std::string& keyText) {
 
 void WaitOnPage(core::ProgramState& state) {
   state.atRest = true;
-  state.lastKey = core::WaitKeyOrClick(state);
+  int code = plot::WaitOnGraphPage(state);
   state.atRest = false;
+  if (code == 0) {
+    state.lastKey.clear();
+  } else if (code < 256) {
+    state.lastKey = std::string(1, static_cast<char>(code));
+  } else {
+    state.lastKey = std::string{'\0', static_cast<char>(code >> 8)};
+  }
   // A key of the menu bar leaves the page and goes on to the bar.
   int key = KeyCode(state.lastKey);
   if (key != 0 && state.kit.IsMenuKey(key)) state.menuKeyFromPage = key;
@@ -417,6 +448,7 @@ constexpr Command kCommands[] = {
     {24, NeedsFirst,      EditCurveCommand},
     {25, Always,          [](State& s) { CreateCurveCommand(s, false); }},
     {26, Always,          [](State& s) { CreateCurveCommand(s, true); }},
+    {27, NeedsFirst,      reports::PrintFigure},
     {31, Always,          [](State& s) { GraphCommand(s, core::kModeNormal); }},
     {32, Always,          [](State& s) { GraphCommand(s, core::kModeNc); }},
     {33, Always,          [](State& s) { GraphCommand(s, core::kModePnc); }},
@@ -424,6 +456,7 @@ constexpr Command kCommands[] = {
     {35, NeedsBoth,       [](State& s) { s.graphInfo.graphMode = core::kModeNic; ShowGraph(s); }},
     {36, Always,          [](State& s) { GraphCommand(s, core::kModeRc); }},
     {37, Always,          TimeHistoryCommand},
+    {38, NeedsFirst,      [](State& s) { s.figureView = !s.figureView; ShowGraph(s); }},
     {41, NeedsFirst,      [](State& s) { WeightingCommand(s, curves::ApplyAWeighting); }},
     {42, NeedsFirst,      [](State& s) { WeightingCommand(s, curves::ApplyCWeighting); }},
     {43, NeedsFirst,      [](State& s) { WeightingCommand(s, curves::RemoveWeighting); }},
@@ -431,6 +464,7 @@ constexpr Command kCommands[] = {
     {45, Always,          [](State& s) { s.secondCurve.header.active = kFalse; if (FirstActive(s)) ShowGraph(s); }},
     {46, NeedsBoth,       CurveMinusCurve},
     {47, Always,          AverageFramesCommand},
+    {48, NeedsFirst,      AddCurveToView},
     {51, NeedsFirst,      [](State& s) { int16_t before = s.graphInfo.labelCount; plot::AddLabel(s); if (s.graphInfo.labelCount != before) s.unsavedGraph = true; }},
     {52, NeedsLabel,      [](State& s) { if (plot::DeleteLabel(s)) { s.unsavedGraph = true; ShowGraph(s); } }},
     {61, Always,          core::ShowMainHelp},

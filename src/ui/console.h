@@ -13,9 +13,11 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "ui/figure.h"
 #include "ui/screen.h"
 
 namespace ui {
@@ -66,6 +68,7 @@ class Console {
   explicit Console(Screen& screen) : screen_(screen) {}
 
   Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
   void setBackend(Backend* backend) { backend_ = backend; }
 
   // The window title names what is open.
@@ -77,6 +80,15 @@ class Console {
 
   // --- Fed by the backend ---
   void pushKey(int code) { keys_.push_back(code); }
+  // A figure shown instead of the screen (nullptr: the screen). Each call counts as a
+  // change of what is shown, so the backend paints it again.
+  void showFigure(std::shared_ptr<const Figure> figure) {
+    figure_ = std::move(figure);
+    ++figureVersion_;
+  }
+  const Figure* figure() const { return figure_.get(); }
+  uint64_t figureVersion() const { return figureVersion_; }
+
   // The user asked to close the window (its close button). The request is handled at
   // the program's next wait, by the close handler: it may end the run (EndOfRun) or
   // return, and the wait goes on. Without a handler the run ends as Exit to DOS does.
@@ -137,6 +149,8 @@ class Console {
   MouseStatus mouse_;
   ButtonInfo presses_[3], releases_[3];
   int wheel_ = 0;
+  std::shared_ptr<const Figure> figure_;
+  uint64_t figureVersion_ = 0;
   bool closeRequested_ = false;
   bool inCloseHandler_ = false;  // a second request while the handler asks is dropped
   std::function<void()> onClose_;

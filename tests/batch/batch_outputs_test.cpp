@@ -119,7 +119,7 @@ TEST(BatchOutputs, PicturesOfOneNameAreAllKept) {
                                          {"X-1~2.png", "X.MBK@1"}};
   for (int run = 0; run < 3; ++run) {
     fs::remove_all(folder / "out");
-    std::vector<std::string> args = {"render", "-j", "4", "--width", "640", "-o", "out"};
+    std::vector<std::string> args = {"render", "-j", "4", "--width", "640", "-o", "out", "-q"};
     args.insert(args.end(), inputs.begin(), inputs.end());
     Ran ran = Batch(folder.path(), args);
     ASSERT_EQ(ran.status, 0) << ran.err;

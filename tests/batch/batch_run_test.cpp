@@ -148,7 +148,7 @@ TEST(BatchRun, BadInputsAreNamedAndTheRunGoesOn) {
   // The sample bank cut inside memory 9: memories 0 to 8 are read (6 is not active).
   std::string bank = ReadWhole(kSamples / "SITE.MBK");
   std::ofstream(folder / "SITE.MBK", std::ios::binary) << bank.substr(0, 1000);
-  std::ofstream(folder / "notes.txt") << "not a measurement";
+  std::ofstream(folder / "notes.doc") << "not a measurement";
   std::string recordFile = (kSamples / "TRAFFIC.REC").string();
 
   struct Case {
@@ -160,7 +160,7 @@ TEST(BatchRun, BadInputsAreNamedAndTheRunGoesOn) {
       {"PICTURE.MEM", "not a memory file: larger than 111 bytes"},
       {"FOLDER.MEM", "is a folder"},
       {"SITE.MBK", "memories 9 to 19 are cut short: the file ends at byte 1000"},
-      {"notes.txt", "not a file of the analyzer"},
+      {"notes.doc", "not a file of the analyzer"},
       {"MISSING.MEM", "No such file"},
       {recordFile + "@12", "not active"},
       {recordFile + "@31", "frames 1 to 30"},

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 
 #include "batch/csv.h"
@@ -48,7 +49,17 @@ TEST(ExportCsv, LevelsAsTheNumberFormatWritesThem) {
   for (int i = 0; i < 20000; ++i) levels.push_back(i % 4 ? sound(random) : wide(random));
   for (float level : levels)
     for (bool comma : {false, true}) {
-      ASSERT_EQ(LevelText(level, comma), FormattedLevel(level, comma))
+      std::string formatted = FormattedLevel(level, comma);
+      if (formatted == "0.0" || formatted == "-0.0" || formatted == "0,0" || formatted == "-0,0") {
+        // A level that is not 0 but rounds to it is written so that it reads back as
+        // itself, never as no level.
+        std::string text = LevelText(level, comma);
+        for (char& c : text)
+          if (c == ',') c = '.';
+        ASSERT_EQ(std::strtof(text.c_str(), nullptr), level) << text;
+        continue;
+      }
+      ASSERT_EQ(LevelText(level, comma), formatted)
           << std::hexfloat << level << (comma ? " decimal comma" : "");
     }
 }

@@ -84,8 +84,8 @@ TEST(RateMethods, FiguresAndMissingBands) {
   auto csv = Batch(folder.path(), {"rate", office, "--csv", "--method", "nc2019,levels"});
   EXPECT_EQ(csv.out,
             "file,index,nc2019,sil_db,nc2019_band_hz,nc2019_range,nc2019_note,"
-            "nc2019_missing_bands,lz_db,la_db,lc_db,levels_missing_bands\r\n" +
-                office + ",0,NC-43,38.4,500,,16 Hz not measured,,63.0,48.2,61.9,\r\n");
+            "nc2019_missing_bands,lz_db,la_db,lc_db,levels_missing_bands,meter_overall_db\r\n" +
+                office + ",0,NC-43,38.4,500,,16 Hz not measured,,63.0,48.2,61.9,,\r\n");
 
   // An octave curve has no thirds for STC.
   auto lobby = Batch(folder.path(),

@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <stdexcept>
 #include <thread>
 
 #include "batch/progress.h"
@@ -65,6 +67,38 @@ TEST(RunInOrder, GoesOnWithTheThreadsItWasGiven) {
     if (!run.limited) GTEST_SKIP() << "the process limit cannot be set here";
     EXPECT_EQ(run.signal, 0) << tasks << " tasks";
     EXPECT_EQ(run.status, 0) << tasks << " tasks";
+  }
+}
+
+// An exception in the work or the delivery (no memory left, say) stops every worker
+// and comes out of RunInOrder on the calling thread, after the results before it were
+// handed back in order; it never ends the process from a worker.
+TEST(RunInOrder, ExceptionsComeOutOnTheCallingThread) {
+  for (bool inDeliver : {false, true}) {
+    EXPECT_EXIT(
+        {
+          size_t next = 0;
+          bool inOrder = true;
+          try {
+            RunInOrder<size_t>(
+                2000, 4,
+                [&](size_t i) {
+                  if (!inDeliver && i == 700) throw std::runtime_error("work failed");
+                  return i;
+                },
+                [&](size_t i, size_t& result) {
+                  if (inDeliver && i == 700) throw std::runtime_error("deliver failed");
+                  inOrder = inOrder && i == next && result == i;
+                  ++next;
+                },
+                [] {});
+          } catch (const std::runtime_error&) {
+            std::_Exit(inOrder && next <= 700 ? 0 : 2);
+          }
+          std::_Exit(3);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << (inDeliver ? "in deliver" : "in work");
   }
 }
 

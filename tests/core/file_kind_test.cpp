@@ -29,12 +29,16 @@ TEST(FileKind, NamesAndPathsTellTheirKind) {
       {"site.mbk", std::nullopt, kBank},
       {"Büro 3. OG.mem", std::nullopt, kMemory},
       {"X.MBKZ", kBank, kBank},
-      {"notes.txt", std::nullopt, std::nullopt},
+      {"notes.doc", std::nullopt, std::nullopt},
+      // Meters write delimited text under these names too.
+      {"meter.txt", std::nullopt, kCsv},
+      {"METER.TSV", kCsv, kCsv},
+      {"Export.xls", std::nullopt, kCsv},
       {"MEM", std::nullopt, std::nullopt},
       {"", std::nullopt, std::nullopt},
       // Only the file's own name counts in a path.
       {"old.rec/ROOM.MEM", kMemory, kMemory},
-      {"DATA.MBK/notes.txt", kBank, std::nullopt},
+      {"DATA.MBK/notes.doc", kBank, std::nullopt},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(KindOfName(c.name), c.ofName) << c.name;

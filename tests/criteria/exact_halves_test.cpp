@@ -32,15 +32,15 @@ TEST(ExactHalves, DecimalsReadAsWritten) {
       {0.0001f, 0, "0.0"},    {45.349f, 4535, "45.3"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(HundredthsOf(c.level), c.hundredths) << c.level;
+    EXPECT_EQ(core::HundredthsOf(c.level), c.hundredths) << c.level;
     EXPECT_EQ(DecibelText(c.level), c.text) << c.level;
   }
   // Halves to the even neighbour, or away from zero.
-  EXPECT_EQ(RoundHalfEven(775, 10), 78);
-  EXPECT_EQ(RoundHalfEven(445, 10), 44);
-  EXPECT_EQ(RoundHalfEven(-445, 10), -44);
-  EXPECT_EQ(RoundHalfAway(275, 10), 28);
-  EXPECT_EQ(RoundHalfAway(-275, 10), -28);
+  EXPECT_EQ(core::RoundHalfEven(775, 10), 78);
+  EXPECT_EQ(core::RoundHalfEven(445, 10), 44);
+  EXPECT_EQ(core::RoundHalfEven(-445, 10), -44);
+  EXPECT_EQ(core::RoundHalfAway(275, 10), 28);
+  EXPECT_EQ(core::RoundHalfAway(-275, 10), -28);
 }
 
 // The mean of 500 Hz, 1 kHz and 2 kHz is the LMF; the RC number is it rounded with

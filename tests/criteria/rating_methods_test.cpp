@@ -60,11 +60,12 @@ TEST(RatingMethods, RatingsCarryTheirNumbers) {
     std::string text;
     std::optional<double> value;
     std::string designation;
+    Range range = Range::kAt;
   };
   const BandSpectrum none;
   const Case cases[] = {
       {"NC-40 curve", Method::kNc, &nc40, &none, "NC-40", 40, ""},
-      {"above every NC curve", Method::kNc, &loud, &none, "NC----", std::nullopt, ""},
+      {"above every NC curve", Method::kNc, &loud, &none, "NC----", 70, "", Range::kAbove},
       {"RC-35 with rumble at 250 Hz", Method::kRc, &nc40, &rcRumble, "RC-35(R)", 35, "(R)"},
       {"RC-35 neutral", Method::kRc, &nc40, &rcNeutral, "RC-35(N)", 35, "(N)"},
       {"RC without bands", Method::kRc, &nc40, &none, "", std::nullopt, ""},
@@ -75,6 +76,7 @@ TEST(RatingMethods, RatingsCarryTheirNumbers) {
     EXPECT_EQ(rating.figures.front().value, c.text) << c.name;
     EXPECT_EQ(rating.value(), c.value) << c.name;
     EXPECT_EQ(rating.designation, c.designation) << c.name;
+    EXPECT_EQ(rating.range, c.range) << c.name;
   }
   const Rating rc = RatingOf(Method::kRc, nc40, rcNeutral);
   ASSERT_NE(rc.find("lmf_db"), nullptr);

@@ -27,6 +27,10 @@ directives for this runner (the program skips them as comments):
   #! expect-listing DIR NAME... the folder holds exactly these names (the filler of
                                 full-disk not counted)
   #! expect-stdout TEXT         standard output contains TEXT
+  #! printer DEST               RK77_PRINTER for the run; a "file:" path is taken from the
+                                run folder (its folder is made)
+  #! expect-png NAME W H        the PNG (relative to the run folder) is W x H, in colour
+  #! expect-contains NAME TEXT  the file (relative to the run folder) holds TEXT somewhere
 
 TEXT is a Python string literal ("..."), so blanks and \\r\\n can be written exactly.
 """
@@ -99,7 +103,7 @@ def parse_text(token):
 def main():
     rk77, script, source = sys.argv[1], os.path.abspath(sys.argv[2]), sys.argv[3]
     status, args, prm, samples = 3, [], "DATA\\\r\n", None
-    files, checks, full_disk = [], [], False
+    files, checks, full_disk, printer = [], [], False, None
     with open(script, encoding="utf-8") as f:
         for line in f:
             if not line.startswith("#!"):
@@ -120,6 +124,8 @@ def main():
                 samples = rest.split()
             elif kind == "full-disk":
                 full_disk = True
+            elif kind == "printer":
+                printer = rest
             elif kind == "file":
                 name, hexbytes = rest.split(" ", 1)
                 files.append((name, bytes.fromhex(hexbytes.replace(" ", ""))))
@@ -161,11 +167,17 @@ def main():
                 f.write(prm.encode("latin-1"))
         shots = os.path.join(run, "shots")
         os.makedirs(shots)
+        env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(run, "config"))
+        if printer is not None:
+            if printer.startswith("file:"):
+                target = os.path.join(run, printer[len("file:"):])
+                os.makedirs(os.path.dirname(target) or run, exist_ok=True)
+                printer = "file:" + target
+            env["RK77_PRINTER"] = printer
         try:
             proc = subprocess.run(
                 [rk77, "--headless", "--script", script, "--shots", shots] + args,
-                cwd=run, capture_output=True, text=True, timeout=120,
-                env=dict(os.environ, XDG_CONFIG_HOME=os.path.join(run, "config")))
+                cwd=run, capture_output=True, text=True, timeout=120, env=env)
         except subprocess.TimeoutExpired:
             fail("the run did not end within 120 s", shots, ["final"])
         if proc.returncode != status:
@@ -215,6 +227,26 @@ def main():
                 got = sorted(n for n in os.listdir(os.path.join(run, words[0])) if n != FILLER)
                 if got != sorted(words[1:]):
                     fail("%s holds %s, expected %s" % (words[0], got, sorted(words[1:])))
+            elif kind == "expect-png":
+                name, width, height = rest.split()
+                path = os.path.join(run, name)
+                if not os.path.exists(path):
+                    fail("no file %s" % name)
+                with open(path, "rb") as f:
+                    head = f.read(26)
+                got = (int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big"))
+                if head[:8] != b"\x89PNG\r\n\x1a\n" or got != (int(width), int(height)):
+                    fail("%s is %r, expected a %sx%s PNG" % (name, got, width, height))
+                if head[25] not in (2, 6):  # RGB or RGBA
+                    fail("%s is not a colour PNG (colour type %d)" % (name, head[25]))
+            elif kind == "expect-contains":
+                name, text = rest.split(" ", 1)
+                path = os.path.join(run, name)
+                if not os.path.exists(path):
+                    fail("no file %s" % name)
+                with open(path, "rb") as f:
+                    if parse_text(text).encode("latin-1") not in f.read():
+                        fail("%s lacks %r" % (name, parse_text(text)))
             elif kind == "expect-stdout":
                 if parse_text(rest) not in proc.stdout:
                     fail("stdout %r lacks %r" % (proc.stdout, parse_text(rest)))

@@ -41,6 +41,11 @@ TEST(RowDeflate, InflatesToTheRowsGiven) {
       {40000, {2, 0}},
       // More copies than Adler-32's modulus, which its sums of runs are reduced by.
       {7, {200000, 0}},
+      // Each kind of row repeated, at lengths where a copy of one byte after the first
+      // is 1 or 2 bytes past whole matches.
+      {261, {3, 3, 3, 3, 3, 3, 3, 3}},
+      {5, {9, 9, 9, 9, 9}},
+      {2581, {2, 2, 2, 2, 2}},
   };
   std::mt19937 random(77);
   RowDeflater deflater;  // one deflater for every case, as a worker keeps it
@@ -50,9 +55,13 @@ TEST(RowDeflate, InflatesToTheRowsGiven) {
     deflater.start(c.rowBytes, &stream);
     std::vector<uint8_t> expected, row(c.rowBytes);
     for (size_t i = 0; i < c.repeats.size(); ++i) {
-      // Rows of long runs, of noise, and like the row before but for a few bytes, as
-      // a page has all three.
-      if (i % 3 == 2) {
+      // Rows of long runs, of noise, like the row before but for a few bytes, and of
+      // one byte after the first (flat ground after a PNG row's filter byte), as a
+      // page has them all.
+      if (i % 4 == 3) {
+        std::fill(row.begin(), row.end(), static_cast<uint8_t>(0xFF));
+        row[0] = 0;
+      } else if (i % 3 == 2) {
         for (size_t k = 0; k < row.size(); k += 1 + random() % 40) row[k] ^= 0x5A;
       } else {
         for (size_t k = 0; k < row.size(); ++k)

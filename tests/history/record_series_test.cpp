@@ -177,6 +177,24 @@ TEST(HistoryStatistics, AverageSpectrumIsACurveOfTheStretch) {
   EXPECT_EQ(spectra.value->overall.inactive, 1);
 }
 
+// The L90 spectrum, counted by hand: 20 frames whose 1 kHz band holds 41 to 60 dB in a
+// shuffled order. 18 frames (90 %) lie above 42 dB, so its L90 is 42; the 125 Hz band
+// holds 70 dB but 50 dB in two frames, and 18 frames lie above 50: L90 50. The frame
+// at 55 dB in the 125 Hz band changes nothing.
+TEST(HistoryStatistics, L90SpectrumByHandCount) {
+  const int order[] = {7, 19, 3, 12, 1, 16, 9, 5, 14, 20, 2, 11, 18, 6, 13, 4, 17, 8, 15, 10};
+  std::vector<FrameSpec> frames;
+  for (int k = 0; k < 20; ++k) {
+    const double band125 = k == 4 || k == 11 ? 50 : k == 8 ? 55 : 70;
+    frames.push_back(F(70, 60, {{17, 40.0 + order[k]}, {8, band125}}));
+  }
+  Outcome<AverageSpectra> spectra = AverageSpectraOf(Series(frames), {1, 20}, "L90.REC");
+  ASSERT_TRUE(spectra.ok()) << spectra.problem;
+  EXPECT_NEAR(spectra.value->l90.levels[17], 42.0, 1e-4);
+  EXPECT_NEAR(spectra.value->l90.levels[8], 50.0, 1e-4);
+  EXPECT_NEAR(spectra.value->l90.levels[1], 60.0, 1e-4);
+}
+
 TEST(HistoryStatistics, RefusalsSayWhy) {
   RecordSeries series = Series(Overall({60, std::nullopt, std::nullopt, 61}));
   struct Case {

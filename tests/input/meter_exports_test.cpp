@@ -9,6 +9,13 @@
 
 #include "input/band_csv.h"
 
+// GCC 12 at -O2 and above takes the std::string of a default CsvReading inside an array
+// of aggregate test cases for uninitialized (a false positive of its own; GCC 13 is
+// quiet), which would stop a Release build with warnings as errors.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ < 13
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 namespace input {
 namespace {
 
@@ -307,6 +314,11 @@ TEST(MeterExports, RefusalsNameTheHeaderLine) {
        "line 1 \"LZeq 63Hz,LZeq 125Hz,LZeq 250Hz\" was taken as the header: the band columns "
        "hold no quantity \"LCpeak\"; they hold LZeq; a band column is named"},
       {"63,125,250\n40,41,42\n", {9, ""}, "--csv-header-row 9: no line of the file starts there"},
+      // A file named .xls is read by what it holds: a real workbook is no text.
+      {std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0", 10),
+       {},
+       "a binary workbook (.xls), not text: save it as CSV or text first"},
+      {"PK\x03\x04\x14", {}, "a zipped workbook (.xlsx or .ods), not text"},
       {"title\nsite,12345,\"A very long metadata value that goes on\",63\n",
        {2, ""},
        "line 2 \"site,12345,A very long metadata value that goes ...\" was taken as the "

@@ -4,9 +4,13 @@
 Usage: link_e2e.py RK77 SIM SOURCE_DIR CASE
 
 The analyzer serves the sample files; the data directory starts empty. The link's
-clock runs 4 times faster than real time (RK77_LINK_CLOCK_RATE), so its time-outs
-take a quarter of their length (still half a second for the shortest, so that a busy
-machine does not miss an answer); the simulator is not paced.
+clock runs faster than real time (RK77_LINK_CLOCK_RATE), so its time-outs and quiet
+times take a part of their length; the simulator is not paced. Each case has its rate
+(RATES): 4 where the case races the real time (a script's "wait", a thread pulling the
+analyzer out), 8 where answers must come within a time-out (its shortest, the
+identify period, is then 125 ms, so that a busy machine does not miss an answer),
+40 where no answer is awaited at all, and a rate of its own where the order of a late
+answer and the next request is checked.
 """
 import os
 import shutil
@@ -20,6 +24,9 @@ MENU = ["key alt-f"] + ["key down"] * 5 + ["key enter"]
 GOOD = ["LOBBY.MEM", "OFFICE.MEM", "PLANT.MEM", "RECV.MEM", "ROAD.MEM", "SEND.MEM", "SITE.MBK"]
 BAD = ["EVIL.MEM", "OTHER.MEM", "INNER.MEM", "X.MEM"]
 LATE_D_ACK_RATE = 2
+RATES = {"silent": 40, "esc_in_restart_loop": 4, "used_up_in_restart_loop": 4, "no_d_ack": 4,
+         "esc_in_block_count": 4, "late_d_ack": LATE_D_ACK_RATE}
+DEFAULT_RATE = 8
 
 
 def fail(message, run=None):
@@ -86,7 +93,7 @@ def main():
     flags, lines, existing = cases[case]
     # Where the order of the analyzer's late answer and the program's next request is
     # checked, the link's clock runs at a rate of its own that leaves a busy machine time.
-    clock_rate = LATE_D_ACK_RATE if case == "late_d_ack" else 4
+    clock_rate = RATES.get(case, DEFAULT_RATE)
 
     run = tempfile.mkdtemp(prefix="rk77-link-e2e-")
     sim_proc = None

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sched.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -14,6 +15,7 @@
 #include <optional>
 
 #include "platform/platform_test_support.h"
+#include "platform/temporary_files.h"
 
 namespace platform {
 namespace {
@@ -262,6 +264,84 @@ TEST_P(ReplacingFileTest, AKilledWriterLeavesTheOldFile) {
   if (unnamed()) {
     EXPECT_EQ(files(), std::vector<std::string>{"OLD.MEM"});
   }
+}
+
+// The id of a process that has ended (and been waited for).
+pid_t GonePid() {
+  pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+// What killed runs left is removed by the next run that writes into the folder: only
+// regular files of the temporaries' exact pattern, only of processes that are gone and
+// whose lock no one holds.
+TEST_P(ReplacingFileTest, ALaterRunRemovesTheTemporariesOfKilledRuns) {
+  pid_t killed = ::fork();
+  if (killed == 0) {
+    ReplacingFile file;
+    if (!file.open(path("KILLED.MEM"))) ::_exit(1);
+    file.write(std::string(100000, 'x'));
+    file.flush();
+    ::raise(SIGKILL);
+  }
+  ::waitpid(killed, nullptr, 0);
+  pid_t living = ::fork();
+  if (living == 0) {
+    ::pause();
+    ::_exit(0);
+  }
+  const std::string gone = std::to_string(GonePid());
+  auto temporary = [](const std::string& name, const std::string& pid) {
+    return "." + name + "." + pid + ".0.tmp";
+  };
+  const std::vector<std::string> leftovers = {temporary("SITE.MBK", gone),
+                                              temporary(".hidden.csv", gone)};
+  std::vector<std::string> kept = {
+      temporary("LIVE.MEM", std::to_string(living)),      // a writer that runs
+      temporary("OURS.MEM", std::to_string(::getpid())),  // one of this process
+      temporary("LOCKED.MEM", gone),  // held: a writer of another host or PID namespace
+      "." + std::string("SITE.MBK.") + gone + ".tmp",  // not the pattern
+      "SITE.MBK." + gone + ".0.tmp",
+      temporary("SITE.MBK", gone) + "~",
+      temporary("SITE.MBK", "0" + gone),
+      temporary("SITE.MBK", gone + "x"),
+      ".." + gone + ".0.tmp",
+      "notes.txt",
+  };
+  for (const std::string& name : leftovers) put(name, "left", fs::perms(0644));
+  for (const std::string& name : kept) put(name, "kept", fs::perms(0644));
+  int held = ::open(path(temporary("LOCKED.MEM", gone)).c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(held, LOCK_SH), 0);
+  const std::string folderLike = temporary("FOLDER.MEM", gone);
+  fs::create_directory(path(folderLike));
+  const std::string linkLike = temporary("LINK.MEM", gone);
+  fs::create_symlink(path("notes.txt"), path(linkLike));
+  kept.push_back(folderLike);
+  kept.push_back(linkLike);
+
+  ReplacingFile file;
+  ASSERT_TRUE(file.open(path("RUN.MEM"))) << file.error();
+  ASSERT_TRUE(file.write("run") && file.commit()) << file.error();
+  ::kill(living, SIGKILL);
+  ::waitpid(living, nullptr, 0);
+  ::close(held);
+
+  kept.push_back("RUN.MEM");
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(files(), kept);  // KILLED.MEM's temporary and the leftovers are gone
+  EXPECT_EQ(read(linkLike), "kept");
+}
+
+TEST(TemporaryOwner, OnlyTheExactPattern) {
+  EXPECT_EQ(TemporaryOwner(".SITE.MBK.4242.17.tmp"), 4242);
+  EXPECT_EQ(TemporaryOwner("..rk77.prm.7.0.tmp"), 7);
+  for (const char* name :
+       {"SITE.MBK.4242.17.tmp", ".SITE.MBK.4242.tmp", ".4242.17.tmp", ".SITE.MBK.04242.17.tmp",
+        ".SITE.MBK.4242.017.tmp", ".SITE.MBK.0.17.tmp", ".SITE.MBK.4242.17.tmp.x",
+        ".SITE.MBK.99999999999.1.tmp", ".SITE.MBK.-4.1.tmp", ".tmp", "."})
+    EXPECT_EQ(TemporaryOwner(name), 0) << name;
 }
 
 }  // namespace

@@ -87,12 +87,20 @@ TEST_F(RegularFile, ARangeComesOnlyFromARegularFile) {
        {Case{path("folder"), Kind::kFolder}, Case{path("fifo"), Kind::kNotRegular},
         Case{path("written"), Kind::kNotRegular}, Case{path("to-fifo"), Kind::kNotRegular},
         Case{"/dev/null", Kind::kNotRegular}, Case{"/dev/zero", Kind::kNotRegular},
+        // Regular to stat, but the kernel's (some are used up by reading, as /proc/kmsg).
+        Case{"/proc/self/status", Kind::kKernel}, Case{"/proc/version", Kind::kKernel},
         Case{path("none"), Kind::kSystem}}) {
     ReadError error;
     EXPECT_FALSE(ReadRegularFileRange(c.path, 0, 64, &error)) << c.path;
     EXPECT_EQ(error.kind, c.kind) << c.path;
   }
   ::close(writer);
+  const char* sysFile = "/sys/kernel/mm/transparent_hugepage/enabled";
+  if (std::filesystem::is_regular_file(sysFile)) {
+    std::string why;
+    EXPECT_FALSE(ReadRegularFile(sysFile, 4096, &why));
+    EXPECT_EQ(why, "it is a kernel file of /proc or /sys, not a data file");
+  }
 }
 
 TEST(SizeText, WholeMebibytesOrBytes) {

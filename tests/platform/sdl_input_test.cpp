@@ -41,18 +41,19 @@ TEST(PcKeyCodeTest, KeysGiveTheirPcCodes) {
   }
 }
 
-TEST(FitScreenTest, IntegerScaledWhereItFitsAndLetterboxed) {
+TEST(FitScreenTest, FillsTheWindowAt4To3AtAnySize) {
   struct Case {
     int width, height;
     Viewport view;
   };
   const Case cases[] = {
       {640, 480, {0, 0, 640, 480}},
+      {900, 675, {0, 0, 900, 675}},  // not 640 x 480 in a black frame
       {1280, 960, {0, 0, 1280, 960}},
-      {1300, 1000, {10, 20, 1280, 960}},
-      {1920, 1080, {320, 60, 1280, 960}},  // 2 x fits the height, not 3 x
-      {2000, 900, {680, 210, 640, 480}},
-      {320, 480, {0, 120, 320, 240}},  // smaller than 640 x 480: scaled down
+      {1300, 1000, {0, 12, 1300, 975}},
+      {1920, 1080, {240, 0, 1440, 1080}},
+      {2000, 900, {400, 0, 1200, 900}},
+      {320, 480, {0, 120, 320, 240}},
   };
   for (const Case& c : cases) {
     Viewport v = FitScreen(c.width, c.height);
@@ -68,7 +69,7 @@ TEST(FitScreenTest, MapsWindowPointsBackToScreenPixels) {
     double ox, oy;
     int x, y;
   };
-  Viewport view = FitScreen(1300, 1000);  // 1280 x 960 at (10, 20)
+  Viewport view{10, 20, 1280, 960};
   const Case cases[] = {
       {10, 20, 0, 0},
       {11.9, 24.7, 0, 0},

@@ -1,0 +1,107 @@
+#include "reports/job_painter.h"
+
+#include <cairo-pdf.h>
+
+#include "core/curve_model.h"
+#include "plot/report_painter.h"
+
+namespace reports {
+namespace {
+
+using encode::Align;
+
+void Draw(encode::Pen& pen, const PlacedText& text) {
+  pen.font(text.font);
+  const std::string shown = text.room > 0 ? pen.fitted(text.text, text.room) : text.text;
+  pen.text(text.at, shown, text.align);
+}
+
+// One row at baseline y: the headings, or the cells, each cut to its column.
+void DrawRow(encode::Pen& pen, double left, double y, double size,
+             const std::vector<Column>& columns, const std::vector<std::string>* cells) {
+  double x = left;
+  for (size_t c = 0; c < columns.size(); ++c) {
+    const Column& column = columns[c];
+    const std::string& cell = !cells ? column.heading : c < cells->size() ? (*cells)[c] : "";
+    const bool right = column.align == Align::kRight;
+    Draw(pen, {{right ? x + column.width - 4 : x, y},
+               cell,
+               {size, !cells},
+               right ? Align::kRight : Align::kLeft,
+               column.width - 4});
+    x += column.width;
+  }
+}
+
+void DrawTable(encode::Pen& pen, const Table& table) {
+  DrawRow(pen, table.left, table.headingY, table.size, table.columns, nullptr);
+  for (const TableRow& row : table.rows)
+    DrawRow(pen, table.left, row.y, table.size, table.columns, &row.cells);
+}
+
+void DrawFigure(encode::Pen& pen, const PlacedFigure& figure) {
+  pen.save();
+  pen.shift(figure.left, figure.top);
+  plot::PaintReport(figure.page, pen, {figure.width, figure.height, figure.textScale});
+  pen.restore();
+}
+
+void DrawBody(encode::Pen& pen, const SummaryPage& page) {
+  for (const PlacedText& text : page.texts) Draw(pen, text);
+  DrawTable(pen, page.table);
+}
+
+void DrawBody(encode::Pen& pen, const CurvePage& page) {
+  for (const PlacedText& text : page.texts) Draw(pen, text);
+  DrawFigure(pen, page.figure);
+  const BandTable& bands = page.bands;
+  for (const BandTable::Side& side : bands.sides) {
+    constexpr double kSize = 7;
+    DrawRow(pen, side.left, side.headingY, kSize, bands.columns, nullptr);
+    for (size_t r = 0; r < side.count; ++r) {
+      const BandRow& row = bands.rows[side.first + r];
+      std::vector<std::string> cells = {std::string(core::BandHertz(row.band)),
+                                        criteria::DecibelText(row.level)};
+      if (bands.criterionName) {
+        cells.push_back(row.criterion ? criteria::DecibelText(*row.criterion) : "");
+        cells.push_back(row.excess ? criteria::DecibelText(*row.excess) : "");
+      }
+      DrawRow(pen, side.left, side.rowY[r], kSize, bands.columns, &cells);
+    }
+  }
+  for (const PlacedText& text : page.ratingTexts) Draw(pen, text);
+  for (const PlacedText& text : page.noteTexts) Draw(pen, text);
+}
+
+void DrawBody(encode::Pen& pen, const NicPage& page) {
+  if (!page.texts.empty()) Draw(pen, page.texts.front());
+  DrawFigure(pen, page.figure);
+  Table table = page.table;
+  for (size_t k = 0; k < page.rows.size() && k < table.rows.size(); ++k) {
+    const NicRow& row = page.rows[k];
+    table.rows[k].cells = {std::string(core::BandHertz(row.band)),
+                           criteria::DecibelText(row.difference), std::to_string(row.contour),
+                           criteria::DecibelText(row.deficiency)};
+  }
+  DrawTable(pen, table);
+  for (size_t k = 1; k < page.texts.size(); ++k) Draw(pen, page.texts[k]);
+}
+
+}  // namespace
+
+void DrawPlan(const ReportPlan& plan, encode::Pen& pen, const std::function<void()>& pageDone) {
+  cairo_t* cr = pen.cr();
+  for (const PlannedPage& page : plan.pages) {
+    cairo_pdf_surface_set_size(cairo_get_target(cr), page.size.width, page.size.height);
+    pen.colour({0, 0, 0});
+    for (const PlacedText& text : page.header) Draw(pen, text);
+    for (const PlannedPage::Rule& rule : page.rules)
+      pen.line({rule.left, rule.y}, {rule.right, rule.y}, 0.6);
+    for (const PlacedText& text : page.footer) Draw(pen, text);
+    std::visit([&](const auto& body) { DrawBody(pen, body); }, page.body);
+    cairo_show_page(cr);
+    if (pageDone) pageDone();
+  }
+}
+
+}  // namespace reports

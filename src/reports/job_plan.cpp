@@ -1,0 +1,479 @@
+#include "reports/job_plan.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "criteria/noise_criteria.h"
+#include "plot/curve_drawing.h"
+#include "ui/cp437.h"
+#include "ui/text.h"
+
+namespace reports {
+namespace {
+
+using encode::Align;
+
+// Points of every page.
+constexpr double kMargin = 40;
+constexpr double kHeaderBottom = 62;  // the header's rule lies 12 above
+constexpr double kFooterTop = 40;     // from the bottom edge
+constexpr double kContentTop = kHeaderBottom + 22;
+constexpr double kSummaryRowStep = 11;
+constexpr double kSummaryTableTop = 84 + 30;
+constexpr double kBandRowStep = 9.5;
+constexpr double kRatingLineStep = 11;
+
+double ContentBottom(const Paper& page) {
+  return page.height - kFooterTop - 14;
+}
+
+// The analyzer's texts are code page 437, trimmed of their fields' blanks.
+std::string Shown(std::string_view raw) {
+  return ui::Cp437ToUtf8(ui::Trim(raw));
+}
+
+const criteria::Figure* FindFigure(const MethodChoice& methods,
+                                   const std::vector<criteria::Rating>& ratings,
+                                   std::string_view key, const criteria::Rating** owner) {
+  for (size_t m = 0; m < methods.all.size() && m < ratings.size(); ++m)
+    if (const criteria::Figure* figure = ratings[m].find(key)) {
+      *owner = &ratings[m];
+      return figure;
+    }
+  return nullptr;
+}
+
+// The curve's verdicts, one a requirement ("nic" is a pair's: none here).
+std::vector<std::optional<Judgement>> CurveJudgements(
+    const JobInput& job, const std::vector<criteria::Rating>& ratings) {
+  std::vector<std::optional<Judgement>> out;
+  for (const Requirement& requirement : job.requirements) {
+    if (requirement.key == "nic") {
+      out.emplace_back();
+      continue;
+    }
+    const criteria::Rating* owner = nullptr;
+    const criteria::Figure* figure = FindFigure(job.methods, ratings, requirement.key, &owner);
+    const bool first = owner && !owner->figures.empty() && &owner->figures.front() == figure;
+    out.push_back(Judge(requirement, figure, first ? owner->range : criteria::Range::kAt,
+                        owner ? &owner->missing : nullptr));
+  }
+  return out;
+}
+
+Judgement NicJudgement(const Requirement& requirement, int nic) {
+  criteria::Figure figure{"nic", criteria::Figure::Kind::kNumber, std::to_string(nic), nic};
+  return Judge(requirement, &figure);
+}
+
+// --- the summary ---
+
+// The summary's columns for a page `room` wide, or `landscapeRoom` wide when they are
+// too many to read upright (*landscape is then set).
+std::vector<Column> SummaryColumns(const JobInput& job, double room, double landscapeRoom,
+                                   bool* landscape, double* textSize) {
+  std::vector<Column> columns = {{"File", 70},     {"@N", 22},   {"Graph ID", 42},
+                                 {"Captured", 70}, {"Note", 70}, {"LA dB", 30, Align::kRight}};
+  for (const criteria::MethodInfo* method : job.methods.shown)
+    columns.push_back({std::string(method->keys.front()), 48});
+  for (const Requirement& requirement : job.requirements) columns.push_back({requirement.text, 44});
+  double total = 0;
+  for (const Column& column : columns) total += column.width;
+  // Upright, the text may shrink a little; below 6 points the page is turned.
+  constexpr double kSmallestUprightText = 6;
+  *landscape = 7 * room / total < kSmallestUprightText;
+  if (*landscape) room = landscapeRoom;
+  // Many columns share the page: each gives up its part, and the text with them.
+  *textSize = 7;
+  if (total > room) {
+    for (Column& column : columns) column.width *= room / total;
+    *textSize = std::max(4.5, 7 * room / total);
+  }
+  return columns;
+}
+
+// A curve's summary row: file, memory or frame, graph id, date and time, note, LA,
+// ratings, verdicts.
+std::vector<std::string> SummaryCells(const JobInput& job, const CurveEntry& curve) {
+  const core::MemoryHeader& header = curve.page.curves.front().slot.header;
+  const criteria::Rating* owner = nullptr;
+  const criteria::Figure* la = FindFigure(job.methods, curve.ratings, "la_db", &owner);
+  std::vector<std::string> cells = {curve.fileName,
+                                    curve.indexText,
+                                    Shown(curve.page.info.graphId.shown()),
+                                    Shown(header.captured.view()),
+                                    Shown(header.note.view()),
+                                    la ? la->value : ""};
+  for (size_t m = 0; m < job.methods.shown.size(); ++m) {
+    const auto& figures = curve.ratings[m].figures;
+    cells.push_back(figures.empty() || figures.front().value.empty() ? "-" : figures.front().value);
+  }
+  for (const std::optional<Judgement>& judgement : CurveJudgements(job, curve.ratings))
+    cells.push_back(judgement ? std::string(VerdictText(judgement->verdict)) : "");
+  return cells;
+}
+
+std::string PairLine(const JobInput& job, const PairEntry& pair) {
+  std::string line = "NIC pair " + pair.sendCurve + " / " + pair.receiveCurve + ": NIC " +
+                     std::to_string(pair.nic.nic);
+  for (const Requirement& requirement : job.requirements)
+    if (requirement.key == "nic")
+      line += "   " + requirement.text + " " +
+              std::string(VerdictText(NicJudgement(requirement, pair.nic.nic).verdict));
+  return line;
+}
+
+// --- a curve's page ---
+
+// The family of the page's mode and the reference curve its rating names; none
+// without one.
+struct RatedCurve {
+  criteria::CriteriaFamily family;
+  const criteria::ReferenceCurve* curve;
+};
+
+std::optional<RatedCurve> RatedCurveOf(const plot::PageLayout& page) {
+  std::optional<criteria::CriteriaFamily> family = criteria::FamilyOf(page.mode);
+  if (!family || !page.rating) return std::nullopt;
+  for (const criteria::ReferenceCurve& curve : family->curves)
+    if (curve.name == *page.rating) return RatedCurve{*family, &curve};
+  return std::nullopt;
+}
+
+BandTable PlanBandTable(const plot::PageLayout& page, double top) {
+  const core::CurveSlot& slot = page.curves.front().slot;
+  const std::optional<RatedCurve> rated = RatedCurveOf(page);
+  BandTable table;
+  table.columns = {{"Band Hz", 40, Align::kRight}, {"Level dB", 40, Align::kRight}};
+  if (rated) {
+    table.criterionName = std::string(rated->curve->name);
+    table.columns.push_back({*table.criterionName + " dB", 44, Align::kRight});
+    table.columns.push_back({"Excess dB", 46, Align::kRight});
+  }
+  for (int band = 1; band <= core::kBandCount; ++band) {
+    if (slot.header.octaveData && !core::IsOctaveBand(band)) continue;
+    const float level = slot.levels[band];
+    if (plot::IsEmptyBand(level, false) || !std::isfinite(level)) continue;
+    BandRow row{band, level, std::nullopt, std::nullopt};
+    if (rated) {
+      // Column j of the family is band firstBand + 3j.
+      const int offset = band - rated->family.firstBand;
+      const int j = offset / 3;
+      if (offset >= 0 && offset % 3 == 0 && j < rated->family.columns) {
+        const float criterion = rated->curve->levels[static_cast<size_t>(j)];
+        row.criterion = criterion;
+        row.excess = level - criterion;
+      }
+    }
+    table.rows.push_back(row);
+  }
+  double tableWidth = 0;
+  for (const Column& column : table.columns) tableWidth += column.width;
+  const size_t half = (table.rows.size() + 1) / 2;
+  for (size_t side = 0; side < 2; ++side) {
+    BandTable::Side placed;
+    placed.left = kMargin + static_cast<double>(side) * (tableWidth + 16);
+    placed.headingY = top;
+    placed.first = std::min(side * half, table.rows.size());
+    placed.count = std::min(half, table.rows.size() - placed.first);
+    for (size_t r = 0; r < placed.count; ++r)
+      placed.rowY.push_back(top + kBandRowStep * static_cast<double>(r + 1));
+    table.sides.push_back(std::move(placed));
+  }
+  return table;
+}
+
+std::string FiguresLine(const criteria::Rating& rating) {
+  std::string line;
+  for (const criteria::Figure& figure : rating.figures)
+    line += std::string(figure.key) + " " + (figure.value.empty() ? "-" : figure.value) + "   ";
+  return line;
+}
+
+// The ratings with the figures behind each, then the verdicts, from `y` down; two
+// columns side by side when one would run past `bottom`. Returns the last line's y.
+double PlanRatings(const JobInput& job, const std::vector<criteria::Rating>& ratings,
+                   const std::vector<std::optional<Judgement>>& judgements, double pageWidth,
+                   double y, double bottom, std::vector<PlacedText>& texts) {
+  struct Line {
+    std::string text;
+    bool bold;
+  };
+  std::vector<Line> lines;
+  for (size_t m = 0; m < job.methods.shown.size(); ++m) {
+    std::string line = FiguresLine(ratings[m]);
+    if (!ratings[m].missing.empty())
+      line += "(missing bands: " + criteria::MissingText(ratings[m].missing, ", ") + " Hz)";
+    lines.push_back({line, false});
+  }
+  for (size_t r = 0; r < job.requirements.size(); ++r)
+    if (judgements[r])
+      lines.push_back(
+          {job.requirements[r].text + ": " + std::string(VerdictText(judgements[r]->verdict)),
+           true});
+  const double x = kMargin;
+  texts.push_back({{x, y}, "Ratings", {8, true}});
+  const bool twoColumns = y + kRatingLineStep * static_cast<double>(lines.size()) > bottom;
+  const size_t perColumn = twoColumns ? (lines.size() + 1) / 2 : lines.size();
+  const double columnWidth = (pageWidth - kMargin - x) / (twoColumns ? 2 : 1);
+  double last = y;
+  for (size_t k = 0; k < lines.size(); ++k) {
+    const size_t column = perColumn == 0 ? 0 : k / perColumn;
+    const double lineY = y + kRatingLineStep * static_cast<double>(k - column * perColumn + 1);
+    texts.push_back({{x + columnWidth * static_cast<double>(column), lineY},
+                     lines[k].text,
+                     {7.5, lines[k].bold},
+                     Align::kLeft,
+                     columnWidth - 8});
+    last = std::max(last, lineY);
+  }
+  return last;
+}
+
+CurvePage PlanCurvePage(const JobInput& job, CurveEntry curve, const Paper& paper) {
+  CurvePage out;
+  const double top = kContentTop;
+  const core::MemoryHeader& header = curve.page.curves.front().slot.header;
+  out.texts.push_back({{kMargin, top}, curve.name, {11, true}});
+  out.texts.push_back(
+      {{paper.width - kMargin, top},
+       Shown(curve.page.info.graphId.shown()) + "   " + Shown(header.captured.view()),
+       {9},
+       Align::kRight});
+  const double figureWidth = paper.width - 2 * kMargin;
+  const double figureHeight = figureWidth * 0.7;
+  const double tableTop = top + figureHeight + 22;
+  out.bands = PlanBandTable(curve.page, tableTop);
+
+  // The ratings and the notes under the band table, the notes kept above the footer.
+  std::vector<std::string> notes;
+  for (const auto& note : curve.page.info.notes) {
+    std::string text = Shown(note.shown());
+    if (!text.empty()) notes.push_back(std::move(text));
+  }
+  const double notesRoom = 18 + 10 * static_cast<double>(notes.size());
+  const std::vector<std::optional<Judgement>> judgements = CurveJudgements(job, curve.ratings);
+  double notesY =
+      PlanRatings(job, curve.ratings, judgements, paper.width, tableTop + kBandRowStep * 16 + 16,
+                  ContentBottom(paper) - notesRoom, out.ratingTexts) +
+      18;
+  out.noteTexts.push_back({{kMargin, notesY}, "Notes", {8, true}});
+  for (std::string& note : notes) {
+    notesY += 10;
+    out.noteTexts.push_back(
+        {{kMargin, notesY}, std::move(note), {7.5}, Align::kLeft, paper.width - 2 * kMargin});
+  }
+  for (const std::optional<Judgement>& judgement : judgements)
+    if (judgement) out.judgements.push_back(*judgement);
+  out.ratings.assign(curve.ratings.begin(),
+                     curve.ratings.begin() + static_cast<std::ptrdiff_t>(std::min(
+                                                 curve.ratings.size(), job.methods.shown.size())));
+  out.figure = {kMargin, top + 6, figureWidth, figureHeight, 1.6, std::move(curve.page)};
+  return out;
+}
+
+NicPage PlanNicPage(const JobInput& job, PairEntry pair, const Paper& paper) {
+  NicPage out;
+  const double top = kContentTop;
+  out.texts.push_back(
+      {{kMargin, top}, "NIC  " + pair.sendName + "  /  " + pair.receiveName, {11, true}});
+  const double figureWidth = paper.width - 2 * kMargin;
+  const double figureHeight = figureWidth * 0.6;
+  const double y = top + figureHeight + 22;
+  out.table.left = kMargin;
+  out.table.columns = {{"Band Hz", 44, Align::kRight},
+                       {"Difference dB", 60, Align::kRight},
+                       {"Contour dB", 54, Align::kRight},
+                       {"Deficiency dB", 60, Align::kRight}};
+  out.table.headingY = y;
+  for (int k = 1; k <= criteria::kNicBands; ++k) {
+    const int band = criteria::kNicFirstBand + k - 1;
+    out.rows.push_back({band, pair.nic.resultCurve.levels[band],
+                        criteria::nicContour[k] - pair.nic.nicContourShift,
+                        std::max(0.0f, -pair.nic.nicDelta[k])});
+    out.table.rows.push_back({y + kBandRowStep * k, {}});
+  }
+  const double x = paper.width / 2 + 40;
+  out.texts.push_back({{x, y + 4}, "NIC " + std::to_string(pair.nic.nic), {14, true}});
+  double lineY = y + 22;
+  if (pair.nic.octaveWarning) {
+    out.texts.push_back({{x, lineY}, "Warning - Data is NOT 1/3 Octave!", {7.5}});
+    lineY += kRatingLineStep;
+  }
+  for (const criteria::Rating& rating : pair.ratings) {
+    out.texts.push_back(
+        {{x, lineY}, FiguresLine(rating), {7.5}, Align::kLeft, paper.width - kMargin - x});
+    lineY += kRatingLineStep;
+  }
+  for (const Requirement& requirement : job.requirements) {
+    if (requirement.key != "nic") continue;
+    Judgement judgement = NicJudgement(requirement, pair.nic.nic);
+    out.texts.push_back({{x, lineY},
+                         requirement.text + ": " + std::string(VerdictText(judgement.verdict)),
+                         {7.5, true}});
+    out.judgements.push_back(std::move(judgement));
+    lineY += kRatingLineStep;
+  }
+  out.figure = {kMargin, top + 6, figureWidth, figureHeight, 1.6, std::move(pair.page)};
+  return out;
+}
+
+// The header and footer of a page: company and title, the date made and the page's
+// number.
+void Frame(const JobInput& job, const plot::TextMeasure& measure, PlannedPage& page, int number,
+           int count) {
+  const Paper& size = page.size;
+  // The company names on the left, the title on the right of one line: when both do
+  // not fit, each keeps at least half the line and is cut with an ellipsis.
+  const double line = size.width - 2 * kMargin, gap = 12;
+  const encode::Font companyFont{9, true}, titleFont{9};
+  const double titleWidth = measure(job.title, titleFont);
+  const double companyRoom =
+      std::min(measure(job.company, companyFont), std::max(line / 2, line - gap - titleWidth));
+  page.header.push_back({{kMargin, 42}, job.company, companyFont, Align::kLeft, companyRoom});
+  page.header.push_back({{size.width - kMargin, 42},
+                         job.title,
+                         titleFont,
+                         Align::kRight,
+                         std::max(line - gap - companyRoom, line / 2 - gap)});
+  const double footer = size.height - kFooterTop + 14;
+  page.rules = {{kMargin, size.width - kMargin, kHeaderBottom - 12},
+                {kMargin, size.width - kMargin, footer - 12}};
+  page.footer.push_back({{kMargin, footer}, "Report made " + job.made, {8}});
+  page.footer.push_back({{size.width - kMargin, footer},
+                         "Page " + std::to_string(number) + " of " + std::to_string(count),
+                         {8},
+                         Align::kRight});
+}
+
+}  // namespace
+
+Paper PaperOf(PaperSize size) {
+  return size == PaperSize::kLetter ? Paper{612, 792} : Paper{595.28, 841.89};
+}
+
+std::string_view VerdictText(Verdict verdict) {
+  switch (verdict) {
+    case Verdict::kPass:
+      return "PASS";
+    case Verdict::kFail:
+      return "FAIL";
+    case Verdict::kNotRated:
+      break;
+  }
+  return "NOT RATED";
+}
+
+Judgement Judge(const Requirement& requirement, const criteria::Figure* figure,
+                criteria::Range range, const criteria::MissingBands* missing) {
+  if (!figure || !figure->number) {
+    std::string reason = requirement.key + ": no value";
+    if (missing && !missing->empty())
+      reason += " (missing bands: " + criteria::MissingText(*missing, ", ") + " Hz)";
+    return {Verdict::kNotRated, reason};
+  }
+  const double value = *figure->number;
+  const std::string against = figure->value + " against " + requirement.text;
+  if (range != criteria::Range::kAt) {
+    // Beyond an end of the family's table, `value`: above the top is more than any
+    // limit at or below it, below the bottom less than any at or above it.
+    const bool above = range == criteria::Range::kAbove;
+    const bool atMost = requirement.atMost;
+    const double limit = requirement.limit;
+    if (above && atMost && limit < value) return {Verdict::kFail, against};
+    if (above && !atMost && limit <= value) return {Verdict::kPass, against};
+    if (!above && atMost && limit >= value) return {Verdict::kPass, against};
+    if (!above && !atMost && limit > value) return {Verdict::kFail, against};
+    return {Verdict::kNotRated, figure->value + " lies beyond the family's table: " +
+                                    requirement.text + " cannot be judged"};
+  }
+  const bool pass = requirement.atMost ? value <= requirement.limit : value >= requirement.limit;
+  return {pass ? Verdict::kPass : Verdict::kFail, against};
+}
+
+ReportPlan PlanJobReport(JobInput job, const plot::TextMeasure& measure) {
+  ReportPlan plan;
+  // The summary's rows: a curve's cells, or a line for what was left out, in the order
+  // of the inputs, then the pairs.
+  struct SummaryLine {
+    std::vector<std::string> cells;  // a curve's row
+    std::string text;                // or a line across the table
+  };
+  std::vector<SummaryLine> summary;
+  for (const auto& input : job.inputs) {
+    if (const auto* curve = std::get_if<CurveEntry>(&input)) {
+      summary.push_back({SummaryCells(job, *curve), ""});
+      ++plan.curvePages;
+    } else {
+      summary.push_back({{}, "Left out: " + std::get<LeftOut>(input).text});
+    }
+  }
+  for (const auto& entry : job.pairs) {
+    if (const auto* pair = std::get_if<PairEntry>(&entry)) {
+      summary.push_back({{}, PairLine(job, *pair)});
+      ++plan.nicPages;
+    } else {
+      summary.push_back({{}, "NIC pair left out: " + std::get<LeftOut>(entry).text});
+    }
+  }
+
+  // The summary's columns; a table too wide for the paper upright is on landscape pages.
+  double textSize = 7;
+  bool landscape = false;
+  const std::vector<Column> columns = SummaryColumns(
+      job, job.paper.width - 2 * kMargin, job.paper.height - 2 * kMargin, &landscape, &textSize);
+  const Paper summaryPaper = landscape ? Paper{job.paper.height, job.paper.width} : job.paper;
+  const size_t rowsPerPage = static_cast<size_t>(
+      (summaryPaper.height - kFooterTop - 14 - kSummaryTableTop) / kSummaryRowStep);
+  const size_t summaryPages = std::max<size_t>(1, (summary.size() + rowsPerPage - 1) / rowsPerPage);
+  const int pageCount = static_cast<int>(summaryPages + plan.curvePages + plan.nicPages);
+
+  int number = 0;
+  for (size_t p = 0; p < summaryPages; ++p) {
+    PlannedPage page{summaryPaper, {}, {}, {}, SummaryPage{}};
+    Frame(job, measure, page, ++number, pageCount);
+    SummaryPage& body = std::get<SummaryPage>(page.body);
+    body.texts.push_back(
+        {{kMargin, kContentTop}, p == 0 ? "Summary" : "Summary (continued)", {12, true}});
+    body.table.size = textSize;
+    body.table.columns = columns;
+    body.table.headingY = kSummaryTableTop;
+    double y = kSummaryTableTop;
+    for (size_t r = p * rowsPerPage; r < summary.size() && r < (p + 1) * rowsPerPage; ++r) {
+      y += kSummaryRowStep;
+      if (summary[r].cells.empty()) {
+        body.texts.push_back({{kMargin, y},
+                              std::move(summary[r].text),
+                              {7, true},
+                              Align::kLeft,
+                              summaryPaper.width - 2 * kMargin});
+      } else {
+        body.table.rows.push_back({y, std::move(summary[r].cells)});
+      }
+    }
+    plan.pages.push_back(std::move(page));
+  }
+  for (auto& input : job.inputs) {
+    auto* curve = std::get_if<CurveEntry>(&input);
+    if (!curve) continue;
+    PlannedPage page{job.paper, {}, {}, {}, SummaryPage{}};
+    Frame(job, measure, page, ++number, pageCount);
+    CurvePage body = PlanCurvePage(job, std::move(*curve), job.paper);
+    plan.judgements.insert(plan.judgements.end(), body.judgements.begin(), body.judgements.end());
+    page.body = std::move(body);
+    plan.pages.push_back(std::move(page));
+  }
+  for (auto& entry : job.pairs) {
+    auto* pair = std::get_if<PairEntry>(&entry);
+    if (!pair) continue;
+    PlannedPage page{job.paper, {}, {}, {}, SummaryPage{}};
+    Frame(job, measure, page, ++number, pageCount);
+    NicPage body = PlanNicPage(job, std::move(*pair), job.paper);
+    plan.judgements.insert(plan.judgements.end(), body.judgements.begin(), body.judgements.end());
+    page.body = std::move(body);
+    plan.pages.push_back(std::move(page));
+  }
+  return plan;
+}
+
+}  // namespace reports

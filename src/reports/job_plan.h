@@ -1,0 +1,202 @@
+#pragma once
+// The job report decided as values before it is drawn: its pages in order, each with
+// its header and footer texts; the summary table; a page a curve with its figure's
+// layout, its band table as numbers, its ratings as typed values and its verdicts; a
+// page a NIC pair. Places are in points from the page's top left corner. The painter
+// (job_painter.h) draws a plan page after page and decides nothing.
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "criteria/nic.h"
+#include "criteria/rating_methods.h"
+#include "encode/pen.h"
+#include "plot/figure_layout.h"
+#include "plot/page_layout.h"
+
+namespace reports {
+
+enum class PaperSize { kA4, kLetter };
+
+struct Paper {
+  double width, height;  // points, portrait
+};
+Paper PaperOf(PaperSize size);
+
+// A --require of report: a rating figure at most or at least a limit ("nc2019<=40",
+// "nic>=45"); a rating counts by its number ("NC-40" is 40).
+struct Requirement {
+  std::string key;  // a figure's key, or "nic"
+  bool atMost = true;
+  double limit = 0;
+  std::string text;  // as given
+};
+
+enum class Verdict { kPass, kFail, kNotRated };
+// "PASS", "FAIL", "NOT RATED".
+std::string_view VerdictText(Verdict verdict);
+
+struct Judgement {
+  Verdict verdict = Verdict::kNotRated;
+  std::string reason;  // "NC-45 against nc<=40", "rc: no value (missing bands: 31.5 Hz)"
+};
+
+// The verdict of a requirement on a figure (nullptr: the curve has no such figure).
+// A figure above its family's top (">NC-70") passes or fails where that decides it
+// and is not rated where it does not.
+Judgement Judge(const Requirement& requirement, const criteria::Figure* figure,
+                criteria::Range range = criteria::Range::kAt,
+                const criteria::MissingBands* missing = nullptr);
+
+// --- what the plan is made from: the inputs read, laid out and rated ---
+
+// The methods the report rates with: those shown (the --method list, or the classic
+// three), then every one LA and the requirements need besides.
+struct MethodChoice {
+  std::vector<const criteria::MethodInfo*> shown;
+  std::vector<const criteria::MethodInfo*> all;
+};
+
+struct CurveEntry {
+  std::string name;                       // the page's title: "SITE.MBK@3" (UTF-8, as shown)
+  std::string fileName;                   // the summary's: "SITE.MBK"
+  std::string indexText;                  // "3", or empty for a file of one curve
+  plot::PageLayout page;                  // the curve as its page shows it
+  std::vector<criteria::Rating> ratings;  // one for each of MethodChoice::all
+};
+
+struct PairEntry {
+  std::string sendName, receiveName;    // as the command line gave them
+  std::string sendCurve, receiveCurve;  // the curves' own names
+  plot::PageLayout page;                // the NIC page of the two
+  criteria::NicResult nic;
+  std::vector<criteria::Rating> ratings;  // of the difference methods, in order
+};
+
+// An input or pair left out, with why ("BAD.MEM: too short").
+struct LeftOut {
+  std::string text;
+};
+
+struct JobInput {
+  Paper paper{595.28, 841.89};
+  std::string company, title, made;  // the header's and footer's texts
+  MethodChoice methods;
+  std::vector<Requirement> requirements;
+  std::vector<std::variant<CurveEntry, LeftOut>> inputs;  // in the order given
+  std::vector<std::variant<PairEntry, LeftOut>> pairs;
+};
+
+// --- the plan ---
+
+struct PlacedText {
+  ui::Point at;  // baseline point the alignment refers to
+  std::string text;
+  encode::Font font;
+  encode::Align align = encode::Align::kLeft;
+  double room = 0;  // cut with an ellipsis to this width; 0: never
+};
+
+struct Column {
+  std::string heading;
+  double width;
+  encode::Align align = encode::Align::kLeft;
+};
+
+// A table row at its baseline: cells under the columns.
+struct TableRow {
+  double y = 0;
+  std::vector<std::string> cells;
+};
+
+struct Table {
+  double left = 40;
+  double size = 7;  // the cells' text
+  std::vector<Column> columns;
+  double headingY = 0;
+  std::vector<TableRow> rows;
+};
+
+// A band of the band table, as numbers: the criterion is the rated curve's level in
+// the band and the excess level - criterion, where the curve has a band there.
+struct BandRow {
+  int band = 0;  // 1 .. 30
+  double level = 0;
+  std::optional<double> criterion, excess;
+};
+
+// The band table in two halves side by side, the rows running down the left first.
+struct BandTable {
+  std::vector<Column> columns;
+  std::optional<std::string> criterionName;  // "NC-40": the rated curve's
+  std::vector<BandRow> rows;
+  struct Side {
+    double left = 40;
+    double headingY = 0;
+    size_t first = 0, count = 0;  // its rows
+    std::vector<double> rowY;
+  };
+  std::vector<Side> sides;
+};
+
+// A band of the NIC table.
+struct NicRow {
+  int band = 0;
+  double difference = 0;
+  int contour = 0;
+  double deficiency = 0;
+};
+
+struct PlacedFigure {
+  double left = 40, top = 0, width = 0, height = 0;
+  double textScale = 1.6;
+  plot::PageLayout page;
+};
+
+struct CurvePage {
+  std::vector<PlacedText> texts;  // the title line
+  PlacedFigure figure;
+  BandTable bands;
+  std::vector<criteria::Rating> ratings;  // the methods shown, in order
+  std::vector<Judgement> judgements;      // the curve's requirements, in order
+  std::vector<PlacedText> ratingTexts;    // "Ratings", a line a method, a line a verdict
+  std::vector<PlacedText> noteTexts;      // "Notes" and the notes
+};
+
+struct NicPage {
+  std::vector<PlacedText> texts;  // the title, the NIC, the warning, ratings, verdicts
+  PlacedFigure figure;
+  std::vector<NicRow> rows;
+  Table table;  // columns and row places of `rows`
+  std::vector<Judgement> judgements;
+};
+
+struct SummaryPage {
+  std::vector<PlacedText> texts;  // "Summary" or "Summary (continued)", the lines across
+  Table table;
+};
+
+struct PlannedPage {
+  Paper size;  // landscape pages have the paper's sides swapped
+  std::vector<PlacedText> header, footer;
+  struct Rule {
+    double left, right, y;
+  };
+  std::vector<Rule> rules;  // under the header, over the footer
+  std::variant<SummaryPage, CurvePage, NicPage> body;
+};
+
+struct ReportPlan {
+  std::vector<PlannedPage> pages;
+  size_t curvePages = 0, nicPages = 0;
+  // Every verdict of the report: the worst decides the exit status.
+  std::vector<Judgement> judgements;
+};
+
+// `measure` gives a text's width in points (the header shares one line between the
+// company names and the title).
+ReportPlan PlanJobReport(JobInput job, const plot::TextMeasure& measure);
+
+}  // namespace reports

@@ -1,0 +1,149 @@
+#include "plot/figure_view.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "encode/pen.h"
+#include "plot/figure_layout.h"
+#include "plot/report_painter.h"
+
+namespace plot {
+namespace {
+
+// The NC-40 curve as published (ANSI S12.2-1995, Table 1; Beranek's NC curves):
+// 63 Hz to 8 kHz octave bands.
+constexpr float kNc40[] = {64, 56, 50, 45, 41, 39, 38, 37};
+constexpr int kNcFirstBand = 5;  // 63 Hz; octave j is band 5 + 3j
+
+PageInput NcInput() {
+  PageInput input;
+  input.mode = core::kModeNc;
+  input.first.header.active = core::kTrue;
+  input.first.header.fileName = "ROOM.MEM";
+  for (int j = 0; j < 8; ++j)
+    input.first.levels[static_cast<size_t>(kNcFirstBand + 3 * j)] = kNc40[j];
+  input.first.header.maxLevel = 64;
+  return input;
+}
+
+// The read-out gives each curve's level at the band as the curve holds it, the rating
+// curve's level along its line and the first curve's excess over it.
+TEST(ReadBand, CurveLevelsAndTheCriteriaCurveAtTheBand) {
+  PageInput input = NcInput();
+  input.second = input.first;
+  input.second.header.fileName = "SITE.MBK";
+  input.second.header.memoryNumber = 3;
+  input.second.levels[17] = 44.5f;
+  PageLayout page = LayOutPage(input);
+  struct Case {
+    int band;
+    std::optional<double> first, second, criteria, excess;
+  };
+  const Case cases[] = {
+      {17, 41, 44.5, 41, 0},                                         // 1000 Hz: on the NC-40 curve
+      {18, std::nullopt, std::nullopt, 41 - 2.0 / 3, std::nullopt},  // 1250 Hz: between
+      {5, 64, 64, 64, 0},                                            // 63 Hz
+      {1, std::nullopt, std::nullopt, std::nullopt, std::nullopt},   // 25 Hz: below the family
+  };
+  for (const Case& c : cases) {
+    BandReadout readout = ReadBand(page, c.band);
+    ASSERT_EQ(readout.curves.size(), 2u);
+    EXPECT_EQ(readout.criteriaName, "NC-40");
+    EXPECT_EQ(readout.curves[0].name, "ROOM.MEM");
+    EXPECT_EQ(readout.curves[1].name, "SITE.MBK@3");
+    EXPECT_EQ(readout.curves[0].level, c.first) << c.band;
+    EXPECT_EQ(readout.curves[1].level, c.second) << c.band;
+    ASSERT_EQ(readout.criteriaLevel.has_value(), c.criteria.has_value()) << c.band;
+    if (c.criteria) {
+      EXPECT_NEAR(*readout.criteriaLevel, *c.criteria, 1e-4) << c.band;
+    }
+    ASSERT_EQ(readout.excess.has_value(), c.excess.has_value()) << c.band;
+    if (c.excess) {
+      EXPECT_NEAR(*readout.excess, *c.excess, 1e-4) << c.band;
+    }
+  }
+  std::vector<std::string> lines = ReadoutLines(ReadBand(page, 17));
+  EXPECT_EQ(lines[0], "Band 1000 Hz   NC-40: 41.0 dB   excess +0.0 dB");
+  EXPECT_EQ(lines[2].substr(0, 20), "SITE.MBK@3   44.5 dB");
+}
+
+// The overall levels are the energy sums of the bands: 30 bands of 50 dB are
+// 50 + 10 lg 30 = 64.8 dB flat.
+TEST(ReadBand, OverallLevelsAreEnergySums) {
+  PageInput input;
+  input.first.header.active = core::kTrue;
+  input.first.levels.fill(50.0f);
+  input.first.header.maxLevel = 50;
+  BandReadout readout = ReadBand(LayOutPage(input), 17);
+  ASSERT_TRUE(readout.curves[0].lz.has_value());
+  EXPECT_NEAR(*readout.curves[0].lz, 50 + 10 * std::log10(30.0), 0.05);
+  EXPECT_TRUE(readout.criteriaName.empty());
+}
+
+TEST(StepBand, ThirdsOrOctavesHeldToTheEnds) {
+  PageInput input = NcInput();
+  PageLayout thirds = LayOutPage(input);
+  EXPECT_EQ(StepBand(thirds, 17, 1), 18);
+  EXPECT_EQ(StepBand(thirds, 30, 1), 30);
+  EXPECT_EQ(StepBand(thirds, 1, -1), 1);
+  input.first.header.octaveData = core::kTrue;
+  PageLayout octaves = LayOutPage(input);
+  EXPECT_EQ(StepBand(octaves, 17, 1), 20);
+  EXPECT_EQ(StepBand(octaves, 18, 0), 17);  // a third goes to its octave
+  EXPECT_EQ(StepBand(octaves, 29, 1), 29);
+  EXPECT_EQ(StepBand(octaves, 2, -1), 2);
+}
+
+// Up to eight curves; a ninth is not added.
+TEST(AddViewCurve, UpToEightCurves) {
+  PageLayout page = LayOutPage(NcInput());
+  core::CurveSlot slot = NcInput().first;
+  for (int i = 0; i < 10; ++i) AddViewCurve(page, slot);
+  EXPECT_EQ(page.curves.size(), static_cast<size_t>(kMaxViewCurves));
+}
+
+// The figure view is the report figure at the same size; only the cursor's line and
+// the read-out under the plot are its own.
+TEST(FigureView, PixelsAreTheReportFigureAtTheSameSize) {
+  constexpr int kWidth = 640, kHeight = 480;
+  PageLayout page = LayOutPage(NcInput());
+  std::vector<uint32_t> view(kWidth * kHeight), report(kWidth * kHeight);
+  FigureView(page, 17).paint(view.data(), kWidth, kHeight, kWidth * 4);
+  cairo_surface_t* surface =
+      cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(report.data()),
+                                          CAIRO_FORMAT_RGB24, kWidth, kHeight, kWidth * 4);
+  cairo_t* cr = cairo_create(surface);
+  encode::Pen pen(cr);
+  PaintReport(page, pen, {kWidth, kHeight});
+  const FigureFrame frame = LayOutBandGraph(page, {kWidth, kHeight}, MeasureWith(pen)).frame;
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+
+  const double cursorX = frame.map({17, 0}).x;
+  int differing = 0, outside = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      size_t i = static_cast<size_t>(y) * kWidth + x;
+      if ((view[i] & 0xFFFFFF) == (report[i] & 0xFFFFFF)) continue;
+      ++differing;
+      bool onCursor = std::abs(x - cursorX) <= 2 && y >= frame.top - 1 && y <= frame.bottom + 1;
+      bool inReadout = y > frame.bottom + 20 && x >= kWidth / 2;
+      if (!onCursor && !inReadout) ++outside;
+    }
+  }
+  EXPECT_GT(differing, 0);  // the cursor and read-out are drawn
+  EXPECT_EQ(outside, 0);
+  // A cursor moved elsewhere repaints from the kept figure: the same picture as a
+  // figure made afresh with the cursor there.
+  FigureView first(page, 17);
+  first.paint(view.data(), kWidth, kHeight, kWidth * 4);
+  first.withBand(5)->paint(view.data(), kWidth, kHeight, kWidth * 4);
+  FigureView(page, 5).paint(report.data(), kWidth, kHeight, kWidth * 4);
+  EXPECT_EQ(view, report);
+}
+
+}  // namespace
+}  // namespace plot

@@ -1,0 +1,216 @@
+// The job report's plan as values: verdicts on ratings, the band table's numbers
+// (the criterion and the excess with its sign, and no band dropped), the NIC table,
+// and the pages with their numbering, checked against numbers worked by hand.
+
+#include "reports/job_plan.h"
+
+#include <gtest/gtest.h>
+
+#include "support/room_curve.h"
+
+namespace reports {
+namespace {
+
+// Every character 5 points wide: the header's texts fit their line.
+double FiveWide(std::string_view utf8, encode::Font) {
+  return 5.0 * static_cast<double>(utf8.size());
+}
+
+Requirement Require(std::string key, bool atMost, double limit) {
+  return {key, atMost, limit,
+          key + (atMost ? "<=" : ">=") + std::to_string(static_cast<int>(limit))};
+}
+
+TEST(JobPlan, VerdictsOnRatings) {
+  using criteria::Range;
+  struct Case {
+    const char* name;
+    bool atMost;
+    double limit;
+    std::optional<double> value;  // none: the method did not rate
+    Range range;
+    Verdict verdict;
+  };
+  const Case cases[] = {
+      {"at the limit", true, 40, 40, Range::kAt, Verdict::kPass},
+      {"one over", true, 40, 41, Range::kAt, Verdict::kFail},
+      {"at least, at the limit", false, 45, 45, Range::kAt, Verdict::kPass},
+      {"at least, one under", false, 45, 44, Range::kAt, Verdict::kFail},
+      {"a half over", true, 40, 40.5, Range::kAt, Verdict::kFail},
+      {"not rated", true, 40, std::nullopt, Range::kAt, Verdict::kNotRated},
+      // ">NC-70": above 70, so over any limit below 70 ...
+      {"above the table, limit below", true, 60, 70, Range::kAbove, Verdict::kFail},
+      {"above the table, at least 70", false, 70, 70, Range::kAbove, Verdict::kPass},
+      // ... but where it lies against 80 nobody knows.
+      {"above the table, limit above", true, 80, 70, Range::kAbove, Verdict::kNotRated},
+      {"above the table, at least 80", false, 80, 70, Range::kAbove, Verdict::kNotRated},
+      // "<NC-15": below 15.
+      {"below the table, at most 15", true, 15, 15, Range::kBelow, Verdict::kPass},
+      {"below the table, at least 20", false, 20, 15, Range::kBelow, Verdict::kFail},
+      {"below the table, at most 10", true, 10, 15, Range::kBelow, Verdict::kNotRated},
+  };
+  for (const Case& c : cases) {
+    criteria::Figure figure{"nc", criteria::Figure::Kind::kText, "NC-x", c.value};
+    if (!c.value) figure = {"nc", criteria::Figure::Kind::kNull, "", std::nullopt};
+    criteria::MissingBands missing;
+    if (!c.value) missing.add(31.5f);
+    const Judgement judgement = Judge(Require("nc", c.atMost, c.limit), &figure, c.range, &missing);
+    EXPECT_EQ(judgement.verdict, c.verdict) << c.name;
+    EXPECT_FALSE(judgement.reason.empty()) << c.name;
+  }
+  const Judgement none = Judge(Require("rc", true, 35), nullptr);
+  EXPECT_EQ(none.verdict, Verdict::kNotRated);
+  criteria::Figure unrated{"rc", criteria::Figure::Kind::kNull, "", std::nullopt};
+  criteria::MissingBands missing;
+  missing.add(31.5f);
+  EXPECT_EQ(Judge(Require("rc", true, 35), &unrated, criteria::Range::kAt, &missing).reason,
+            "rc: no value (missing bands: 31.5 Hz)");
+  EXPECT_EQ(VerdictText(Verdict::kNotRated), "NOT RATED");
+}
+
+// A third-octave curve at the published NC-40 levels in its octave bands (63 Hz ..
+// 8 kHz: 64 57 50 45 41 39 38 37), but 3 dB under at 250 Hz, 30 dB in the other thirds
+// and nothing at 40 Hz.
+plot::PageLayout Nc40Page() {
+  plot::PageInput input;
+  input.mode = core::kModeNc;
+  input.first = testing_support::RoomCurve(0, 70);
+  for (int band = 1; band <= core::kBandCount; ++band) input.first.levels[band] = 30;
+  const float nc40[] = {64, 57, 50, 45, 41, 39, 38, 37};
+  for (int j = 0; j < 8; ++j) input.first.levels[5 + 3 * j] = nc40[j];
+  input.first.levels[11] = 47;  // 250 Hz
+  input.first.levels[3] = 0;    // 40 Hz: an empty band
+  return plot::LayOutPage(input);
+}
+
+JobInput OneCurveJob(plot::PageLayout page) {
+  JobInput job;
+  job.company = "Acme";
+  job.title = "Job";
+  job.made = "2027-01-02 11:00";
+  job.methods.shown = {criteria::FindMethod(criteria::CurveMethods(), "nc")};
+  job.methods.all = job.methods.shown;
+  CurveEntry curve;
+  curve.name = "ROOM1.MEM";
+  curve.fileName = "ROOM1.MEM";
+  curve.ratings = {criteria::RatingOf(criteria::Method::kNc, page.curves.front().slot, {})};
+  curve.page = std::move(page);
+  job.inputs.push_back(std::move(curve));
+  return job;
+}
+
+TEST(JobPlan, BandTableRowsAreNumbers) {
+  plot::PageLayout page = Nc40Page();
+  ASSERT_EQ(page.rating, "NC-40");
+  const ReportPlan plan = PlanJobReport(OneCurveJob(std::move(page)), FiveWide);
+  ASSERT_EQ(plan.pages.size(), 2u);
+  const CurvePage& body = std::get<CurvePage>(plan.pages[1].body);
+  const BandTable& table = body.bands;
+  EXPECT_EQ(table.criterionName, "NC-40");
+  ASSERT_EQ(table.columns.size(), 4u);
+  EXPECT_EQ(table.columns[2].heading, "NC-40 dB");
+
+  // 30 bands less the empty one, in order.
+  ASSERT_EQ(table.rows.size(), 29u);
+  EXPECT_EQ(table.rows[0].band, 1);
+  EXPECT_EQ(table.rows[2].band, 4);
+  EXPECT_EQ(table.rows.back().band, 30);
+  struct Expected {
+    int band;
+    double level;
+    std::optional<double> criterion, excess;
+  };
+  const Expected expected[] = {
+      {5, 64, 64, 0},                        // 63 Hz on the curve
+      {6, 30, std::nullopt, std::nullopt},   // 80 Hz: not an octave of the family
+      {11, 47, 50, -3},                      // 250 Hz, 3 dB under: a negative excess
+      {26, 37, 37, 0},                       // 8 kHz, the family's last octave
+      {29, 30, std::nullopt, std::nullopt},  // 16 kHz: beyond the family
+  };
+  for (const Expected& e : expected) {
+    auto row = std::find_if(table.rows.begin(), table.rows.end(),
+                            [&](const BandRow& r) { return r.band == e.band; });
+    ASSERT_NE(row, table.rows.end()) << e.band;
+    EXPECT_EQ(row->level, e.level) << e.band;
+    EXPECT_EQ(row->criterion, e.criterion) << e.band;
+    EXPECT_EQ(row->excess, e.excess) << e.band;
+  }
+  // Two halves side by side: 15 rows on the left, 14 on the right, 186 points over
+  // (the four columns' 170 and 16 between), rows 9.5 points apart.
+  ASSERT_EQ(table.sides.size(), 2u);
+  EXPECT_EQ(table.sides[0].count, 15u);
+  EXPECT_EQ(table.sides[1].first, 15u);
+  EXPECT_EQ(table.sides[1].count, 14u);
+  EXPECT_EQ(table.sides[1].left - table.sides[0].left, 186);
+  EXPECT_EQ(table.sides[0].rowY[1] - table.sides[0].rowY[0], 9.5);
+  EXPECT_EQ(table.sides[0].rowY[0], table.sides[0].headingY + 9.5);
+
+  // The rating as a value and its text once, on its line.
+  ASSERT_EQ(body.ratings.size(), 1u);
+  EXPECT_EQ(body.ratings[0].value(), 40);
+  ASSERT_GE(body.ratingTexts.size(), 2u);
+  EXPECT_EQ(body.ratingTexts[0].text, "Ratings");
+  EXPECT_EQ(body.ratingTexts[1].text, "nc NC-40   ");
+}
+
+TEST(JobPlan, SummaryPagesAndPageNumbers) {
+  JobInput job = OneCurveJob(Nc40Page());
+  job.requirements = {Require("nc", true, 35)};
+  for (int k = 0; k < 100; ++k) job.inputs.push_back(LeftOut{"BAD" + std::to_string(k)});
+  // A4 upright: (841.89 - 40 - 14 - 114) / 11 = 61 rows a summary page, so 101 rows
+  // take two, and the curve's page is the third.
+  const ReportPlan plan = PlanJobReport(std::move(job), FiveWide);
+  ASSERT_EQ(plan.pages.size(), 3u);
+  EXPECT_EQ(plan.curvePages, 1u);
+  const SummaryPage& first = std::get<SummaryPage>(plan.pages[0].body);
+  const SummaryPage& second = std::get<SummaryPage>(plan.pages[1].body);
+  EXPECT_EQ(first.texts.front().text, "Summary");
+  EXPECT_EQ(second.texts.front().text, "Summary (continued)");
+  ASSERT_EQ(first.table.rows.size(), 1u);  // the curve; the rest are lines across
+  EXPECT_EQ(first.texts.size(), 1u + 60u);
+  EXPECT_EQ(second.texts.size(), 1u + 40u);
+  EXPECT_EQ(second.texts[1].text, "Left out: BAD60");
+  const std::vector<std::string>& cells = first.table.rows[0].cells;
+  ASSERT_EQ(cells.size(), 8u);  // file .. LA, nc, the requirement
+  EXPECT_EQ(cells[6], "NC-40");
+  EXPECT_EQ(cells[7], "FAIL");
+  ASSERT_EQ(plan.judgements.size(), 1u);
+  EXPECT_EQ(plan.judgements[0].verdict, Verdict::kFail);
+  for (size_t p = 0; p < plan.pages.size(); ++p) {
+    EXPECT_EQ(plan.pages[p].footer.back().text, "Page " + std::to_string(p + 1) + " of 3");
+    EXPECT_EQ(plan.pages[p].header.front().text, "Acme");
+  }
+}
+
+TEST(JobPlan, NicTableFromTheFit) {
+  PairEntry pair;
+  pair.sendName = "SEND.MEM";
+  pair.receiveName = "RECV.MEM";
+  pair.nic.nic = 40;
+  pair.nic.nicContourShift = 50;
+  for (int k = 1; k <= criteria::kNicBands; ++k) {
+    pair.nic.resultCurve.levels[criteria::kNicFirstBand + k - 1] = 30.0f + static_cast<float>(k);
+    pair.nic.nicDelta[k] = k == 2 ? -6.5f : 1.0f;  // one band 6.5 dB under the contour
+  }
+  JobInput job;
+  job.requirements = {Require("nic", false, 45)};
+  job.pairs.push_back(std::move(pair));
+  const ReportPlan plan = PlanJobReport(std::move(job), FiveWide);
+  ASSERT_EQ(plan.pages.size(), 2u);
+  const NicPage& page = std::get<NicPage>(plan.pages[1].body);
+  ASSERT_EQ(page.rows.size(), 16u);
+  // The NIC 40 contour of ASTM E413: 24 dB at 125 Hz, 40 at 500 Hz, 44 at 4 kHz.
+  EXPECT_EQ(page.rows[0].band, 8);
+  EXPECT_EQ(page.rows[0].contour, 24);
+  EXPECT_EQ(page.rows[6].contour, 40);
+  EXPECT_EQ(page.rows[15].contour, 44);
+  EXPECT_EQ(page.rows[1].deficiency, 6.5);
+  EXPECT_EQ(page.rows[0].deficiency, 0);
+  EXPECT_EQ(page.rows[3].difference, 34);
+  ASSERT_EQ(page.judgements.size(), 1u);
+  EXPECT_EQ(page.judgements[0].verdict, Verdict::kFail);
+  EXPECT_EQ(page.texts.back().text, "nic>=45: FAIL");
+}
+
+}  // namespace
+}  // namespace reports
