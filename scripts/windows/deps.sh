@@ -48,7 +48,8 @@ stamp_text=$(
   echo "compiler=$($cc --version | head -1)"
   echo "zlib=$(dpkg-query -W -f='${Version}' libz-mingw-w64-dev)"
   echo "googletest=$(dpkg-query -W -f='${Version}' googletest 2>/dev/null || true)"
-  echo "script=$(sha256sum "$0" | cut -d' ' -f1)"
+  echo "script=$(sha256sum "$root/scripts/windows/deps.sh" | cut -d' ' -f1)"
+  echo "patches=$(cat "$root"/scripts/windows/*.patch | sha256sum | cut -d' ' -f1)"
 )
 if [ -f "$prefix/STAMP" ] && [ "$(cat "$prefix/STAMP")" = "$stamp_text" ]; then
   echo "deps: $prefix is up to date"
@@ -147,9 +148,14 @@ install -m 644 "$src/pixman-1.pc" "$prefix/lib/pkgconfig/"
 
 # cairo: image, PNG, PDF, SVG and PostScript surfaces, the win32 surface and fonts and
 # FreeType; no fontconfig, X, GL, gobject, script or trace. Its numbers in PDF and SVG
-# are printed by mingw's C99 printf, which rounds as glibc's does (the system's rounds
-# a half away from zero: 0.2265625 as 0.226563, not 0.226562).
+# are printed by mingw's C99 snprintf, which rounds as glibc's does; cairo would take
+# the system's _snprintf (which rounds a half away from zero: 0.2265625 as 0.226563)
+# unless __WINE__ is defined, which changes nothing else in it.
 src=$(dir_of cairo)
+# The tag of a font subset in a PDF hashes the glyph indices as unsigned longs, whose
+# size differs between Linux and Windows; the patch hashes them as Linux holds them,
+# so that both builds write the same pages.
+patch -s -d "$src" -p1 <"$root/scripts/windows/cairo-font-subset-tag.patch"
 freshen_autotools "$src"
 (cd "$src" && ./configure -q --host=$host CC="$cc" --prefix="$prefix" --enable-static \
   --disable-shared --enable-win32 --enable-win32-font --enable-ft --disable-fc \
@@ -158,7 +164,7 @@ freshen_autotools "$src"
   --disable-glesv2 --disable-egl --disable-glx --disable-wgl --disable-gobject \
   --disable-trace --disable-interpreter --disable-symbol-lookup --disable-valgrind \
   --disable-full-testing --disable-gtk-doc \
-  CFLAGS="-O2 -DCAIRO_WIN32_STATIC_BUILD -D__USE_MINGW_ANSI_STDIO=1" \
+  CFLAGS="-O2 -DCAIRO_WIN32_STATIC_BUILD -D__USE_MINGW_ANSI_STDIO=1 -D__WINE__" \
   >"$src/_build.log" 2>&1)
 make -C "$src/src" -j "$jobs" install >>"$src/_build.log" 2>&1
 # Code that includes cairo.h links the static library: say so in its Cflags.

@@ -6,6 +6,7 @@
 #include <set>
 #include <system_error>
 
+#include "platform/options.h"
 #include "platform/output_file.h"
 #include "platform/regular_file.h"
 #include "ui/text.h"
@@ -109,7 +110,11 @@ bool MatchesPart(std::string_view pattern, std::string_view text) {
 fs::path ResolveDosPath(std::string_view dosPath) {
   std::string_view rest = DropDrive(dosPath);
   fs::path result;
-  if (!rest.empty() && IsSeparator(rest.front())) result = "/";
+  // Where drives are real the path stays on its drive ("C:" then its root, or its
+  // current folder).
+  if (kDriveLetters && rest.size() != dosPath.size())
+    result = std::string(dosPath.substr(0, dosPath.size() - rest.size()));
+  if (!rest.empty() && IsSeparator(rest.front())) result += "/";
   bool matching = true;  // false once a part does not exist: the rest is taken as given
   while (!rest.empty()) {
     size_t end = 0;
@@ -167,7 +172,7 @@ bool IsPlainDosName(std::string_view name) {
 }
 
 std::vector<DirEntry> FindFiles(std::string_view dosPattern, int attributes) {
-  std::string_view pattern = DropDrive(dosPattern);
+  std::string_view pattern = kDriveLetters ? dosPattern : DropDrive(dosPattern);
   std::string_view folderPart;
   size_t cut = pattern.find_last_of("\\/");
   if (cut != std::string_view::npos) {

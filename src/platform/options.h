@@ -16,6 +16,9 @@ extern const char* const kDefaultCom2;
 extern const char* const kDefaultFont;
 // The characters that separate folders in a path: "/", on Windows "\\" and "/".
 extern const char* const kPathSeparators;
+// Whether "X:" at the start of a path names a drive (Windows); elsewhere a DOS path's
+// drive is dropped.
+extern const bool kDriveLetters;
 
 // The platform's devices, as options and environment chose them.
 struct Settings {

@@ -8,12 +8,12 @@
 #include <io.h>
 #include <windows.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 
 #include "platform/output_file.h"
+#include "platform/temporary_files.h"
 #include "platform/wide_text.h"
 
 namespace platform {
@@ -24,12 +24,6 @@ constexpr size_t kDirectWrite = 4096;
 
 std::string Reason(int code) {
   return std::strerror(code);
-}
-
-std::string TemporaryName(const std::string& folder, const std::string& name) {
-  static std::atomic<unsigned> counter{0};
-  return folder + "\\." + name + "." + std::to_string(GetCurrentProcessId()) + "." +
-         std::to_string(counter.fetch_add(1)) + ".tmp";
 }
 
 HANDLE HandleOf(int fd) {
@@ -114,6 +108,7 @@ bool ReplacingFile::open(const std::string& path, Durability durability) {
     if (error != ERROR_FILE_NOT_FOUND) return fail("cannot create", WindowsReason(error));
   }
 
+  RemoveLeftoverTemporaries(folder_);
   for (int attempt = 0; fd_ < 0 && attempt < 100; ++attempt) {
     temp_ = TemporaryName(folder_, name);
     HANDLE h = CreateFileW(WidePath(temp_).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
@@ -161,7 +156,7 @@ bool ReplacingFile::write(std::string_view bytes) {
 }
 
 bool ReplacingFile::putInPlace() {
-  const std::wstring temp = WidePath(temp_), target = WidePath(path_);
+  const std::wstring temp = FullWidePath(temp_), target = FullWidePath(path_);
   SetFileAttributesW(temp.c_str(), FILE_ATTRIBUTE_NORMAL);
   bool placed = false;
   DWORD error = 0;

@@ -8,6 +8,7 @@ const char* const kDefaultCom1 = "/dev/ttyS0";
 const char* const kDefaultCom2 = "/dev/ttyS1";
 const char* const kDefaultFont = "/usr/share/consolefonts/Uni2-VGA8.psf.gz";
 const char* const kPathSeparators = "/";
+const bool kDriveLetters = false;
 
 std::string UserSettingsFolder(const Environment& environment) {
   const char* config = environment ? environment("XDG_CONFIG_HOME") : nullptr;

@@ -38,6 +38,7 @@ const char* const kDefaultCom1 = "COM1";
 const char* const kDefaultCom2 = "COM2";
 const char* const kDefaultFont = FontPath().c_str();
 const char* const kPathSeparators = "\\/";
+const bool kDriveLetters = true;
 
 std::string UserSettingsFolder(const Environment& environment) {
   const char* appData = environment ? environment("APPDATA") : nullptr;

@@ -15,6 +15,9 @@ std::string Utf8Text(std::wstring_view wide);
 // A path for the wide calls: "/" as "\", and a long absolute path with the "\\?\"
 // prefix that lifts the 260-character limit.
 std::wstring WidePath(std::string_view utf8);
+// The same made absolute (from the current folder), for the calls that take no
+// relative names.
+std::wstring FullWidePath(std::string_view utf8);
 
 // The errno value closest to a Windows error code (ERROR_FILE_NOT_FOUND is ENOENT,
 // ERROR_ACCESS_DENIED EACCES, a full disk ENOSPC, ...), EIO for the rest.

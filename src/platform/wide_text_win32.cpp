@@ -34,6 +34,18 @@ std::wstring WidePath(std::string_view utf8) {
   return wide;
 }
 
+std::wstring FullWidePath(std::string_view utf8) {
+  std::wstring wide = WidePath(utf8);
+  if (wide.starts_with(L"\\\\")) return wide;
+  DWORD n = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (n == 0) return wide;
+  std::wstring full(n, L'\0');
+  n = GetFullPathNameW(wide.c_str(), n, full.data(), nullptr);
+  full.resize(n);
+  if (full.size() >= MAX_PATH && !full.starts_with(L"\\\\")) full.insert(0, L"\\\\?\\");
+  return full;
+}
+
 int ErrnoOf(unsigned long windowsError) {
   switch (windowsError) {
     case ERROR_FILE_NOT_FOUND:

@@ -32,6 +32,8 @@ run_case() {
   find "windows/$name" -type f \( -name stdout -o -name stderr -o -name '*.csv' -o -name '*.json' \
     -o -name '*.txt' \) -exec sed -i -e 's|samples\\\\|samples/|g' -e 's|samples\\|samples/|g' \
     -e 's|OUT\\\\|OUT/|g' -e 's|OUT\\|OUT/|g' {} +
+  # A report's PDF says when it was made.
+  find linux/$name windows/$name -name '*.pdf' -exec sed -i -E 's|/CreationDate \(D:[0-9]+Z?\)|/CreationDate ()|' {} +
   if diff -r "linux/$name" "windows/$name" >"diff-$name.txt"; then
     echo "same: $name"
   else
@@ -57,6 +59,7 @@ run_case report-pdf render samples/OFFICE.MEM -o @OUT/figure.pdf --style report
 run_case report-svg render samples/PLANT.MEM -o @OUT/figure.svg --style report --mode nr
 run_case history-figure render samples/TRAFFIC.REC -o @OUT --style report --history
 run_case nic nic samples/SEND.MEM samples/RECV.MEM --json --method dw,stc,oitc
-run_case job-report report samples -o @OUT/job.pdf --title "Site survey" --require "nc<=40"
+# The paper is named: the locale chooses it otherwise, and Wine's may be Letter.
+run_case job-report report samples -o @OUT/job.pdf --title "Site survey" --require "nc<=40" --paper a4
 echo "batch_compare: $failed case(s) differ"
 [ "$failed" -eq 0 ]
