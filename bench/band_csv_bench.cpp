@@ -58,3 +58,57 @@ void BM_ReadLongCsv(benchmark::State& state) {
 BENCHMARK(BM_ReadLongCsv)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// A meter's logged spectra: a preamble, then a row a second of the time, two overall
+// levels and the 34 thirds 10 Hz to 20 kHz of one quantity (37 columns).
+std::string LoggedSpectra(int rows) {
+  std::string text =
+      "Logged spectra\r\nDevice: SLM 1\r\nSerial: 12345\r\nCalibrated: 2024-02-28\r\n\r\n"
+      "Date & time,LAeq,LAFmax";
+  for (int i = 0; i < input::kCsvBandCount; ++i)
+    text += ",LZeq " + std::string(input::csvBandNames[i]) + "Hz";
+  text += "\r\n";
+  char field[64];
+  for (int row = 0; row < rows; ++row) {
+    std::snprintf(field, sizeof field, "2024-03-01 %02d:%02d:%02d,%.1f,%.1f", 8 + row / 3600,
+                  row / 60 % 60, row % 60, 55 + (row % 7) * 0.1, 65 + (row % 5) * 0.1);
+    text += field;
+    for (int band = 0; band < input::kCsvBandCount; ++band) {
+      std::snprintf(field, sizeof field, ",%.1f", 60 - band * 0.5 + (row % 11) * 0.1);
+      text += field;
+    }
+    text += "\r\n";
+  }
+  return text;
+}
+
+// Counts the curves as they come, as a command that streams them does before its work.
+class Count final : public input::CsvSink {
+ public:
+  bool curve(input::CsvCurve&& curve) override {
+    benchmark::DoNotOptimize(curve.slot.levels[17]);
+    ++curves;
+    return true;
+  }
+  bool badRow(input::CsvBadRow&&) override { return true; }
+  int curves = 0;
+};
+
+// The 100,000 rows of bench/meter_csv_bench.sh, read as info, rate and export read them.
+void BM_ReadLoggedSpectra(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  static const std::string text = LoggedSpectra(rows);  // made once for every run
+  for (auto _ : state) {
+    Count count;
+    auto table = input::ReadBandCsv(text, {}, count);
+    benchmark::DoNotOptimize(table);
+    if (count.curves != rows) state.SkipWithError("rows lost");
+  }
+  state.SetItemsProcessed(state.iterations() * rows);
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_ReadLoggedSpectra)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -7,7 +7,7 @@
 #include "criteria/noise_criteria.h"
 #include "criteria/rating_methods.h"
 #include "plot/plot_page.h"
-#include "reports/tables.h"
+#include "reports/tabular_data.h"
 #include "support/room_curve.h"
 #include "ui/console.h"
 #include "ui/screen.h"
@@ -80,7 +80,7 @@ void BM_RateMethod(benchmark::State& bench) {
   bench.SetLabel(std::string(method.name) + (difference ? " (nic)" : ""));
   for (auto _ : bench) benchmark::DoNotOptimize(criteria::RatingOf(method.method, room, spectrum));
 }
-BENCHMARK(BM_RateMethod)->DenseRange(0, 14);
+BENCHMARK(BM_RateMethod)->DenseRange(0, 15);
 
 void BM_TableLines(benchmark::State& bench) {
   core::CurveSlot room = testing_support::RoomCurve(45.0f, 78.0f);

@@ -15,7 +15,7 @@ if [ "${1:-}" = "--test" ]; then
     clang-format libgtest-dev libgmock-dev googletest libbenchmark-dev python3
     xvfb xauth xdotool cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
     clang libclang-rt-dev
-    python3-matplotlib time gnuplot-nox qpdf optipng
+    python3-matplotlib python3-pandas time gnuplot-nox qpdf optipng
   )
 fi
 

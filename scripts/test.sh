@@ -22,7 +22,9 @@ ctest --test-dir build --output-on-failure --timeout 120 -j "$jobs"
 
 cmake -S . -B build-asan -G Ninja -DRK77_WERROR=ON -DRK77_SANITIZE=ON -DRK77_BENCHMARKS=OFF >/dev/null
 cmake --build build-asan -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" \
+# The leak check keeps quiet about the suppressions it used, so a command's standard error
+# reads as it does in the other builds.
+ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
   UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure --timeout 120 -j "$jobs"
 

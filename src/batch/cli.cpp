@@ -1,6 +1,7 @@
 #include "batch/cli.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -122,26 +123,40 @@ constexpr Result kFine = std::nullopt;
 Result AddMethods(BatchOptions& options, const std::string& list) {
   std::span<const criteria::MethodInfo> methods =
       options.command == Command::kNic ? criteria::DifferenceMethods() : criteria::CurveMethods();
-  auto add = [&](const criteria::MethodInfo* method) {
-    for (const criteria::MethodInfo* named : options.methods)
-      if (named == method) return;
+  // A method `all` adds rates only the curves of its kind; one named, or of a group
+  // named, rates every curve.
+  auto add = [&](const criteria::MethodInfo* method, bool named) {
+    auto& byKind = options.methodsByKind;
+    if (named) byKind.erase(std::remove(byKind.begin(), byKind.end(), method), byKind.end());
+    for (const criteria::MethodInfo* listed : options.methods)
+      if (listed == method) return;
     options.methods.push_back(method);
+    if (!named) byKind.push_back(method);
   };
   size_t start = 0;
   while (start <= list.size()) {
     size_t comma = std::min(list.find(',', start), list.size());
     std::string name = list.substr(start, comma - start);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     start = comma + 1;
+    const std::optional<criteria::MethodGroup> group =
+        name == "room"         ? std::optional(criteria::MethodGroup::kRoom)
+        : name == "insulation" ? std::optional(criteria::MethodGroup::kInsulation)
+                               : std::nullopt;
     if (name == "all") {
-      for (const criteria::MethodInfo& method : methods) add(&method);
+      for (const criteria::MethodInfo& method : methods) add(&method, false);
+    } else if (group) {
+      for (const criteria::MethodInfo& method : methods)
+        if (method.group == *group) add(&method, true);
     } else if (const criteria::MethodInfo* method = criteria::FindMethod(methods, name)) {
-      add(method);
+      add(method, true);
     } else {
       const char* command = options.command == Command::kNic      ? "nic"
                             : options.command == Command::kReport ? "report"
                                                                   : "rate";
       std::string message = "--method of " + std::string(command) + " takes ";
       for (const criteria::MethodInfo& m : methods) message += std::string(m.name) + ", ";
+      if (options.command != Command::kNic) message += "room, insulation, ";
       return message + "or all, separated by commas";
     }
   }
@@ -152,11 +167,23 @@ Result AddMethods(BatchOptions& options, const std::string& list) {
 Result AddRequirement(BatchOptions& options, const std::string& text) {
   size_t at = text.find_first_of("<>");
   const std::string usage =
-      "--require takes METHOD<=N or METHOD>=N (a figure's key such as nc2019, rc or nic)";
+      "--require takes METHOD<=N or METHOD>=N (a method such as NC, NR, RC, LA or NIC, or a "
+      "figure's key such as sil_db)";
   if (at == std::string::npos || at == 0 || at + 2 > text.size() || text[at + 1] != '=')
     return usage;
   Requirement requirement;
-  requirement.key = text.substr(0, at);
+  // A figure's key or a method's name in any letter case, or a name people write
+  // ("NC", "LAeq", "DnTw"); "nic" is a NIC pair's.
+  const std::string name = text.substr(0, at);
+  std::string_view key;
+  if (ui::UpperCase(name) == "NIC") {
+    requirement.key = "nic";
+  } else if (criteria::MethodOfRequirement(criteria::CurveMethods(), name, &key)) {
+    requirement.key = std::string(key);
+  } else {
+    return "--require " + text + ": no rating is named " + name + "; --require takes nic, " +
+           criteria::RequirementNames(criteria::CurveMethods());
+  }
   requirement.atMost = text[at] == '<';
   requirement.text = text;
   const std::string number = text.substr(at + 2);
@@ -231,6 +258,8 @@ const OptionRow kOptions[] = {
        return kFine;
      }},
     {"", "--method", kRated, Value::kNonEmpty, AddMethods},
+    {"", "--insulation", kRated, Value::kNone,
+     [](BatchOptions& o, const std::string&) { return o.insulation = true, kFine; }},
     {"", "--paper", kRender, Value::kNone,
      [](BatchOptions& o, const std::string&) { return o.paper = true, kFine; }},
     {"", "--history", kRender, Value::kNone,
@@ -306,14 +335,18 @@ const char* BatchUsageText() {
          "commands:\n"
          "  info FILE...                     one line a curve: file, index, kind, active,\n"
          "                                   graph id, date and time, SPL, weightings, bands\n"
-         "  rate FILE... [--csv|--json] [--method LIST]\n"
-         "                                   the NC, PNC and NR rating of each curve; LIST\n"
-         "                                   (comma-separated): nc, pnc, nr (the classic\n"
-         "                                   ratings, by the centre third of each octave),\n"
-         "                                   nc-oct, pnc-oct, nr-oct (the same on octave\n"
-         "                                   sums), nc2019, rc, levels, and for an insulation\n"
-         "                                   spectrum rw, stc, oitc; or all\n"
-         "  nic SEND RECV [--csv|--json] [--method dw,stc,oitc|all]\n"
+         "  rate FILE... [--csv|--json] [--method LIST] [--insulation]\n"
+         "                                   the classic NC, PNC and NR of each curve (the\n"
+         "                                   analyzer software's rule, by the centre third\n"
+         "                                   of each octave); LIST (comma-separated): nc,\n"
+         "                                   pnc, nr (those), nc-oct, pnc-oct, nr-oct (the\n"
+         "                                   same on octave sums), nc2019 (ANSI/ASA\n"
+         "                                   S12.2-2019), rc (RC Mark II), levels, and for\n"
+         "                                   an insulation spectrum rw, stc, oitc; the\n"
+         "                                   groups room and insulation; or all (insulation\n"
+         "                                   methods only for insulation spectra: a CSV of\n"
+         "                                   R, D, DnT or TL, or --insulation)\n"
+         "  nic SEND RECV [--csv|--json] [--method dw,stc,oitc,nic-e413|all]\n"
          "                                   the NIC of a send and a receive curve, and the\n"
          "                                   ratings of their difference\n"
          "  export FILE... [-o OUT] [--wide] [--decimal-comma]\n"
@@ -337,9 +370,14 @@ const char* BatchUsageText() {
          "  report FILE... -o JOB.pdf [--title TEXT] [--mode normal|nc|pnc|nr|rc]\n"
          "         [--method LIST] [--require METHOD<=N|METHOD>=N ...]\n"
          "         [--nic SEND RECV ...] [--paper a4|letter]\n"
-         "                                   the job report: a summary table (PASS or FAIL\n"
-         "                                   for each --require), a page a curve, a page a\n"
-         "                                   NIC pair; A4 unless LC_PAPER or --paper says\n"
+         "                                   the job report: a summary table (PASS, FAIL\n"
+         "                                   or NOT RATED for each --require), a page a\n"
+         "                                   curve, a page a NIC pair; A4 unless LC_PAPER\n"
+         "                                   or --paper says; the published methods\n"
+         "                                   levels,nc2019,rc,nr-oct unless --method says;\n"
+         "                                   --require takes NC (NC of 2019), NR (nr-oct),\n"
+         "                                   RC, LA, LAeq, NIC, STC, Rw, DnTw or a figure's\n"
+         "                                   key, in any case\n"
          "\n"
          "options:\n"
          "  -j, --jobs N      workers (default: one a core; also -jN)\n"
@@ -355,7 +393,8 @@ const char* BatchUsageText() {
          "The company names of the title block come from rk77.prm (the current folder,\n"
          "else $XDG_CONFIG_HOME/rk77/ or ~/.config/rk77/); RK77_FONT names the font.\n"
          "Exit status: 0 every input was done, 1 some were refused (each named on\n"
-         "standard error with the reason), 2 a usage error.\n";
+         "standard error with the reason), 2 a usage error; report with --require: 4 a\n"
+         "requirement failed, else 5 one could not be rated (NOT RATED).\n";
 }
 
 std::string BatchVersionText() {

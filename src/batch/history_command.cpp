@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "batch/csv.h"
+#include "batch/curve_lines.h"
 #include "batch/inputs.h"
 #include "batch/output_folder.h"
 #include "batch/picture_names.h"
-#include "batch/tables.h"
 #include "core/file_kind.h"
 #include "core/format_number.h"
 #include "curves/analyzer_files.h"

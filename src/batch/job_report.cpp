@@ -8,10 +8,10 @@
 #include <ctime>
 #include <filesystem>
 
+#include "batch/curve_lines.h"
 #include "batch/method_table.h"
 #include "batch/page_render.h"
 #include "batch/progress.h"
-#include "batch/tables.h"
 #include "criteria/nic.h"
 #include "platform/output_file.h"
 #include "platform/terminal.h"
@@ -61,15 +61,16 @@ int Fail(const RunContext& context, const std::string& message, int status) {
 
 // --- reading: every input once, laid out and rated ---
 
-// The methods: the --method list or the classic three, and what LA and the
-// requirements need besides; nullopt (said on `err`) when a requirement names a figure
-// no method gives.
+// The methods: the --method list or the published methods (levels, NC of 2019, RC
+// Mark II, NR on octave sums), and what LA and the requirements need besides; nullopt
+// (said on `err`) when a requirement names a figure no method gives.
 std::optional<reports::MethodChoice> ChooseMethods(const BatchOptions& options,
                                                    const RunContext& context) {
   reports::MethodChoice methods;
   methods.shown = options.methods;
   if (methods.shown.empty())
-    for (const char* name : {"nc", "pnc", "nr"}) methods.shown.push_back(CurveMethod(name));
+    for (const char* name : {"levels", "nc2019", "rc", "nr-oct"})
+      methods.shown.push_back(CurveMethod(name));
   methods.all = methods.shown;
   auto need = [&](const criteria::MethodInfo* method) {
     if (std::find(methods.all.begin(), methods.all.end(), method) == methods.all.end())
@@ -101,7 +102,8 @@ reports::CurveEntry EntryOf(const Curve& curve, const reports::MethodChoice& met
   entry.name = NameText(curve.indexed ? fileName + "@" + std::to_string(curve.index) : fileName);
   entry.fileName = NameText(fileName);
   entry.indexText = curve.indexed ? std::to_string(curve.index) : "";
-  entry.ratings = RateWith(methods.all, graph.first, SpectrumFor(curve, graph.first));
+  entry.ratings =
+      RateCurveWith({methods.all, options.methodsByKind, options.insulation}, curve, graph.first);
   entry.page = plot::LayOutPage(PageInputOf(graph, context.parameters, OwnBandsOf(curve)));
   return entry;
 }
@@ -268,6 +270,11 @@ int RunReport(const BatchOptions& options, const RunContext& context) {
     std::fprintf(context.err, "%zu %s to %s\n", pages, pages == 1 ? "page" : "pages",
                  ui::Printable(options.output).c_str());
   }
+  // A requirement failed, else one could not be rated: that says more than a file left
+  // out, which standard error has named.
+  const reports::VerdictCount count = reports::CountVerdicts(plan.judgements);
+  if (count.fail > 0) return kExitRequirementFailed;
+  if (count.notRated > 0) return kExitRequirementNotRated;
   return refused ? kExitSomeRefused : kExitDone;
 }
 

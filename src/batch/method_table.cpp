@@ -1,6 +1,8 @@
 #include "batch/method_table.h"
 
-#include "batch/tables.h"
+#include <algorithm>
+
+#include "batch/curve_lines.h"
 
 namespace batch {
 
@@ -34,6 +36,37 @@ std::vector<criteria::Rating> RateWith(const MethodList& methods, const core::Cu
   return figures;
 }
 
+bool IsInsulationSpectrum(const Curve& curve, bool insulationOption) {
+  if (insulationOption) return true;
+  if (!curve.csv || !curve.csv->table) return false;
+  std::string quantity = curve.csv->table->quantity;
+  for (char& c : quantity)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (const char* name : {"R", "R'", "D", "DN", "DNT", "TL"})
+    if (quantity == name) return true;
+  return false;
+}
+
+std::vector<criteria::Rating> RateCurveWith(const MethodChoiceOfRun& choice, const Curve& curve,
+                                            const core::CurveSlot& shown) {
+  const criteria::BandSpectrum spectrum = SpectrumFor(curve, shown);
+  // The classic tables are defined on unweighted bands: a CSV row's flat levels.
+  const core::CurveSlot slot = curve.bands ? criteria::FlatSlotOf(spectrum, shown) : shown;
+  const criteria::MethodGroup kind = IsInsulationSpectrum(curve, choice.insulation)
+                                         ? criteria::MethodGroup::kInsulation
+                                         : criteria::MethodGroup::kRoom;
+  std::vector<criteria::Rating> ratings;
+  ratings.reserve(choice.methods.size());
+  for (const criteria::MethodInfo* method : choice.methods) {
+    const bool otherKind =
+        method->group != kind &&
+        std::find(choice.byKind.begin(), choice.byKind.end(), method) != choice.byKind.end();
+    ratings.push_back(otherKind ? criteria::NotThisKind(*method)
+                                : criteria::RatingOf(method->method, slot, spectrum));
+  }
+  return ratings;
+}
+
 std::vector<std::string> MethodColumns(const MethodList& methods) {
   std::vector<std::string> columns;
   for (const criteria::MethodInfo* method : methods) {
@@ -43,11 +76,26 @@ std::vector<std::string> MethodColumns(const MethodList& methods) {
   return columns;
 }
 
+namespace {
+
+// Whether the figure is a rating beyond its table that a table or JSON gives as no
+// value beside its *_range flag ("<NC-15" is written on pages, null in data).
+bool OnlyFlagged(const criteria::MethodInfo& method, const criteria::Rating& rating,
+                 const Figure& figure) {
+  if (rating.range == criteria::Range::kAt || &figure != &rating.figures.front()) return false;
+  for (std::string_view key : method.keys)
+    if (key.ends_with("_range")) return true;
+  return false;
+}
+
+}  // namespace
+
 std::vector<std::string> MethodFields(const MethodList& methods,
                                       const std::vector<criteria::Rating>& figures) {
   std::vector<std::string> fields;
   for (size_t m = 0; m < methods.size(); ++m) {
-    for (const Figure& figure : figures[m].figures) fields.push_back(figure.value);
+    for (const Figure& figure : figures[m].figures)
+      fields.push_back(OnlyFlagged(*methods[m], figures[m], figure) ? "" : figure.value);
     if (!methods[m]->missingKey.empty())
       fields.push_back(criteria::MissingText(figures[m].missing, " "));
   }
@@ -60,6 +108,10 @@ std::string MethodJsonMembers(const MethodList& methods,
   for (size_t m = 0; m < methods.size(); ++m) {
     for (const Figure& figure : figures[m].figures) {
       text += ", " + JsonString(figure.key) + ": ";
+      if (OnlyFlagged(*methods[m], figures[m], figure)) {
+        text += "null";
+        continue;
+      }
       switch (figure.kind) {
         case Figure::Kind::kText:
           text += JsonString(figure.value);

@@ -26,6 +26,24 @@ std::optional<criteria::BandSpectrum> OwnBandsOf(const Curve& curve);
 criteria::BandSpectrum SpectrumFor(const Curve& curve, const core::CurveSlot& shown);
 criteria::BandSpectrum SpectrumFor(const Curve& curve);
 
+// Whether the curve is an insulation spectrum rather than room noise: --insulation
+// says so for every curve, a CSV says so by its quantity (R, R', D, Dn, DnT, TL).
+bool IsInsulationSpectrum(const Curve& curve, bool insulationOption);
+
+// What the methods rate a curve with, chosen once for a run.
+struct MethodChoiceOfRun {
+  MethodList methods;
+  MethodList byKind;        // those only `all` asked for: they rate curves of their kind
+  bool insulation = false;  // --insulation
+};
+
+// The ratings of a curve, `shown` as its page shows it (weighted as chosen): the
+// classic three read the slot as held, but a CSV row's flat levels (its bands brought
+// back to flat, like every other method's); a method of `byKind` whose group is not
+// the curve's kind gives no value and says why.
+std::vector<criteria::Rating> RateCurveWith(const MethodChoiceOfRun& choice, const Curve& curve,
+                                            const core::CurveSlot& shown);
+
 // The figures of each method, in order.
 std::vector<criteria::Rating> RateWith(const MethodList& methods, const core::CurveSlot& slot,
                                        const criteria::BandSpectrum& spectrum);

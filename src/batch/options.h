@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/figure_writer.h"
-#include "core/program_state.h"
+#include "core/parameters.h"
 #include "criteria/rating_methods.h"
 #include "input/band_csv.h"
 #include "reports/job_plan.h"
@@ -65,6 +65,12 @@ struct BatchOptions {
   // --method: the rating methods of rate, or those nic adds, in the order named;
   // empty for the classic tables.
   std::vector<const criteria::MethodInfo*> methods;
+  // Those of `methods` that only `all` asked for: each rates the curves of its group's
+  // kind (room noise, or insulation spectra) and gives no value for the others.
+  std::vector<const criteria::MethodInfo*> methodsByKind;
+  // --insulation: every curve is an insulation spectrum (R, D, DnT, TL), whatever its
+  // file says.
+  bool insulation = false;
   HistoryChoice history;
   // --csv-header-row and --quantity: how CSV inputs are read.
   input::CsvReading csv;
@@ -73,6 +79,9 @@ struct BatchOptions {
 inline constexpr int kExitDone = 0;
 inline constexpr int kExitSomeRefused = 1;
 inline constexpr int kExitUsage = 2;
+// report with --require: a requirement failed; none failed but one could not be rated.
+inline constexpr int kExitRequirementFailed = 4;
+inline constexpr int kExitRequirementNotRated = 5;
 
 // Where a run's text goes and what it knows of its surroundings.
 struct RunContext {

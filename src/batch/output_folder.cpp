@@ -79,8 +79,8 @@ std::string OutputFolder::make(const std::filesystem::path& asked) {
     // A run taking the folder back holds it alone for a moment; wait for that.
     while (::flock(fd_, LOCK_SH) != 0 && errno == EINTR) {
     }
-    struct stat held {
-    }, named{};
+    struct stat held {};
+    struct stat named {};
     if (::fstat(fd_, &held) == 0 && held.st_nlink > 0 && ::stat(folder.c_str(), &named) == 0 &&
         SameFolder(held, named))
       return {};

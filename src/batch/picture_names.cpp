@@ -50,9 +50,9 @@ PictureName PictureNames::claim(const std::string& argument, const std::string& 
   auto [at, fresh] = takenBy_.try_emplace(ui::UpperCase(stem), argument);
   if (fresh) return {stem, std::nullopt};
   const std::string keptBy = at->second;
-  // "~N" ends no stem an input gives, so the new name is no other input's as long as it
-  // is no input's root either. The next N to try is kept a stem, so that a thousand
-  // files of one name do not each count up from 2.
+  // Every stem an input gives has its file's root, so a new name whose root is no
+  // input's is no other input's either. The next N to try is kept a stem, so that a
+  // thousand files of one name do not each count up from 2.
   for (int& n = nextNumber_.try_emplace(at->first, 2).first->second;; ++n) {
     std::string other = stem + "~" + std::to_string(n);
     if (roots_.count(StemRoot(other))) continue;

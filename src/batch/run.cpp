@@ -14,6 +14,7 @@
 #include <span>
 
 #include "batch/csv.h"
+#include "batch/curve_lines.h"
 #include "batch/history_command.h"
 #include "batch/inputs.h"
 #include "batch/job_report.h"
@@ -22,14 +23,13 @@
 #include "batch/page_render.h"
 #include "batch/picture_names.h"
 #include "batch/progress.h"
-#include "batch/tables.h"
 #include "batch/work_pool.h"
 #include "criteria/nic.h"
 #include "encode/page_image.h"
 #include "encode/screen_pdf.h"
 #include "platform/image_files.h"
 #include "platform/output_file.h"
-#include "reports/tables.h"
+#include "reports/tabular_data.h"
 #include "ui/font.h"
 #include "ui/text.h"
 
@@ -194,8 +194,9 @@ std::string MeterOverall(const Curve& curve, bool json) {
 }
 
 // A curve's line of `rate --method`: the file and index, then the methods' figures.
-std::string MethodRatingItem(const Curve& curve, const MethodList& methods, TableForm form) {
-  std::vector<criteria::Rating> figures = RateWith(methods, curve.page.first, SpectrumFor(curve));
+std::string MethodRatingItem(const Curve& curve, const MethodChoiceOfRun& choice, TableForm form) {
+  const MethodList& methods = choice.methods;
+  std::vector<criteria::Rating> figures = RateCurveWith(choice, curve, curve.page.first);
   std::string index = std::to_string(curve.index);
   const bool overall = WithMeterOverall(methods);
   switch (form) {
@@ -224,8 +225,11 @@ std::string MethodRatingItem(const Curve& curve, const MethodList& methods, Tabl
 
 FileResult RatingsOf(const InputName& input, const BatchOptions& options) {
   return ItemsOf(input, false, options.csv, [&options](const Curve& curve) {
-    return options.methods.empty() ? RatingItem(curve, options.form)
-                                   : MethodRatingItem(curve, options.methods, options.form);
+    return options.methods.empty()
+               ? RatingItem(curve, options.form)
+               : MethodRatingItem(curve,
+                                  {options.methods, options.methodsByKind, options.insulation},
+                                  options.form);
   });
 }
 

@@ -122,12 +122,27 @@ FileOnDisk WhereOnDisk(std::string_view dosPath) {
 }
 
 std::string ChooseFile(ProgramState& state, std::string_view title, std::string_view pattern) {
-  std::vector<platform::DirEntry> entries =
-      platform::FindFiles(state.parameters.dataPrefix() + std::string(pattern), 16);
-  // A directory's own order means nothing to the user: the names are offered sorted.
-  std::sort(
-      entries.begin(), entries.end(),
-      [](const platform::DirEntry& a, const platform::DirEntry& b) { return a.name < b.name; });
+  return ChooseFile(state, title, pattern, {});
+}
+
+std::string ChooseFile(ProgramState& state, std::string_view title, std::string_view pattern,
+                       std::span<const std::string_view> after) {
+  // A directory's own order means nothing to the user: the names are offered sorted,
+  // those of each further pattern after the others (a name listed once).
+  std::vector<platform::DirEntry> entries;
+  auto add = [&](std::string_view each) {
+    std::vector<platform::DirEntry> found =
+        platform::FindFiles(state.parameters.dataPrefix() + std::string(each), 16);
+    std::sort(
+        found.begin(), found.end(),
+        [](const platform::DirEntry& a, const platform::DirEntry& b) { return a.name < b.name; });
+    for (platform::DirEntry& entry : found)
+      if (std::none_of(entries.begin(), entries.end(),
+                       [&](const platform::DirEntry& e) { return e.name == entry.name; }))
+        entries.push_back(std::move(entry));
+  };
+  add(pattern);
+  for (std::string_view each : after) add(each);
   // The shared list holds 301 names; a folder with more offers the first 301.
   int n = static_cast<int>(std::min<size_t>(entries.size(), kNameListSize));
   for (int i = 0; i < n; ++i) state.nameList[i] = " " + entries[i].name.substr(0, 12);

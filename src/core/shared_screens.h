@@ -1,6 +1,7 @@
 #pragma once
 // The small screens that many commands share.
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,11 @@ void ShowMainHelp(ProgramState& state);
 // sorted (upper case, so by their characters' codes). Returns
 // the name without directory, or empty text (no such file, or the user left).
 std::string ChooseFile(ProgramState& state, std::string_view title, std::string_view pattern);
+// The same with the files of more patterns after those of `pattern`, each pattern's
+// sorted: Select Memory File offers the meters' CSV and text files after the
+// analyzer's.
+std::string ChooseFile(ProgramState& state, std::string_view title, std::string_view pattern,
+                       std::span<const std::string_view> after);
 
 // The chooser's message when nothing matches the DOS pattern: " NO Files Found in "
 // and the folder searched, as a whole path on disk, noting a folder that does not exist.

@@ -8,6 +8,14 @@
 namespace core {
 
 long long HundredthsOf(float level) {
+  // A single-precision level within +-1e5 dB lies within 1e-2 * 2^-24 * 1e7, under
+  // 6e-3 hundredths, of its decimal: unless it is that near a half hundredth, rounding
+  // the value itself gives what rounding the decimal gives, without writing it out.
+  const double scaled = static_cast<double>(level) * 100.0;
+  if (std::fabs(scaled) < 1e7) {
+    const double above = scaled - std::floor(scaled);
+    if (std::fabs(above - 0.5) > 8e-3) return std::llround(scaled);
+  }
   // The shortest fixed-point form, such as "-30.95" or "0.0001"; a float within
   // +-1e38 needs at most 39 digits before the point and 45 after it.
   char text[96];

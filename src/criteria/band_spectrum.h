@@ -18,24 +18,17 @@
 
 namespace criteria {
 
-inline constexpr int kThirdCount = 34;   // 10 Hz .. 20 kHz
-inline constexpr int kOctaveCount = 11;  // 16 Hz .. 16 kHz
+using core::kOctaveCount;  // 16 Hz .. 16 kHz
+using core::kThirdCount;   // 10 Hz .. 20 kHz
+using core::ThirdOfBand;
+using core::ThirdOfOctave;
 
-// Nominal 1/3-octave centres in Hz, index 0 (10 Hz) to 33 (20 kHz). Band b of the
-// analyzer's BandLevels (1 = 25 Hz) is index b + 3.
+// Nominal 1/3-octave centres in Hz, index 0 (10 Hz) to 33 (20 kHz), as core::nominalThirds
+// holds them. Band b of the analyzer's BandLevels (1 = 25 Hz) is index b + 3.
 extern const std::array<float, kThirdCount> thirdCentres;
 
-// Third index of an analyzer band (1 .. 30).
-constexpr int ThirdOfBand(int band) {
-  return band + 3;
-}
-// Third index of the centre of octave j (0 = 16 Hz .. 10 = 16 kHz).
-constexpr int ThirdOfOctave(int j) {
-  return 3 * j + 2;
-}
-
-// The third index of a nominal centre frequency ("31.5", "1000", "12500" as Hz);
-// nullopt for any other frequency.
+// The third index of a frequency within 1 % of a nominal centre ("31.5", "1000",
+// "12500" as Hz); nullopt for any other frequency.
 std::optional<int> ThirdIndexOf(double hz);
 // Whether `hz` is a nominal octave centre (16, 31.5, 63, ... 16000).
 bool IsOctaveCentre(double hz);
@@ -83,6 +76,10 @@ BandSpectrum SpectrumOfLevels(const std::array<float, kThirdCount>& levels, bool
 // .. 33 = 20 kHz), to 0.1 dB; from 25 Hz up they are the program's own tables.
 float AWeightingOfThird(int third);
 float CWeightingOfThird(int third);
+
+// A curve slot like `like` whose levels are `spectrum`'s (flat) bands 25 Hz to 20 kHz,
+// 0.0 where there is none, for the classic tables, which read a slot.
+core::CurveSlot FlatSlotOf(const BandSpectrum& spectrum, const core::CurveSlot& like);
 
 // send - receive in each band both hold; the difference of an octave and a 1/3-octave
 // spectrum is empty.

@@ -51,11 +51,19 @@ std::string PickedFileProblem(core::ProgramState& state, const std::string& name
 
 }  // namespace
 
-void SelectDataFile(core::ProgramState& state, std::string_view mask) {
+void SelectDataFile(core::ProgramState& state, std::string_view mask,
+                    std::span<const std::string_view> after) {
   state.selectionOk = core::kFalse;
   state.pickRefused = false;
-  std::string name = core::ChooseFile(state, "Select File", mask);
+  std::string name = core::ChooseFile(state, "Select File", mask, after);
   if (name.empty()) return;
+  if (!after.empty() && core::KindOfName(name) == core::FileKind::kCsv) {
+    // A meter's CSV or text file: the caller reads it, and says what is wrong with it.
+    state.selectedFileName = name;
+    state.selectionOk = core::kTrue;
+    state.selectedIndex = 0;
+    return;
+  }
   // The kind and size are checked before anything is decoded, and the graph stays as
   // it was: a README.MD is not shown as a curve of 855.7 dB.
   std::string problem = PickedFileProblem(state, name);

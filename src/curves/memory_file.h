@@ -1,6 +1,7 @@
 #pragma once
 // Analyzer memory files: single memories (".MEM") and banks of 20 (".MBK").
 
+#include <span>
 #include <string_view>
 
 #include "core/curve_model.h"
@@ -11,7 +12,8 @@ namespace curves {
 // Lets the user choose a file of the data directory matching the DOS mask ("*.m*",
 // "*.rec") and, for a bank, a memory; for a record file, a frame. Sets selectionOk,
 // selectedFileName and selectedIndex.
-void SelectDataFile(core::ProgramState& state, std::string_view mask);
+void SelectDataFile(core::ProgramState& state, std::string_view mask,
+                    std::span<const std::string_view> after = {});
 
 // Reads memory slot.header.memoryNumber of file slot.header.fileName (in the data
 // directory) into the slot; reports a memory that is not active.

@@ -176,25 +176,10 @@ std::string RangeProblem(const RecordSeries& series, FrameRange range) {
 }
 
 std::optional<int> BandOfFrequency(std::string_view hz) {
-  auto value = [](std::string_view text) -> std::optional<double> {
-    double scale = 1;
-    if (!text.empty() && (text.back() == 'k' || text.back() == 'K')) {
-      scale = 1000;
-      text.remove_suffix(1);
-    }
-    double v = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-      return std::nullopt;
-    return v * scale;
-  };
-  std::optional<double> wanted = value(ui::TrimLeft(hz));
-  if (!wanted) return std::nullopt;
-  for (int band = 1; band <= core::kBandCount; ++band) {
-    std::optional<double> centre = value(core::bandFrequencies[static_cast<size_t>(band)]);
-    if (centre && std::fabs(*centre - *wanted) < 1e-6) return band;
-  }
-  return std::nullopt;
+  const std::optional<int> third = core::ThirdOfName(hz);
+  const int band = third ? *third - core::ThirdOfBand(0) : 0;
+  if (band < 1 || band > core::kBandCount) return std::nullopt;
+  return band;
 }
 
 int32_t ExceededLevel(std::span<const int32_t> sortedTenths, int percent) {

@@ -73,7 +73,8 @@ struct Found {
   bool blankBelow = false;         // blank lines came between them
   bool tall = false;               // a band label over a column of centres
   HeaderScore score;
-  size_t resume = 0;  // where the reader goes on after `below`
+  CsvRecordReader::Place resume;       // where the reader goes on after `below`
+  CsvRecordReader::Place afterHeader;  // where the record after the header starts
 };
 
 // The header that `separator` gives: the line named, or the first strong one in the
@@ -114,6 +115,7 @@ std::optional<Found> FindHeader(std::string_view text, char separator, int heade
     found.header = record;
     found.above = previous;
     found.score = score;
+    found.afterHeader = reader.place();
     CsvRecord next;
     bool blankBelow = false;
     if (reader.nextFilled(next, &blankBelow)) {
@@ -137,11 +139,12 @@ std::optional<Found> FindHeader(std::string_view text, char separator, int heade
             again.header = record;
             again.above = previous;
             again.score = score;
+            again.afterHeader = reader.place();
             if (reader.nextFilled(next, &blankBelow)) {
               again.below = next;
               again.blankBelow = blankBelow;
             }
-            again.resume = static_cast<size_t>(reader.line());
+            again.resume = reader.place();
             return again;
           }
           previous = record;
@@ -151,7 +154,7 @@ std::optional<Found> FindHeader(std::string_view text, char separator, int heade
       found.tall = true;
     }
     (void)blank;
-    found.resume = static_cast<size_t>(reader.line());
+    found.resume = reader.place();
     return found;
   }
   if (headerRow == 0 && firstFilled &&
@@ -166,13 +169,14 @@ std::optional<Found> FindHeader(std::string_view text, char separator, int heade
     CsvRecord skip;
     while (again.next(skip) && skip.line < firstFilled->line) {
     }
+    found.afterHeader = again.place();
     CsvRecord next;
     bool blankBelow = false;
     if (again.nextFilled(next, &blankBelow)) {
       found.below = next;
       found.blankBelow = blankBelow;
     }
-    found.resume = static_cast<size_t>(again.line());
+    found.resume = again.place();
     return found;
   }
   return std::nullopt;
@@ -506,9 +510,10 @@ void FillCurve(CsvCurve& curve, std::string_view weighting, std::string_view not
   // The overall level the title block, info and the pages show is the energy sum of
   // every band the row gives, in the weighting of its bands; an overall column the
   // meter wrote is kept beside it.
+  constexpr double kLn10Over10 = 0.23025850929940458;  // 10^(L/10) = e^(L ln 10 / 10)
   double energy = 0;
   for (int i = 0; i < kCsvBandCount; ++i)
-    if (bands.has(i)) energy += std::pow(10.0, static_cast<double>(bands.level[i]) / 10.0);
+    if (bands.has(i)) energy += std::exp(static_cast<double>(bands.level[i]) * kLn10Over10);
   if (energy > 0) {
     header.splLevel = static_cast<float>(10.0 * std::log10(energy));
     header.splWeighting = weighting;
@@ -529,9 +534,17 @@ std::string RecordFault(const CsvRecord& record, size_t headerFields) {
 // The level of a band field into the set; the problem, or empty.
 std::string TakeLevel(std::string_view field, int index, BandSet& bands,
                       std::vector<int>& flagged) {
+  // Most fields are plain levels ("62.3"): taken at once.
+  if (std::optional<double> plain = PlainDecimal(field); plain && *plain != 0 &&
+                                                         std::fabs(*plain) <= kLargestCsvLevel &&
+                                                         static_cast<float>(*plain) != 0.0f) {
+    bands.level[static_cast<size_t>(index)] = static_cast<float>(*plain);
+    return {};
+  }
   LevelField level = ReadLevelField(field);
   if (level.kind == LevelField::Kind::kBad)
-    return "the " + CsvBandText(index) + " level " + QuotedField(field) + " " + level.problem;
+    return "the " + CsvBandText(index) + " level " + QuotedField(field) + " " +
+           std::string(level.problem);
   if (level.kind == LevelField::Kind::kLevel) {
     bands.level[static_cast<size_t>(index)] = level.level;
     if (level.flagged) flagged.push_back(index);
@@ -545,9 +558,20 @@ class Rows {
  public:
   Rows(std::string_view text, char separator, const Found& found, bool unitsBelow)
       : reader_(text, separator) {
-    CsvRecord skip;
-    while (reader_.line() < static_cast<int>(found.resume) && reader_.next(skip)) {
+    start(found, unitsBelow);
+  }
+  // Read piece by piece, the record under the header is read again from the buffer: in
+  // the header's search it may have been cut where the first piece ended.
+  Rows(std::string* buffer, CsvMore* more, char separator, const Found& found, bool unitsBelow)
+      : reader_(buffer, more, separator) {
+    reader_.goTo(found.afterHeader);
+    if (unitsBelow) {
+      CsvRecord units;
+      reader_.nextFilled(units);
     }
+  }
+  void start(const Found& found, bool unitsBelow) {
+    reader_.goTo(found.resume);
     if (found.below && !unitsBelow) {
       pending_ = *found.below;
       pendingBlank_ = found.blankBelow;
@@ -864,15 +888,21 @@ std::string CsvBandText(int index) {
   return std::string(csvBandNames[static_cast<size_t>(index)]) + " Hz";
 }
 
-std::variant<CsvTable, std::string> ReadBandCsv(std::string_view text, const CsvReading& reading,
-                                                CsvSink& sink) {
+namespace {
+
+// The table of a text whose first piece is `text`: the rest, when there is more, comes
+// through `buffer` (which holds `text`) and `more`.
+std::variant<CsvTable, std::string> ReadTable(std::string_view text, std::string* buffer,
+                                              CsvMore* more, const CsvReading& reading,
+                                              CsvSink& sink) {
   if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF"))
     return "UTF-16 text: save the file as UTF-8 (or as CSV in a spreadsheet)";
   if (text.starts_with("\xD0\xCF\x11\xE0"))
     return "a binary workbook (.xls), not text: save it as CSV or text first";
   if (text.starts_with("PK\x03\x04"))
     return "a zipped workbook (.xlsx or .ods), not text: save it as CSV or text first";
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  size_t bom = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+  text.remove_prefix(bom);
   if (text.find('\0') != std::string_view::npos) return "not text: the file holds zero bytes";
   if (text.find_first_not_of(" \t\r\n") == std::string_view::npos)
     return "empty: there is no header line";
@@ -881,7 +911,9 @@ std::variant<CsvTable, std::string> ReadBandCsv(std::string_view text, const Csv
     if (reading.headerRow > 0)
       return "--csv-header-row " + std::to_string(reading.headerRow) +
              ": no line of the file starts there (a blank line, inside a quoted field, or "
-             "past the end)";
+             "past the end" +
+             (more ? ", or past the first " + std::to_string(text.size() >> 20) + " MiB" : "") +
+             ")";
     return "not band data: no header found in the first " + std::to_string(kHeaderSearchLines) +
            " lines (no line names three band centres, a band label such as \"Band [Hz]\" "
            "and centres, or band_hz and level_db columns); " +
@@ -893,19 +925,53 @@ std::variant<CsvTable, std::string> ReadBandCsv(std::string_view text, const Csv
   if (auto* why = std::get_if<std::string>(&header)) return TableRefusal(*found, *why);
   const Header& h = std::get<Header>(header);
   sink.table(h.table);
-  Rows rows(text, found->separator, *found, unitsBelow);
+  std::optional<Rows> rows;
+  if (more) {
+    rows.emplace(buffer, more, found->separator, *found, unitsBelow);
+  } else {
+    rows.emplace(text, found->separator, *found, unitsBelow);
+  }
   switch (h.table.layout) {
     case CsvLayout::kLong:
-      ReadLong(rows, h, sink);
+      ReadLong(*rows, h, sink);
       break;
     case CsvLayout::kTall:
-      ReadTall(rows, h, sink);
+      ReadTall(*rows, h, sink);
       break;
     case CsvLayout::kWide:
-      ReadWide(rows, h, sink);
+      ReadWide(*rows, h, sink);
       break;
   }
   return h.table;
+}
+
+}  // namespace
+
+std::variant<CsvTable, std::string> ReadBandCsv(std::string_view text, const CsvReading& reading,
+                                                CsvSink& sink) {
+  return ReadTable(text, nullptr, nullptr, reading, sink);
+}
+
+std::variant<CsvTable, std::string> ReadBandCsv(CsvMore& more, const CsvReading& reading,
+                                                CsvSink& sink, size_t firstPiece) {
+  // The header is looked for in the first piece.
+  std::string buffer;
+  while (buffer.size() < firstPiece && more.append(buffer)) {
+  }
+  // Without its byte-order mark, so that the places found in it are the buffer's.
+  if (std::string_view(buffer).starts_with("\xEF\xBB\xBF")) buffer.erase(0, 3);
+  // The header is looked for in whole lines: a line cut where the piece ends is read
+  // with the rows, once the rest of it is there.
+  std::string_view whole = buffer;
+  if (buffer.size() >= firstPiece) {
+    size_t end = whole.find_last_of('\n');
+    if (end == std::string_view::npos) {
+      end = whole.find_last_of('\r');
+      if (end + 1 == whole.size()) end = std::string_view::npos;  // its LF may follow
+    }
+    if (end != std::string_view::npos) whole = whole.substr(0, end + 1);
+  }
+  return ReadTable(whole, &buffer, &more, reading, sink);
 }
 
 std::variant<CsvBandData, std::string> ReadBandCsv(std::string_view text,

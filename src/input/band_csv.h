@@ -36,6 +36,7 @@
 
 #include "core/curve_model.h"
 #include "input/band_fields.h"
+#include "input/csv_records.h"
 
 namespace input {
 
@@ -123,6 +124,13 @@ class CsvSink {
 // no nominal centre, no quantity to read).
 std::variant<CsvTable, std::string> ReadBandCsv(std::string_view text, const CsvReading& reading,
                                                 CsvSink& sink);
+
+// The same for a text that comes piece by piece (a file of any length, read in the
+// memory of a piece): the header is looked for in its first `firstPiece` bytes.
+inline constexpr size_t kCsvFirstPieceBytes = size_t{4} << 20;
+std::variant<CsvTable, std::string> ReadBandCsv(CsvMore& more, const CsvReading& reading,
+                                                CsvSink& sink,
+                                                size_t firstPiece = kCsvFirstPieceBytes);
 
 // The same, every curve gathered.
 std::variant<CsvBandData, std::string> ReadBandCsv(std::string_view text,

@@ -7,23 +7,20 @@
 #include <limits>
 #include <vector>
 
+#include "core/bands.h"
 #include "ui/cp437.h"
 #include "ui/text.h"
 
 namespace input {
 
-const std::array<std::string_view, kCsvBandCount> csvBandNames = {
-    "10",   "12.5", "16",   "20",    "25",    "31.5",  "40",   "50",   "63",
-    "80",   "100",  "125",  "160",   "200",   "250",   "315",  "400",  "500",
-    "630",  "800",  "1000", "1250",  "1600",  "2000",  "2500", "3150", "4000",
-    "5000", "6300", "8000", "10000", "12500", "16000", "20000"};
+const std::array<std::string_view, kCsvBandCount> csvBandNames = [] {
+  std::array<std::string_view, kCsvBandCount> names{};
+  for (int i = 0; i < kCsvBandCount; ++i)
+    names[static_cast<size_t>(i)] = core::nominalThirds[static_cast<size_t>(i)].name;
+  return names;
+}();
 
 namespace {
-
-constexpr std::array<double, kCsvBandCount> kCentres = {
-    10,   12.5, 16,   20,   25,   31.5, 40,    50,    63,    80,   100,  125,
-    160,  200,  250,  315,  400,  500,  630,   800,   1000,  1250, 1600, 2000,
-    2500, 3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000, 20000};
 
 bool EndsWithWord(std::string_view text, std::string_view word) {
   return text.size() >= word.size() && SameWord(text.substr(text.size() - word.size()), word);
@@ -83,10 +80,7 @@ std::optional<double> HertzOf(std::string_view word, double scale) {
 }
 
 int IndexOfHertz(double hz) {
-  for (int i = 0; i < kCsvBandCount; ++i)
-    if (std::fabs(hz - kCentres[static_cast<size_t>(i)]) < 1e-9 * kCentres[static_cast<size_t>(i)])
-      return i;
-  return -1;
+  return core::ThirdOfHertz(hz).value_or(-1);
 }
 
 bool AllOf(std::string_view text, std::string_view set) {
@@ -179,6 +173,31 @@ size_t ReadTime(std::string_view text, int& hour, int& minute, int& second) {
 }
 
 }  // namespace
+
+std::optional<double> PlainDecimal(std::string_view text) {
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  bool negative = false;
+  if (at < end && (*at == '-' || *at == '+')) negative = *at++ == '-';
+  auto digit = [](char c) { return static_cast<unsigned>(c - '0') < 10; };
+  uint64_t mantissa = 0;
+  const char* whole = at;
+  while (at < end && digit(*at)) mantissa = mantissa * 10 + static_cast<uint64_t>(*at++ - '0');
+  ptrdiff_t digits = at - whole, fraction = 0;
+  if (at < end && (*at == '.' || *at == ',')) {
+    const char* first = ++at;
+    while (at < end && digit(*at)) mantissa = mantissa * 10 + static_cast<uint64_t>(*at++ - '0');
+    fraction = at - first;
+    digits += fraction;
+  }
+  if (at != end || digits == 0 || digits > 15) return std::nullopt;
+  // Both the mantissa (below 10^15) and the power are exact doubles, so their quotient
+  // is the correctly rounded value, as from_chars gives it.
+  double value = static_cast<double>(mantissa) / kPowers[fraction];
+  return negative ? -value : value;
+}
 
 bool SameWord(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -291,10 +310,25 @@ bool IsEquivalentLevel(std::string_view quantity) {
   return false;
 }
 
+constexpr std::string_view kBeyondText = "is beyond 250 dB, not a level";  // kLargestCsvLevel
+
 LevelField ReadLevelField(std::string_view field) {
   LevelField out;
-  std::string_view text = ui::Trim(field);
+  std::string_view text = field;  // without the blanks around it (ui::Trim, inline)
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   if (text.empty()) return out;
+  // Most levels are plain decimals ("62.3"): read at once.
+  if (std::optional<double> plain = PlainDecimal(text)) {
+    if (std::fabs(*plain) <= kLargestCsvLevel) {
+      if (*plain == 0) return out;
+      out.kind = LevelField::Kind::kLevel;
+      out.level = static_cast<float>(*plain);
+      if (out.level == 0.0f)
+        out.level = std::copysign(std::numeric_limits<float>::min(), static_cast<float>(*plain));
+      return out;
+    }
+  }
   if (IsPlaceholder(text)) {
     out.kind = LevelField::Kind::kPlaceholder;
     return out;
@@ -330,11 +364,10 @@ LevelField ReadLevelField(std::string_view field) {
     }
   }
   if (std::isnan(*value) || std::isinf(*value)) {
-    out.problem =
-        std::isinf(*value) && text.find_first_of("eE") != std::string_view::npos &&
-                std::isdigit(static_cast<unsigned char>(text.back()))
-            ? "is beyond " + std::to_string(static_cast<int>(kLargestCsvLevel)) + " dB, not a level"
-            : "is not a finite number";
+    out.problem = std::isinf(*value) && text.find_first_of("eE") != std::string_view::npos &&
+                          std::isdigit(static_cast<unsigned char>(text.back()))
+                      ? kBeyondText
+                      : "is not a finite number";
     return out;
   }
   if (tooSmall) {
@@ -342,8 +375,7 @@ LevelField ReadLevelField(std::string_view field) {
     return out;
   }
   if (std::fabs(*value) > kLargestCsvLevel) {
-    out.problem =
-        "is beyond " + std::to_string(static_cast<int>(kLargestCsvLevel)) + " dB, not a level";
+    out.problem = kBeyondText;
     return out;
   }
   if (*value == 0) {
@@ -371,17 +403,19 @@ std::string IsoDateTime(std::string_view field) {
     rest = ui::Trim(rest.substr(time));
     if (!rest.empty() && rest != "Z" && rest[0] != '+' && rest[0] != '-') return {};
   }
-  char iso[80];
-  if (date && hour >= 0) {
-    std::snprintf(iso, sizeof iso, "%04d-%02d-%02dT%02d:%02d:%02d", year, month, day, hour, minute,
-                  second);
-  } else if (date) {
-    std::snprintf(iso, sizeof iso, "%04d-%02d-%02d", year, month, day);
-  } else if (hour >= 0) {
-    std::snprintf(iso, sizeof iso, "%02d:%02d:%02d", hour, minute, second);
-  } else {
-    return {};
+  // Written digit by digit: a logged file has a time a row.
+  std::string iso;
+  auto put = [&iso](int value, int width) {
+    char digits[4];
+    for (int i = width - 1; i >= 0; --i, value /= 10)
+      digits[i] = static_cast<char>('0' + value % 10);
+    iso.append(digits, static_cast<size_t>(width));
+  };
+  if (date) {
+    put(year, 4), iso += '-', put(month, 2), iso += '-', put(day, 2);
+    if (hour >= 0) iso += 'T';
   }
+  if (hour >= 0) put(hour, 2), iso += ':', put(minute, 2), iso += ':', put(second, 2);
   return iso;
 }
 

@@ -9,12 +9,14 @@
 #include <string>
 #include <string_view>
 
+#include "core/bands.h"
+
 namespace input {
 
 // The nominal 1/3-octave centres a CSV may hold, 10 Hz (index 0) to 20 kHz (33). The
 // curve's band b (1 = 25 Hz) is index b + 3; the octave centres 16 Hz to 16 kHz are
 // the indices 2, 5, ... 32.
-inline constexpr int kCsvBandCount = 34;
+inline constexpr int kCsvBandCount = core::kThirdCount;
 inline constexpr int kCsvIndexOfCurveBand1 = 4;
 extern const std::array<std::string_view, kCsvBandCount> csvBandNames;  // "10" ... "20000"
 
@@ -32,6 +34,11 @@ bool SameWord(std::string_view a, std::string_view b);
 // band names). Infinite and NaN come back as such; nullopt when it is no number. A
 // number too small for a double ("1e-400") is 0 with `*tooSmall` set.
 std::optional<double> NumberOf(std::string_view field, bool* tooSmall = nullptr);
+
+// A plain decimal ("62.3", "-0,04", "+5"): a sign, at most 15 digits and a decimal
+// point or comma, no exponent; the value from_chars gives, read faster. nullopt for
+// any other text.
+std::optional<double> PlainDecimal(std::string_view text);
 
 // A column name that names a band: the quantity written before the centre ("LZeq" of
 // "LZeq 63Hz"; empty when none) and the band's index, or -1 when the name is a number
@@ -70,9 +77,9 @@ struct LevelField {
     kBad,
   };
   Kind kind = Kind::kEmpty;
-  float level = 0;       // kLevel: never 0, so it is no "no level" of the curve model
-  bool flagged = false;  // kLevel: the meter marked it ("45.2*", "45.2 U")
-  std::string problem;   // kBad: "is not a number" and the like, after the quoted field
+  float level = 0;           // kLevel: never 0, so it is no "no level" of the curve model
+  bool flagged = false;      // kLevel: the meter marked it ("45.2*", "45.2 U")
+  std::string_view problem;  // kBad: "is not a number" and the like, after the quoted field
 };
 LevelField ReadLevelField(std::string_view field);
 

@@ -28,13 +28,41 @@ int LineEnds(std::string_view part, bool crBefore) {
 }  // namespace
 
 bool CsvRecord::blank() const {
-  return problem.empty() && std::all_of(fields.begin(), fields.end(),
-                                        [](const std::string& f) { return ui::Trim(f).empty(); });
+  if (!problem.empty()) return false;
+  for (size_t i = 0; i < fields.size(); ++i)
+    if (!ui::Trim(fields[i]).empty()) return false;
+  return true;
 }
 
 bool CsvRecordReader::next(CsvRecord& record) {
-  if (pos_ >= text_.size()) return false;
-  read(record);
+  if (pos_ >= text_.size() && !refill()) return false;
+  for (;;) {
+    const size_t start = pos_;
+    const int startLine = line_;
+    read(record);
+    // A record that reaches the end of the piece may go on in the next: it is read
+    // again once that is there.
+    if (!more_ || pos_ < text_.size()) return true;
+    pos_ = start;
+    line_ = startLine;
+    if (!refill()) {
+      read(record);
+      return true;
+    }
+  }
+}
+
+bool CsvRecordReader::refill() {
+  if (!more_) return false;
+  buffer_->erase(0, pos_);
+  pos_ = 0;
+  const size_t before = buffer_->size();
+  bool more = more_->append(*buffer_);
+  text_ = *buffer_;
+  if (!more || buffer_->size() == before) {
+    more_ = nullptr;  // the text has ended
+    return false;
+  }
   return true;
 }
 
@@ -61,47 +89,62 @@ void CsvRecordReader::skipLine() {
 
 void CsvRecordReader::read(CsvRecord& record) {
   record.line = line_;
-  record.fields.clear();  // the capacity is kept for the next record
+  CsvFields& fields = record.fields;
+  fields.text_ = text_;
+  fields.refs_.clear();  // the capacity is kept for the next record
+  fields.own_.clear();
   record.problem.clear();
   for (;;) {
-    if (record.fields.size() == kMostCsvFields) {
+    if (fields.refs_.size() == kMostCsvFields) {
       record.problem = "more than " + std::to_string(kMostCsvFields) + " fields";
       return skipLine();
     }
-    std::string& field = record.fields.emplace_back();
+    CsvFields::Ref& field = fields.refs_.emplace_back();
     if (pos_ < text_.size() && text_[pos_] == '"') {
       ++pos_;
+      field.begin = pos_;
       bool crBefore = false;
       for (;;) {
         size_t quote = text_.find('"', pos_);
         if (quote == std::string_view::npos) {
           record.problem = "a quoted field is not closed";
+          field.length = 0;
           pos_ = text_.size();
           return;
         }
         std::string_view part = text_.substr(pos_, quote - pos_);
         line_ += LineEnds(part, crBefore);
         if (!part.empty()) crBefore = part.back() == '\r';
-        field.append(part);
+        if (field.own) fields.own_.append(part);
         pos_ = quote + 1;
         if (pos_ < text_.size() && text_[pos_] == '"') {
-          field += '"';
+          // A doubled quote: the field is undone into the record's own copy.
+          if (!field.own) {
+            field.own = true;
+            std::string_view before = text_.substr(field.begin, quote - field.begin);
+            field.begin = fields.own_.size();
+            fields.own_.append(before);
+          }
+          fields.own_ += '"';
           crBefore = false;
           ++pos_;
           continue;
         }
+        field.length = field.own ? fields.own_.size() - field.begin : quote - field.begin;
         break;
       }
       while (pos_ < text_.size() && text_[pos_] == ' ') ++pos_;
       if (pos_ < text_.size() && text_[pos_] != separator_ && !AtLineEnd(text_, pos_)) {
         record.problem =
-            "text after the closing quote of field " + std::to_string(record.fields.size());
+            "text after the closing quote of field " + std::to_string(fields.refs_.size());
         return skipLine();
       }
     } else {
       size_t end = pos_;
-      while (end < text_.size() && text_[end] != separator_ && !AtLineEnd(text_, end)) ++end;
-      field.assign(text_.substr(pos_, end - pos_));
+      const char* data = text_.data();
+      while (end < text_.size() && !stops_[static_cast<unsigned char>(data[end])]) ++end;
+      field.begin = pos_;
+      field.length = end - pos_;
       pos_ = end;
     }
     if (pos_ >= text_.size()) return;

@@ -4,6 +4,7 @@
 // also across lines; CR LF, LF or CR line ends. Lines count from 1 whatever the line
 // ends, also inside a quoted field.
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,16 +15,60 @@ namespace input {
 // cannot fill the memory.
 inline constexpr size_t kMostCsvFields = 1000;
 
+// The fields of a record as views: into the text where a field stands as it is
+// written, into the record's own copy where a doubled quote was undone. A copy of the
+// record keeps its fields.
+class CsvFields {
+ public:
+  size_t size() const { return refs_.size(); }
+  bool empty() const { return refs_.empty(); }
+  std::string_view operator[](size_t i) const {
+    const Ref& ref = refs_[i];
+    return ref.own ? std::string_view(own_).substr(ref.begin, ref.length)
+                   : text_.substr(ref.begin, ref.length);
+  }
+
+ private:
+  friend class CsvRecordReader;
+  struct Ref {
+    size_t begin = 0, length = 0;
+    bool own = false;
+  };
+  std::string_view text_;
+  std::vector<Ref> refs_;
+  std::string own_;
+};
+
 struct CsvRecord {
   int line = 0;  // the line it starts on
-  std::vector<std::string> fields;
+  CsvFields fields;
   std::string problem;  // set when the record could not be split into fields
   bool blank() const;   // no problem, every field blank
 };
 
+// Where more of a long text comes from, piece by piece, so that a file of any length
+// is read in the memory of a piece.
+class CsvMore {
+ public:
+  // Appends the next piece of the text to `buffer`; false when the text has ended.
+  virtual bool append(std::string& buffer) = 0;
+
+ protected:
+  ~CsvMore() = default;
+};
+
 class CsvRecordReader {
  public:
-  CsvRecordReader(std::string_view text, char separator) : text_(text), separator_(separator) {}
+  CsvRecordReader(std::string_view text, char separator) : text_(text), separator_(separator) {
+    markStops();
+  }
+  // A reader of `*buffer` that, at its end, drops what it has read and takes the next
+  // piece from `more`. A record's fields are views into the buffer: they hold until
+  // the next record is read.
+  CsvRecordReader(std::string* buffer, CsvMore* more, char separator)
+      : text_(*buffer), separator_(separator), buffer_(buffer), more_(more) {
+    markStops();
+  }
 
   // The next record, blank ones too; false at the end of the text.
   bool next(CsvRecord& record);
@@ -32,14 +77,29 @@ class CsvRecordReader {
   bool nextFilled(CsvRecord& record, bool* blankBefore = nullptr);
   // The line the next record starts on.
   int line() const { return line_; }
+  // Where the next record starts, to go on from there with another reader.
+  struct Place {
+    size_t pos = 0;
+    int line = 1;
+  };
+  Place place() const { return {pos_, line_}; }
+  void goTo(Place place) { pos_ = place.pos, line_ = place.line; }
 
  private:
   void endLine();
   void skipLine();
   void read(CsvRecord& record);
+  bool refill();
+  void markStops() {
+    stops_[static_cast<unsigned char>(separator_)] = true;
+    stops_['\n'] = stops_['\r'] = true;
+  }
 
   std::string_view text_;
   char separator_;
+  std::string* buffer_ = nullptr;
+  CsvMore* more_ = nullptr;
+  std::array<bool, 256> stops_{};  // the bytes that end an unquoted field
   size_t pos_ = 0;
   int line_ = 1;
 };

@@ -41,6 +41,7 @@ struct Load {
   bool withInactive;
   const CsvReading& csv;
   CurveSink& sink;
+  std::string path = {};  // the file read, as found (in whatever case of letters)
 
   void refuse(std::string reason) { sink.refusal({input.argument, std::move(reason)}); }
 
@@ -228,16 +229,72 @@ class CsvRows final : public CsvSink {
   bool stopped_ = false;
 };
 
+// The most bytes of a CSV file that are read: its rows go by one at a time, so this
+// bounds the time a run takes, not its memory.
+constexpr uint64_t kLargestCsvFile = uint64_t{1} << 30;
+
+// A CSV file after its first piece, piece by piece, up to the most a CSV file may hold;
+// what stops it early (a zero byte, the limit, a read error) is said once it has.
+class CsvPieces final : public CsvMore {
+ public:
+  static constexpr size_t kPiece = size_t{1} << 20;
+  CsvPieces(const std::string& path, Bytes first) : path_(path), first_(first) {}
+  bool append(std::string& buffer) override {
+    if (!first_.empty()) {
+      buffer.append(reinterpret_cast<const char*>(first_.data()), first_.size());
+      offset_ = first_.size();
+      ended_ = first_.size() < kFirstRead;
+      first_ = {};
+      return true;
+    }
+    if (ended_ || !problem_.empty()) return false;
+    if (offset_ >= kLargestCsvFile) {
+      problem_ = "larger than " + platform::SizeText(kLargestCsvFile) +
+                 ", the most a CSV file can hold: the rows after that were not read";
+      return false;
+    }
+    platform::ReadError error;
+    std::optional<std::vector<uint8_t>> piece =
+        platform::ReadRegularFileRange(path_.c_str(), offset_, kPiece, &error);
+    if (!piece) {
+      problem_ = "cannot read past byte " + std::to_string(offset_) + " (" + error.text() + ")";
+      return false;
+    }
+    std::string_view text(reinterpret_cast<const char*>(piece->data()), piece->size());
+    if (size_t zero = text.find('\0'); zero != std::string_view::npos) {
+      problem_ = "not text past byte " + std::to_string(offset_ + zero) +
+                 " (a zero byte): the rows after that were not read";
+      return false;
+    }
+    buffer.append(text);
+    offset_ += piece->size();
+    ended_ = piece->size() < kPiece;
+    return !piece->empty();
+  }
+  const std::string& problem() const { return problem_; }
+
+  // The bytes of the first read: a file of no more is read whole at once.
+  static constexpr size_t kFirstRead = size_t{4} << 20;
+
+ private:
+  std::string path_;
+  Bytes first_;
+  uint64_t offset_ = 0;
+  bool ended_ = false;
+  std::string problem_;
+};
+
 // A CSV of band data: each row (or file,index group, or level column) a curve.
 void LoadCsvFile(Load& load, Bytes data) {
   if (load.input.frames) return load.refuse("only a record file has frames to average (@A-B)");
   // The table is known once its header is read; the curves share it.
   auto table = std::make_shared<CsvTable>();
   CsvRows rows(load, table);
-  auto read = ReadBandCsv(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()),
-                          load.csv, rows);
+  CsvPieces pieces(load.path, data);
+  auto read = ReadBandCsv(pieces, load.csv, rows);
   if (auto* why = std::get_if<std::string>(&read)) return load.refuse(*why);
   if (rows.stopped()) return;
+  if (!pieces.problem().empty()) load.refuse(pieces.problem());
   if (rows.rows() == 0) return load.refuse("it holds a header and no rows of band levels");
   const InputName& input = load.input;
   if (input.index && (*input.index < 1 || *input.index > rows.rows()))
@@ -256,14 +313,12 @@ struct KindRow {
   bool inFolders;
 };
 
-constexpr size_t kLargestCsvFile = size_t{16} << 20;
-
 constexpr KindRow kKinds[] = {
     {FileKind::kMemory, curves::kMemoryFileSize, true, LoadMemoryFile, true},
     {FileKind::kBank, curves::kBankSize, true, LoadBank, true},
     {FileKind::kRecord, curves::kLargestRecordFileSize, true, LoadRecordFile, true},
     {FileKind::kGraph, graphfile::kMaxGraphFileSize, false, LoadGraphFile, true},
-    {FileKind::kCsv, kLargestCsvFile, true, LoadCsvFile, false},
+    {FileKind::kCsv, CsvPieces::kFirstRead, false, LoadCsvFile, false},
 };
 
 const KindRow* RowOf(std::optional<FileKind> kind) {
@@ -381,7 +436,7 @@ bool IsReadableKind(FileKind kind) {
 
 void StreamInput(const InputName& input, bool withInactive, const CsvReading& csv,
                  CurveSink& sink) {
-  Load load{input, withInactive, csv, sink};
+  Load load{input, withInactive, csv, sink, input.path};
   const KindRow* row = RowOf(core::KindOfPath(input.path));
   // One byte more than the kind can hold tells a file of another kind by its size.
   platform::ReadError error;
@@ -425,6 +480,7 @@ void StreamInput(const InputName& input, bool withInactive, const CsvReading& cs
       path = platform::ResolveDosPath(path).string();
     }
     bytes = platform::ReadRegularFileRange(path.c_str(), 0, row->largest + 1, &error);
+    load.path = path;
   }
   if (!bytes) {
     load.refuse("cannot read (" + error.text() + ")");

@@ -306,14 +306,14 @@ void LinkSession::ReportIncomplete(const std::string& analyzerName, const std::s
   if (olderKept) user_.Write("  The older IBM File " + pcName + " was kept unchanged.~");
 }
 
-void LinkSession::DrainLateAnswers() {
+bool LinkSession::DrainLateAnswers() {
   const double start = clock_.Now();
   double lastArrival = start;
   for (;;) {
     if (!TakeWaiting().empty()) lastArrival = clock_.Now();
     double now = clock_.Now();
-    if (now - lastArrival >= kLateAnswerQuiet || now - start >= kLateAnswerLimit) return;
-    if (Stopped()) return;
+    if (now - lastArrival >= kLateAnswerQuiet || now - start >= kLateAnswerLimit) return true;
+    if (Stopped()) return false;
     Pause(1, std::min(lastArrival + kLateAnswerQuiet, start + kLateAnswerLimit) - now);
   }
 }
@@ -407,8 +407,7 @@ void LinkSession::Run() {
     if (end == WaitEnd::kStopped) break;
     if (end == WaitEnd::kTimedOut) {
       user_.Write("~  ERROR - No RK77 Response to D Command !!");
-      DrainLateAnswers();
-      if (stopped_) break;
+      if (!DrainLateAnswers()) break;
       continue;
     }
 
@@ -426,16 +425,14 @@ void LinkSession::Run() {
     if (end == WaitEnd::kStopped) break;
     if (end == WaitEnd::kTimedOut) {
       user_.Write("~  ERROR - No RK77 Response to DirFileSpec !!");
-      DrainLateAnswers();
-      if (stopped_) break;
+      if (!DrainLateAnswers()) break;
       continue;
     }
 
     DirectoryListing listing = ReadAnalyzerDirectory();
     if (listing.result == DirectoryResult::kStopped) break;
     if (listing.result == DirectoryResult::kLineMissing) {
-      DrainLateAnswers();
-      if (stopped_) break;
+      if (!DrainLateAnswers()) break;
       continue;
     }
     if (listing.result == DirectoryResult::kNoFiles) {

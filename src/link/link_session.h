@@ -147,8 +147,9 @@ class LinkSession {
   CopyEnd RefuseEmptyFile(const std::string& analyzerName, const std::string& pcName);
   // Drops everything that arrives for the quiet time before the first block.
   void QuietTime();
-  // Drops what a slow analyzer still sends after a time-out until the line is quiet.
-  void DrainLateAnswers();
+  // Drops what a slow analyzer still sends after a time-out until the line is quiet;
+  // false when Esc or a failed port stopped it.
+  bool DrainLateAnswers();
   // The texts of a copy that did not end: incomplete, and whether an older copy was kept.
   void ReportIncomplete(const std::string& analyzerName, const std::string& pcName, bool olderKept);
   // True when the data directory holds a file `pcName` (before the copy is made: an

@@ -72,13 +72,19 @@ Viewport FitScreen(int outputWidth, int outputHeight) {
   return view;
 }
 
+// One row of screen pixels (0 or 1) as colours. The pointers do not overlap, which
+// lets the compiler do many pixels a step.
+void CopyRow(const uint8_t* __restrict from, uint32_t* __restrict to) {
+  constexpr uint32_t kLit = kForeground & 0xFFFFFFu;
+  for (int x = 0; x < ui::kScreenWidth; ++x) to[x] = kBackground | ((0u - (from[x] & 1u)) & kLit);
+}
+
 void CopyScreenPixels(const ui::Screen& screen, uint32_t* pixels, int pitch) {
   static constexpr uint32_t kColours[2] = {kBackground, kForeground};
   const uint8_t* from = screen.pixels().data();
   for (int y = 0; y < ui::kScreenHeight; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(pixels) + y * pitch);
-    for (int x = 0; x < ui::kScreenWidth; ++x) row[x] = kColours[from[x] & 1];
-    from += ui::kScreenWidth;
+    CopyRow(from + y * ui::kScreenWidth,
+            reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(pixels) + y * pitch));
   }
   // The text cursor is drawn over its one cell afterwards.
   const ui::TextCursor cursor = screen.cursor();
@@ -197,7 +203,12 @@ bool HardwareRendering() {
 // machine has a GPU, else SDL's software renderer.
 uint32_t RendererFlags() {
   if (Set("SDL_RENDER_DRIVER")) return 0;
-  return HardwareRendering() ? 0 : SDL_RENDERER_SOFTWARE;
+  if (HardwareRendering()) return 0;
+  // The software renderer draws into the window's own surface. SDL would otherwise
+  // open an OpenGL context to see whether the surface is better kept as a texture,
+  // which loads Mesa (some 80 MB) for nothing.
+  if (!Set("SDL_FRAMEBUFFER_ACCELERATION")) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return SDL_RENDERER_SOFTWARE;
 }
 
 }  // namespace

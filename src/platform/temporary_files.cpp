@@ -79,8 +79,7 @@ long TemporaryOwner(std::string_view fileName) {
 }
 
 void HoldTemporary(int fd) {
-  // A shared lock: the writer only needs to be seen, and a second descriptor of the
-  // same writer never waits on it.
+  // A shared lock is enough: the exclusive one a later run tries fails while it is held.
   ::flock(fd, LOCK_SH | LOCK_NB);
 }
 

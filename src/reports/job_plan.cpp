@@ -56,7 +56,8 @@ std::vector<std::optional<Judgement>> CurveJudgements(
     const criteria::Figure* figure = FindFigure(job.methods, ratings, requirement.key, &owner);
     const bool first = owner && !owner->figures.empty() && &owner->figures.front() == figure;
     out.push_back(Judge(requirement, figure, first ? owner->range : criteria::Range::kAt,
-                        owner ? &owner->missing : nullptr));
+                        owner ? &owner->missing : nullptr,
+                        owner ? std::string_view(owner->reason) : std::string_view()));
   }
   return out;
 }
@@ -109,7 +110,7 @@ std::vector<std::string> SummaryCells(const JobInput& job, const CurveEntry& cur
     cells.push_back(figures.empty() || figures.front().value.empty() ? "-" : figures.front().value);
   }
   for (const std::optional<Judgement>& judgement : CurveJudgements(job, curve.ratings))
-    cells.push_back(judgement ? std::string(VerdictText(judgement->verdict)) : "");
+    cells.push_back(judgement ? VerdictWithReason(*judgement) : "");
   return cells;
 }
 
@@ -201,16 +202,19 @@ double PlanRatings(const JobInput& job, const std::vector<criteria::Rating>& rat
   };
   std::vector<Line> lines;
   for (size_t m = 0; m < job.methods.shown.size(); ++m) {
+    // The method named with its rule, then its figures.
+    lines.push_back({std::string(job.methods.shown[m]->title), true});
     std::string line = FiguresLine(ratings[m]);
     if (!ratings[m].missing.empty())
       line += "(missing bands: " + criteria::MissingText(ratings[m].missing, ", ") + " Hz)";
+    else if (!ratings[m].reason.empty() && !ratings[m].figures.empty() &&
+             ratings[m].figures.front().kind == criteria::Figure::Kind::kNull)
+      line += "(" + ratings[m].reason + ")";
     lines.push_back({line, false});
   }
   for (size_t r = 0; r < job.requirements.size(); ++r)
     if (judgements[r])
-      lines.push_back(
-          {job.requirements[r].text + ": " + std::string(VerdictText(judgements[r]->verdict)),
-           true});
+      lines.push_back({job.requirements[r].text + ": " + VerdictWithReason(*judgements[r]), true});
   const double x = kMargin;
   texts.push_back({{x, y}, "Ratings", {8, true}});
   const bool twoColumns = y + kRatingLineStep * static_cast<double>(lines.size()) > bottom;
@@ -296,13 +300,26 @@ NicPage PlanNicPage(const JobInput& job, PairEntry pair, const Paper& paper) {
   const double x = paper.width / 2 + 40;
   out.texts.push_back({{x, y + 4}, "NIC " + std::to_string(pair.nic.nic), {14, true}});
   double lineY = y + 22;
+  const double room = paper.width - kMargin - x;
+  out.texts.push_back({{x, lineY},
+                       "NIC, contour fit of the RK77 software (differences as measured)",
+                       {7.5, true},
+                       Align::kLeft,
+                       room});
+  lineY += kRatingLineStep;
   if (pair.nic.octaveWarning) {
     out.texts.push_back({{x, lineY}, "Warning - Data is NOT 1/3 Octave!", {7.5}});
     lineY += kRatingLineStep;
   }
-  for (const criteria::Rating& rating : pair.ratings) {
-    out.texts.push_back(
-        {{x, lineY}, FiguresLine(rating), {7.5}, Align::kLeft, paper.width - kMargin - x});
+  // Each method of the difference named with its rule, then its figures.
+  const std::span<const criteria::MethodInfo> methods = criteria::DifferenceMethods();
+  for (size_t m = 0; m < pair.ratings.size(); ++m) {
+    if (m < methods.size()) {
+      out.texts.push_back(
+          {{x, lineY}, std::string(methods[m].title), {7.5, true}, Align::kLeft, room});
+      lineY += kRatingLineStep;
+    }
+    out.texts.push_back({{x, lineY}, FiguresLine(pair.ratings[m]), {7.5}, Align::kLeft, room});
     lineY += kRatingLineStep;
   }
   for (const Requirement& requirement : job.requirements) {
@@ -365,8 +382,10 @@ std::string_view VerdictText(Verdict verdict) {
 }
 
 Judgement Judge(const Requirement& requirement, const criteria::Figure* figure,
-                criteria::Range range, const criteria::MissingBands* missing) {
+                criteria::Range range, const criteria::MissingBands* missing,
+                std::string_view why) {
   if (!figure || !figure->number) {
+    if (!why.empty()) return {Verdict::kNotRated, std::string(why)};
     std::string reason = requirement.key + ": no value";
     if (missing && !missing->empty())
       reason += " (missing bands: " + criteria::MissingText(*missing, ", ") + " Hz)";
@@ -380,15 +399,31 @@ Judgement Judge(const Requirement& requirement, const criteria::Figure* figure,
     const bool above = range == criteria::Range::kAbove;
     const bool atMost = requirement.atMost;
     const double limit = requirement.limit;
-    if (above && atMost && limit < value) return {Verdict::kFail, against};
+    if (above && atMost && limit <= value) return {Verdict::kFail, against};
     if (above && !atMost && limit <= value) return {Verdict::kPass, against};
     if (!above && atMost && limit >= value) return {Verdict::kPass, against};
-    if (!above && !atMost && limit > value) return {Verdict::kFail, against};
+    if (!above && !atMost && limit >= value) return {Verdict::kFail, against};
     return {Verdict::kNotRated, figure->value + " lies beyond the family's table: " +
                                     requirement.text + " cannot be judged"};
   }
   const bool pass = requirement.atMost ? value <= requirement.limit : value >= requirement.limit;
   return {pass ? Verdict::kPass : Verdict::kFail, against};
+}
+
+std::string VerdictWithReason(const Judgement& judgement) {
+  std::string text(VerdictText(judgement.verdict));
+  if (judgement.verdict == Verdict::kNotRated && !judgement.reason.empty())
+    text += " (" + judgement.reason + ")";
+  return text;
+}
+
+VerdictCount CountVerdicts(const std::vector<Judgement>& judgements) {
+  VerdictCount count;
+  for (const Judgement& judgement : judgements)
+    (judgement.verdict == Verdict::kPass   ? count.pass
+     : judgement.verdict == Verdict::kFail ? count.fail
+                                           : count.notRated) += 1;
+  return count;
 }
 
 ReportPlan PlanJobReport(JobInput job, const plot::TextMeasure& measure) {
@@ -408,13 +443,27 @@ ReportPlan PlanJobReport(JobInput job, const plot::TextMeasure& measure) {
       summary.push_back({{}, "Left out: " + std::get<LeftOut>(input).text});
     }
   }
+  std::vector<Judgement> verdicts;  // every one, counted on the summary
+  for (const auto& input : job.inputs)
+    if (const auto* curve = std::get_if<CurveEntry>(&input))
+      for (const std::optional<Judgement>& judgement : CurveJudgements(job, curve->ratings))
+        if (judgement) verdicts.push_back(*judgement);
   for (const auto& entry : job.pairs) {
     if (const auto* pair = std::get_if<PairEntry>(&entry)) {
       summary.push_back({{}, PairLine(job, *pair)});
       ++plan.nicPages;
+      for (const Requirement& requirement : job.requirements)
+        if (requirement.key == "nic") verdicts.push_back(NicJudgement(requirement, pair->nic.nic));
     } else {
       summary.push_back({{}, "NIC pair left out: " + std::get<LeftOut>(entry).text});
     }
+  }
+  if (!job.requirements.empty()) {
+    const VerdictCount count = CountVerdicts(verdicts);
+    summary.push_back({{},
+                       "Requirements: " + std::to_string(count.pass) + " PASS, " +
+                           std::to_string(count.fail) + " FAIL, " + std::to_string(count.notRated) +
+                           " NOT RATED"});
   }
 
   // The summary's columns; a table too wide for the paper upright is on landscape pages.

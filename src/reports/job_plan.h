@@ -44,11 +44,21 @@ struct Judgement {
 };
 
 // The verdict of a requirement on a figure (nullptr: the curve has no such figure).
-// A figure above its family's top (">NC-70") passes or fails where that decides it
-// and is not rated where it does not.
+// A figure beyond its family's table (">NC-70", "<NC-15") passes or fails where that
+// decides it and is not rated where it does not. `why` is the rating's own reason for
+// giving no value ("band 1000 Hz empty"), when it has one.
 Judgement Judge(const Requirement& requirement, const criteria::Figure* figure,
                 criteria::Range range = criteria::Range::kAt,
-                const criteria::MissingBands* missing = nullptr);
+                const criteria::MissingBands* missing = nullptr, std::string_view why = {});
+
+// A verdict as a page writes it: "PASS", "FAIL", "NOT RATED (band 1000 Hz empty)".
+std::string VerdictWithReason(const Judgement& judgement);
+
+// The verdicts counted, for the summary and the exit status.
+struct VerdictCount {
+  size_t pass = 0, fail = 0, notRated = 0;
+};
+VerdictCount CountVerdicts(const std::vector<Judgement>& judgements);
 
 // --- what the plan is made from: the inputs read, laid out and rated ---
 

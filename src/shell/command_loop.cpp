@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,7 +12,9 @@
 #include "curves/weighting.h"
 #include "graphfile/graph_file.h"
 #include "history/history_commands.h"
+#include "input/curve_input.h"
 #include "link/transfer.h"
+#include "platform/dos_files.h"
 #include "plot/figure_page.h"
 #include "plot/label_commands.h"
 #include "plot/plot_page.h"
@@ -19,9 +22,10 @@
 #include "reports/export_figure.h"
 #include "reports/lotus_export.h"
 #include "reports/reports.h"
-#include "reports/tables.h"
+#include "reports/tabular_data.h"
 #include "shell/commands.h"
 #include "shell/parameters.h"
+#include "ui/text.h"
 #include "ui/toolkit.h"
 
 namespace shell {
@@ -75,11 +79,65 @@ void KeepGraphAfterRefusal(core::ProgramState& state) {
   if (state.pickRefused && FirstActive(state)) RedrawGraph(state);
 }
 
+// The meters' files the memory chooser offers after the analyzer's.
+constexpr std::string_view kMeterFiles[] = {"*.csv", "*.txt", "*.tsv"};
+
+// A meter's CSV or text file chosen in the memory chooser: its row (asked when it has
+// several) as the first curve; a file or row that cannot be read is said and the graph
+// stays.
+void OpenMeterFile(core::ProgramState& state) {
+  const std::string name = state.selectedFileName;
+  std::string path = platform::ResolveDosPath(state.parameters.dataPrefix() + name).string();
+  input::InputName input{path, path, std::nullopt, std::nullopt};
+  input::LoadedInput loaded = input::LoadInput(input, false);
+  if (loaded.curves.empty()) {
+    std::string reason =
+        loaded.refusals.empty() ? "it holds no row of band levels" : loaded.refusals.front().reason;
+    // The batch tool's option to name the header line is no choice here.
+    if (size_t option = reason.find("; --csv-header-row"); option != std::string::npos)
+      reason.erase(option);
+    state.pickRefused = true;
+    core::ShowOkMessage(state, " Cannot open " + name + ": " + ui::Printable(reason) + ".~");
+    KeepGraphAfterRefusal(state);
+    return;
+  }
+  size_t chosen = 0;
+  if (loaded.curves.size() > 1) {
+    int count = static_cast<int>(std::min<size_t>(loaded.curves.size(), core::kNameListSize));
+    for (int i = 0; i < count; ++i) {
+      const input::Curve& curve = loaded.curves[static_cast<size_t>(i)];
+      std::string row = "Row " + std::to_string(curve.index);
+      row.resize(10, ' ');
+      state.nameList[static_cast<size_t>(i)] =
+          " " + row + std::string(curve.page.first.header.note.trimmed()).substr(0, 40);
+    }
+    int index = -1;
+    core::PickFromList(state, count, 52, "Select Row of " + name + " to View", index);
+    if (index < 0) {
+      KeepGraphAfterRefusal(state);
+      return;
+    }
+    chosen = static_cast<size_t>(index);
+  }
+  const input::Curve& curve = loaded.curves[chosen];
+  state.firstCurve = curve.page.first;
+  state.secondCurve.header.active = kFalse;
+  state.selectionOk = kFalse;  // no memory or frame of the analyzer is selected
+  ResetGraphWords(state);
+  state.openedName = name + "@" + std::to_string(curve.index);
+  state.openedCurveFile = state.firstCurve.header.fileName.trimmed();
+  ShowGraph(state);
+}
+
 void SelectMemoryFile(core::ProgramState& state) {
   OpenWorkWindow(state, 24);
-  curves::SelectDataFile(state, "*.m*");
+  curves::SelectDataFile(state, "*.m*", kMeterFiles);
   if (!state.selectionOk) {
     KeepGraphAfterRefusal(state);
+    return;
+  }
+  if (core::KindOfName(state.selectedFileName) == core::FileKind::kCsv) {
+    OpenMeterFile(state);
     return;
   }
   LoadSelectedMemory(state, state.firstCurve);

@@ -105,7 +105,8 @@ TEST(BatchArguments, UsageErrorsSayWhatIsWrong) {
       {{"report", "A.MEM"}, "report needs -o JOB.pdf"},
       {{"report", "A.MEM", "-o", "job.txt"}, "report writes a PDF: -o JOB.pdf"},
       {{"report", "A.MEM", "-o", "j.pdf", "--require", "nc=40"},
-       "--require takes METHOD<=N or METHOD>=N (a figure's key such as nc2019, rc or nic)"},
+       "--require takes METHOD<=N or METHOD>=N (a method such as NC, NR, RC, LA or NIC, or a "
+       "figure's key such as sil_db)"},
       {{"report", "A.MEM", "-o", "j.pdf", "--require", "nc>=nan"},
        "--require takes a finite number as its limit: nc>=nan"},
       {{"report", "A.MEM", "-o", "j.pdf", "--require", "nc<=inf"},

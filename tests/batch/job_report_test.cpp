@@ -39,8 +39,10 @@ TEST(JobReport, SummaryPagesAndRefusals) {
                                   "Level 3 fit-out",
                                   "--mode",
                                   "nc",
+                                  "--method",
+                                  "nc,pnc,nr",
                                   "--require",
-                                  "nc<=40",
+                                  "nc-classic<=40",
                                   "--require",
                                   "nic>=45",
                                   "--nic",
@@ -48,7 +50,8 @@ TEST(JobReport, SummaryPagesAndRefusals) {
                                   (kSamples / "RECV.MEM").string(),
                                   "--paper",
                                   "a4"});
-  EXPECT_EQ(ran.status, 1) << ran.err;
+  // A requirement failed: that decides the status, before the file left out.
+  EXPECT_EQ(ran.status, 4) << ran.err;
   EXPECT_NE(ran.err.find("BAD.MEM"), std::string::npos) << ran.err;
 
   Ran rate =
@@ -57,7 +60,7 @@ TEST(JobReport, SummaryPagesAndRefusals) {
   Ran text = RunIn(folder.path(), "pdftotext", {"-layout", "job.pdf", "-"});
   ASSERT_EQ(text.status, 0) << text.err;
   const std::string& pdf = text.out;
-  // Every curve's row: its ratings as rate gives them, then nc<=40.
+  // Every curve's row: its ratings as rate gives them, then nc-classic<=40.
   std::istringstream rows(rate.out);
   std::string row;
   std::getline(rows, row);                            // header
@@ -107,6 +110,29 @@ TEST(JobReport, SummaryPagesAndRefusals) {
 }
 
 // A method that lacks bands names them by their centres on the curve's page.
+// The band table as printed: on an NC page each octave row shows the level, the rated
+// curve's level and the excess under their headings, so that level - curve = excess.
+TEST(JobReport, BandTableColumnsHoldTheirNumbers) {
+  TempFolder folder("job-report-bands");
+  Ran ran = Batch(folder.path(),
+                  {"report", (kSamples / "OFFICE.MEM").string(), "-o", "job.pdf", "--mode", "nc"});
+  ASSERT_EQ(ran.status, 0) << ran.err;
+  Ran text = RunIn(folder.path(), "pdftotext", {"-layout", "-f", "2", "-l", "2", "job.pdf", "-"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_NE(text.out.find("Excess dB"), std::string::npos) << text.out;
+  const std::regex row(
+      R"((?:^|[ \t\n])(\d+)[ \t]+(-?\d+\.\d)[ \t]+(-?\d+\.\d)[ \t]+(-?\d+\.\d)(?=[ \t\n]|$))");
+  int rows = 0;
+  for (auto it = std::sregex_iterator(text.out.begin(), text.out.end(), row);
+       it != std::sregex_iterator(); ++it) {
+    const double level = std::stod((*it)[2]), curve = std::stod((*it)[3]),
+                 excess = std::stod((*it)[4]);
+    EXPECT_NEAR(level - curve, excess, 0.051) << (*it)[0];
+    ++rows;
+  }
+  EXPECT_EQ(rows, 8);  // the NC octaves 63 Hz to 8 kHz
+}
+
 TEST(JobReport, MissingBandsByCentre) {
   TempFolder folder("job-report-missing");
   Ran ran = Batch(folder.path(), {"report", (kSamples / "LOBBY.MEM").string(), "-o", "job.pdf",
@@ -142,7 +168,7 @@ TEST(JobReport, ManyRatingsStayAboveTheFooter) {
   Ran ran = Batch(folder.path(),
                   {"report", (kSamples / "OFFICE.MEM").string(), "-o", "job.pdf", "--method", "all",
                    "--require", "nc2019<=40", "--require", "la_db<=50", "--require", "rc<=45"});
-  ASSERT_EQ(ran.status, 0) << ran.err;
+  ASSERT_EQ(ran.status, 4) << ran.err;  // NC-43 fails
   Ran boxes = RunIn(folder.path(), "pdftotext", {"-bbox", "-f", "2", "-l", "2", "job.pdf", "-"});
   ASSERT_EQ(boxes.status, 0) << boxes.err;
   std::regex word(R"re(yMin="([0-9.]+)" xMax="[0-9.]+" yMax="([0-9.]+)">([^<]*)<)re");

@@ -153,6 +153,22 @@ TEST(OverallLevels, FromTheBandsPresent) {
   EXPECT_NEAR(two.la, 60 + 10 * std::log10(1 + std::pow(10.0, -1.91)), 1e-6);
 
   EXPECT_FALSE(LevelsOf(BandSpectrum{}).rated());
+
+  // The same as the analyzer holds it (FLAT1.MEM: 0.0 is a band without a level): the
+  // levels from its 28 bands, and NC of 2019 from its octaves with the 16 Hz note.
+  core::CurveSlot slot;
+  slot.header.active = core::kTrue;
+  slot.header.filterWeighting = "Flat";
+  for (int band = 1; band <= 28; ++band) slot.levels[static_cast<size_t>(band)] = 60;
+  const BandSpectrum analyzer = SpectrumOfCurve(slot);
+  OverallLevels flat1 = LevelsOf(analyzer);
+  EXPECT_EQ(flat1.bands, 28);
+  EXPECT_NEAR(flat1.lz, 60 + 10 * std::log10(28.0), 1e-6);
+  EXPECT_EQ(flat1.missing.count, 2);
+  Nc2019Rating nc = RateNc2019(analyzer);
+  EXPECT_TRUE(nc.rated());
+  EXPECT_TRUE(nc.without16Hz);
+  EXPECT_EQ(RatingOf(Method::kNc2019, slot, analyzer).reason, "16 Hz not measured");
 }
 
 TEST(Weighting, CorrectionsBelow25Hz) {

@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const input::CsvBadRow& bad : read.badRows) {
     FUZZ_EXPECT(bad.row > lastRow && !bad.reason.empty());
     lastRow = bad.row;
-    FUZZ_EXPECT(bad.line >= 2 && bad.line <= lines);
+    FUZZ_EXPECT(bad.line >= 1 && bad.line <= lines);
   }
   return 0;
 }

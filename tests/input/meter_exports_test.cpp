@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <random>
 
 #include "input/band_csv.h"
 
@@ -275,10 +277,11 @@ TEST(MeterExports, TimePlaceAndOverallColumns) {
 }
 
 // Levels near 0 are levels; a quoted field across CR-only line ends keeps the line
-// numbers; a doubled quote in a band field is named as it stands.
+// numbers; after a byte-order mark, a doubled quote in a band field is named as it
+// stands, and a quoted band column name is read without its quotes.
 TEST(MeterExports, LevelsAndLinesAtTheEdges) {
   auto result = ReadBandCsv(
-      "note,1000,2000,4000\r"
+      "\xEF\xBB\xBFnote,\"1000\",2000,4000\r"
       "tiny,1e-50,-1e-50,0.04\r"
       "\"two\rlines\",1e-400,40,41\r"
       "quote,\"41\"\"\",40,41\r"
@@ -329,6 +332,103 @@ TEST(MeterExports, RefusalsNameTheHeaderLine) {
     ASSERT_TRUE(std::holds_alternative<std::string>(result)) << c.text;
     EXPECT_EQ(std::get<std::string>(result).substr(0, c.start.size()), c.start) << c.text;
   }
+}
+
+}  // namespace
+}  // namespace input
+
+namespace input {
+namespace {
+
+// The plain decimal reader gives what from_chars gives, on decimals of every length it
+// takes, and takes nothing from_chars would read otherwise.
+TEST(MeterExports, PlainDecimalsAsFromChars) {
+  std::mt19937_64 random(25);
+  for (int i = 0; i < 200000; ++i) {
+    int digits = 1 + static_cast<int>(random() % 15);
+    int point = static_cast<int>(random() % static_cast<uint64_t>(digits + 1));
+    std::string text = random() % 2 ? "-" : "";
+    for (int d = 0; d < digits; ++d) {
+      if (d == point && d > 0) text += '.';
+      text += static_cast<char>('0' + random() % 10);
+    }
+    double expected = 0;
+    std::from_chars(text.data(), text.data() + text.size(), expected);
+    std::optional<double> read = PlainDecimal(text);
+    ASSERT_TRUE(read) << text;
+    ASSERT_EQ(*read, expected) << text;
+    ASSERT_EQ(std::signbit(*read), std::signbit(expected)) << text;
+  }
+  for (const char* other :
+       {"", "-", ".", "1e5", "1.2.3", "0x10", "inf", "nan", "1 2", "1234567890123456", "45.2*"})
+    EXPECT_FALSE(PlainDecimal(other)) << other;
+  EXPECT_EQ(PlainDecimal("40,5"), 40.5);
+  EXPECT_EQ(PlainDecimal("+5"), 5.0);
+}
+
+}  // namespace
+}  // namespace input
+
+namespace input {
+namespace {
+
+// A text given piece by piece, each of `size` bytes.
+class Pieces final : public CsvMore {
+ public:
+  Pieces(std::string_view text, size_t size) : text_(text), size_(size) {}
+  bool append(std::string& buffer) override {
+    if (text_.empty()) return false;
+    size_t n = std::min(size_, text_.size());
+    buffer.append(text_.substr(0, n));
+    text_.remove_prefix(n);
+    return true;
+  }
+
+ private:
+  std::string_view text_;
+  size_t size_;
+};
+
+class Gathered final : public CsvSink {
+ public:
+  bool curve(CsvCurve&& curve) override {
+    text += "@" + std::to_string(curve.row) + " line " + std::to_string(curve.line) + " " +
+            Bands(curve) + " " + std::string(curve.slot.header.note.trimmed()) + "\n";
+    return true;
+  }
+  bool badRow(CsvBadRow&& bad) override {
+    text += "@" + std::to_string(bad.row) + " line " + std::to_string(bad.line) + ": " +
+            bad.reason + "\n";
+    return true;
+  }
+  std::string text;
+};
+
+// A file read piece by piece gives what the whole text gives, wherever the pieces end:
+// inside a quoted field across lines, between a CR and its LF, in a doubled quote.
+TEST(MeterExports, PiecesReadAsTheWhole) {
+  std::string text = "\xEF\xBB\xBFSite report\r\n\r\nNote;63;125;250;500\r\n";
+  for (int row = 0; row < 40; ++row) {
+    const char* ends[] = {"\r\n", "\n", "\r"};
+    std::string end = ends[row % 3];
+    text += row % 5 == 0 ? "\"two" + end + "lines \"\"quoted\"\"\"" : "row " + std::to_string(row);
+    text +=
+        ";" + std::to_string(40 + row % 7) + ",5;-.-;" + (row % 4 ? "41" : "x") + ";\"42,0\"" + end;
+  }
+  text += "\r\n# Checksum\r\nabc;1;2;3\r\n";
+  Gathered whole;
+  auto table = ReadBandCsv(text, {}, whole);
+  ASSERT_TRUE(std::holds_alternative<CsvTable>(table)) << std::get<std::string>(table);
+  EXPECT_EQ(std::count(whole.text.begin(), whole.text.end(), '\n'), 40);
+  for (size_t first : {size_t{60}, size_t{64}, size_t{100}})
+    for (size_t size : {size_t{1}, size_t{2}, size_t{3}, size_t{7}, size_t{64}}) {
+      Pieces pieces(text, size);
+      Gathered read;
+      auto got = ReadBandCsv(pieces, {}, read, first);
+      ASSERT_TRUE(std::holds_alternative<CsvTable>(got)) << first << " " << size;
+      EXPECT_EQ(std::get<CsvTable>(got).headerLine, 3);
+      EXPECT_EQ(read.text, whole.text) << first << " " << size;
+    }
 }
 
 }  // namespace

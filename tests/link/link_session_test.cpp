@@ -372,6 +372,11 @@ TEST_F(LinkSessionTest, EscAbandonsEveryWait) {
          Handshake(p);
          p.expect("D", "");
        }},
+      {"late answers after D", 3.0,
+       [](FakePort& p) {
+         Handshake(p);
+         p.expect("D", "");
+       }},
       {"file specification", 5.0,
        [](FakePort& p) {
          Handshake(p);

@@ -150,7 +150,10 @@ TEST(JobPlan, BandTableRowsAreNumbers) {
   EXPECT_EQ(body.ratings[0].value(), 40);
   ASSERT_GE(body.ratingTexts.size(), 2u);
   EXPECT_EQ(body.ratingTexts[0].text, "Ratings");
-  EXPECT_EQ(body.ratingTexts[1].text, "nc NC-40   ");
+  // The method named with its rule, then its figures.
+  ASSERT_GE(body.ratingTexts.size(), 3u);
+  EXPECT_EQ(body.ratingTexts[1].text, "NC, classic rule of the RK77 software (centre thirds)");
+  EXPECT_EQ(body.ratingTexts[2].text, "nc NC-40   ");
 }
 
 TEST(JobPlan, SummaryPagesAndPageNumbers) {
@@ -168,8 +171,10 @@ TEST(JobPlan, SummaryPagesAndPageNumbers) {
   EXPECT_EQ(second.texts.front().text, "Summary (continued)");
   ASSERT_EQ(first.table.rows.size(), 1u);  // the curve; the rest are lines across
   EXPECT_EQ(first.texts.size(), 1u + 60u);
-  EXPECT_EQ(second.texts.size(), 1u + 40u);
+  // The 40 lines left and the count of the verdicts.
+  EXPECT_EQ(second.texts.size(), 1u + 40u + 1u);
   EXPECT_EQ(second.texts[1].text, "Left out: BAD60");
+  EXPECT_EQ(second.texts.back().text, "Requirements: 0 PASS, 1 FAIL, 0 NOT RATED");
   const std::vector<std::string>& cells = first.table.rows[0].cells;
   ASSERT_EQ(cells.size(), 8u);  // file .. LA, nc, the requirement
   EXPECT_EQ(cells[6], "NC-40");

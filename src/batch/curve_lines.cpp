@@ -1,4 +1,4 @@
-#include "batch/tables.h"
+#include "batch/curve_lines.h"
 
 #include <charconv>
 #include <cmath>
@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/format_number.h"
+#include "criteria/band_spectrum.h"
 #include "criteria/noise_criteria.h"
 #include "plot/title_block.h"
 #include "ui/cp437.h"
@@ -245,7 +246,14 @@ std::string InfoLine(const Curve& curve) {
 }
 
 Ratings RateCurve(const Curve& curve) {
-  const core::BandLevels& levels = curve.page.first.levels;
+  // A CSV row is rated on its flat levels: the classic tables are of unweighted bands.
+  const core::CurveSlot flat =
+      curve.bands ? criteria::FlatSlotOf(criteria::SpectrumOfLevels(
+                                             curve.bands->level, curve.bands->octave,
+                                             curve.page.first.header.filterWeighting.trimmed()),
+                                         curve.page.first)
+                  : curve.page.first;
+  const core::BandLevels& levels = flat.levels;
   auto rating = [&](int16_t mode) {
     return std::string(ui::Trim(criteria::RateCriteria(mode, levels)));
   };
