@@ -234,7 +234,8 @@ TEST(HistoryStatistics, FilesThatAreNoSeries) {
             "damaged: 10 bytes, shorter than the header of a record file (64)");
   EXPECT_EQ(ReadRecordSeries(RecordFile({}, 0)).message(),
             "invalid record file: it contains zero frames");
-  EXPECT_EQ(ReadRecordSeries(RecordFile({}, -2)).message(), "invalid record file: frame count 65534");
+  EXPECT_EQ(ReadRecordSeries(RecordFile({}, -2)).message(),
+            "invalid record file: frame count 65534");
 }
 
 TEST(HistoryNames, FrameRangesAndBands) {
