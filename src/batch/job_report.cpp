@@ -78,7 +78,7 @@ std::optional<reports::MethodChoice> ChooseMethods(const BatchOptions& options,
   };
   need(CurveMethod("levels"));
   for (const Requirement& requirement : options.requirements) {
-    if (requirement.key == "nic") continue;
+    if (requirement.ofPair()) continue;
     const criteria::MethodInfo* method = MethodWithKey(criteria::CurveMethods(), requirement.key);
     if (!method) {
       Fail(context,
