@@ -122,14 +122,14 @@ void LoadBank(Load& load, Bytes data) {
 void LoadFrameAverage(Load& load, Bytes data) {
   const history::FrameRange range = *load.input.frames;
   history::Outcome<history::RecordSeries> series = history::ReadRecordSeries(data);
-  if (!series.ok()) return load.refuse(series.problem);
+  if (!series.ok()) return load.refuse(series.message());
   Curve curve = NewCurve(load.input, FileKind::kRecord, range.first, true);
   curve.name = load.input.path + "@" + history::RangeText(range);
   curve.frames = range;
   history::Outcome<history::AverageSpectra> spectra =
-      history::AverageSpectraOf(*series.value, range, curve.page.first.header.fileName.trimmed());
-  if (!spectra.ok()) return load.refuse(spectra.problem);
-  curve.page.first = spectra.value->leq;
+      history::AverageSpectraOf(series.value(), range, curve.page.first.header.fileName.trimmed());
+  if (!spectra.ok()) return load.refuse(spectra.message());
+  curve.page.first = spectra.value().leq;
   curve.active = true;
   load.sink.curve(std::move(curve));
 }
