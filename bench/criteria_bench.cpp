@@ -7,7 +7,7 @@
 #include "criteria/noise_criteria.h"
 #include "criteria/rating_methods.h"
 #include "plot/plot_page.h"
-#include "reports/tables.h"
+#include "reports/tabular_data.h"
 #include "support/room_curve.h"
 #include "ui/console.h"
 #include "ui/screen.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "batch/tables.h"
+#include "batch/curve_lines.h"
 
 namespace batch {
 

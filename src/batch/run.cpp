@@ -14,6 +14,7 @@
 #include <span>
 
 #include "batch/csv.h"
+#include "batch/curve_lines.h"
 #include "batch/history_command.h"
 #include "batch/inputs.h"
 #include "batch/job_report.h"
@@ -22,14 +23,13 @@
 #include "batch/page_render.h"
 #include "batch/picture_names.h"
 #include "batch/progress.h"
-#include "batch/tables.h"
 #include "batch/work_pool.h"
 #include "criteria/nic.h"
 #include "encode/page_image.h"
 #include "encode/screen_pdf.h"
 #include "platform/image_files.h"
 #include "platform/output_file.h"
-#include "reports/tables.h"
+#include "reports/tabular_data.h"
 #include "ui/font.h"
 #include "ui/text.h"
 

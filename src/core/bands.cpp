@@ -1,3 +1,8 @@
+#include "core/bands.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
 #include <string>
 
 #include "core/curve_model.h"
@@ -9,30 +14,49 @@ const std::array<std::string_view, kBandCount + 1> bandFrequencies = {
     "250",  "315",  "400",  "500",  "630",  "800", "1000",  "1250", "1600", "2000", "2500",
     "3150", "4000", "5000", "6300", "8000", "10k", "12.5k", "16k",  "20k"};
 
-namespace {
-
-// "12.5k" -> "12500": the digits with the decimal point moved three places.
-std::string WrittenOut(std::string_view label) {
-  if (!label.ends_with('k')) return std::string(label);
-  label.remove_suffix(1);
-  std::string whole(label.substr(0, label.find('.')));
-  std::string fraction = label.find('.') == std::string_view::npos
-                             ? ""
-                             : std::string(label.substr(label.find('.') + 1));
-  fraction.resize(3, '0');
-  return whole + fraction;
+std::string_view BandHertz(int band) {
+  if (band < 1 || band > kBandCount) return {};
+  return nominalThirds[static_cast<size_t>(ThirdOfBand(band))].name;
 }
 
-}  // namespace
+std::optional<int> ThirdOfHertz(double hz) {
+  for (int i = 0; i < kThirdCount; ++i) {
+    const double centre = nominalThirds[static_cast<size_t>(i)].hz;
+    if (std::fabs(hz - centre) < 1e-9 * centre) return i;
+  }
+  return std::nullopt;
+}
 
-std::string_view BandHertz(int band) {
-  static const std::array<std::string, kBandCount + 1> hertz = [] {
-    std::array<std::string, kBandCount + 1> texts;
-    for (int b = 1; b <= kBandCount; ++b) texts[b] = WrittenOut(bandFrequencies[b]);
-    return texts;
-  }();
-  if (band < 1 || band > kBandCount) return {};
-  return hertz[static_cast<size_t>(band)];
+std::optional<int> ThirdOfName(std::string_view name) {
+  auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!name.empty() && blank(name.front())) name.remove_prefix(1);
+  while (!name.empty() && blank(name.back())) name.remove_suffix(1);
+  auto endsWith = [&](std::string_view unit) {
+    if (name.size() < unit.size()) return false;
+    for (size_t i = 0; i < unit.size(); ++i)
+      if (std::tolower(static_cast<unsigned char>(name[name.size() - unit.size() + i])) != unit[i])
+        return false;
+    return true;
+  };
+  double scale = 1;
+  if (endsWith("khz")) {
+    name.remove_suffix(3);
+    scale = 1000;
+  } else if (endsWith("hz")) {
+    name.remove_suffix(2);
+  } else if (endsWith("k")) {
+    name.remove_suffix(1);
+    scale = 1000;
+  }
+  while (!name.empty() && blank(name.back())) name.remove_suffix(1);
+  if (name.empty() || !std::isdigit(static_cast<unsigned char>(name.front()))) return std::nullopt;
+  std::string number(name);
+  for (char& c : number)
+    if (c == ',') c = '.';
+  double value = 0;
+  auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (error != std::errc() || end != number.data() + number.size()) return std::nullopt;
+  return ThirdOfHertz(value * scale);
 }
 
 }  // namespace core

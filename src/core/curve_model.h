@@ -7,22 +7,20 @@
 #include <span>
 #include <string_view>
 
+#include "core/bands.h"
 #include "core/fixed_text.h"
 
 namespace core {
-
-inline constexpr int kBandCount = 30;
 
 // Band levels in dB, index 1 (25 Hz) to 30 (20 kHz); element 0 is not used.
 // Exactly 0.0 means the band has no value.
 using BandLevels = std::array<float, kBandCount + 1>;
 
-// Band labels, index 1 to 30 ("25" ... "20k"); element 0 is empty. The one table of
-// the bands' nominal centres.
+// Band labels as the screen writes them, index 1 to 30 ("25" ... "20k"); element 0 is
+// empty.
 extern const std::array<std::string_view, kBandCount + 1> bandFrequencies;
 
-// The nominal centre of band 1 to 30 in Hz as data files write it ("31.5", "10000"):
-// the band's label with "k" written out.
+// The nominal centre of band 1 to 30 in Hz as data files write it ("31.5", "10000").
 std::string_view BandHertz(int band);
 
 // Octave bands are 2, 5, 8, ... 29.

@@ -8,10 +8,12 @@
 
 namespace criteria {
 
-const std::array<float, kThirdCount> thirdCentres = {
-    10,   12.5f, 16,   20,   25,   31.5f, 40,    50,    63,    80,   100,  125,
-    160,  200,   250,  315,  400,  500,   630,   800,   1000,  1250, 1600, 2000,
-    2500, 3150,  4000, 5000, 6300, 8000,  10000, 12500, 16000, 20000};
+const std::array<float, kThirdCount> thirdCentres = [] {
+  std::array<float, kThirdCount> hz{};
+  for (int i = 0; i < kThirdCount; ++i)
+    hz[static_cast<size_t>(i)] = static_cast<float>(core::nominalThirds[static_cast<size_t>(i)].hz);
+  return hz;
+}();
 
 std::optional<int> ThirdIndexOf(double hz) {
   // Nominal centres are at least 20 % apart, so 1 % tells them apart safely.
@@ -135,13 +137,9 @@ void NoteMissingThirds(const BandSpectrum& spectrum, int first, int last, Missin
 }
 
 std::string HertzText(float hz) {
-  static constexpr const char* kNames[kThirdCount] = {
-      "10",   "12.5", "16",   "20",    "25",    "31.5",  "40",   "50",   "63",
-      "80",   "100",  "125",  "160",   "200",   "250",   "315",  "400",  "500",
-      "630",  "800",  "1000", "1250",  "1600",  "2000",  "2500", "3150", "4000",
-      "5000", "6300", "8000", "10000", "12500", "16000", "20000"};
   for (int i = 0; i < kThirdCount; ++i)
-    if (thirdCentres[static_cast<size_t>(i)] == hz) return kNames[i];
+    if (thirdCentres[static_cast<size_t>(i)] == hz)
+      return std::string(core::nominalThirds[static_cast<size_t>(i)].name);
   char text[32];
   std::snprintf(text, sizeof text, hz == std::floor(hz) ? "%.0f" : "%.1f", static_cast<double>(hz));
   return text;

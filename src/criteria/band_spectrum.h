@@ -18,24 +18,17 @@
 
 namespace criteria {
 
-inline constexpr int kThirdCount = 34;   // 10 Hz .. 20 kHz
-inline constexpr int kOctaveCount = 11;  // 16 Hz .. 16 kHz
+using core::kOctaveCount;  // 16 Hz .. 16 kHz
+using core::kThirdCount;   // 10 Hz .. 20 kHz
+using core::ThirdOfBand;
+using core::ThirdOfOctave;
 
-// Nominal 1/3-octave centres in Hz, index 0 (10 Hz) to 33 (20 kHz). Band b of the
-// analyzer's BandLevels (1 = 25 Hz) is index b + 3.
+// Nominal 1/3-octave centres in Hz, index 0 (10 Hz) to 33 (20 kHz), as core::nominalThirds
+// holds them. Band b of the analyzer's BandLevels (1 = 25 Hz) is index b + 3.
 extern const std::array<float, kThirdCount> thirdCentres;
 
-// Third index of an analyzer band (1 .. 30).
-constexpr int ThirdOfBand(int band) {
-  return band + 3;
-}
-// Third index of the centre of octave j (0 = 16 Hz .. 10 = 16 kHz).
-constexpr int ThirdOfOctave(int j) {
-  return 3 * j + 2;
-}
-
-// The third index of a nominal centre frequency ("31.5", "1000", "12500" as Hz);
-// nullopt for any other frequency.
+// The third index of a frequency within 1 % of a nominal centre ("31.5", "1000",
+// "12500" as Hz); nullopt for any other frequency.
 std::optional<int> ThirdIndexOf(double hz);
 // Whether `hz` is a nominal octave centre (16, 31.5, 63, ... 16000).
 bool IsOctaveCentre(double hz);

@@ -9,12 +9,14 @@
 #include <string>
 #include <string_view>
 
+#include "core/bands.h"
+
 namespace input {
 
 // The nominal 1/3-octave centres a CSV may hold, 10 Hz (index 0) to 20 kHz (33). The
 // curve's band b (1 = 25 Hz) is index b + 3; the octave centres 16 Hz to 16 kHz are
 // the indices 2, 5, ... 32.
-inline constexpr int kCsvBandCount = 34;
+inline constexpr int kCsvBandCount = core::kThirdCount;
 inline constexpr int kCsvIndexOfCurveBand1 = 4;
 extern const std::array<std::string_view, kCsvBandCount> csvBandNames;  // "10" ... "20000"
 

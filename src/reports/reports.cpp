@@ -5,7 +5,7 @@
 #include "plot/figure_view.h"
 #include "plot/plot_page.h"
 #include "plot/report_painter.h"
-#include "reports/tables.h"
+#include "reports/tabular_data.h"
 #include "ui/toolkit.h"
 
 namespace reports {

@@ -22,7 +22,7 @@
 #include "reports/export_figure.h"
 #include "reports/lotus_export.h"
 #include "reports/reports.h"
-#include "reports/tables.h"
+#include "reports/tabular_data.h"
 #include "shell/commands.h"
 #include "shell/parameters.h"
 #include "ui/text.h"

@@ -9,8 +9,8 @@
 #include <random>
 
 #include "batch/csv.h"
+#include "batch/curve_lines.h"
 #include "batch/inputs.h"
-#include "batch/tables.h"
 #include "core/format_number.h"
 #include "support/batch_support.h"
 #include "ui/text.h"

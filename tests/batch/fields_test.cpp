@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "batch/tables.h"
+#include "batch/curve_lines.h"
 
 namespace batch {
 namespace {

@@ -110,6 +110,29 @@ TEST(JobReport, SummaryPagesAndRefusals) {
 }
 
 // A method that lacks bands names them by their centres on the curve's page.
+// The band table as printed: on an NC page each octave row shows the level, the rated
+// curve's level and the excess under their headings, so that level - curve = excess.
+TEST(JobReport, BandTableColumnsHoldTheirNumbers) {
+  TempFolder folder("job-report-bands");
+  Ran ran = Batch(folder.path(),
+                  {"report", (kSamples / "OFFICE.MEM").string(), "-o", "job.pdf", "--mode", "nc"});
+  ASSERT_EQ(ran.status, 0) << ran.err;
+  Ran text = RunIn(folder.path(), "pdftotext", {"-layout", "-f", "2", "-l", "2", "job.pdf", "-"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_NE(text.out.find("Excess dB"), std::string::npos) << text.out;
+  const std::regex row(
+      R"((?:^|[ \t\n])(\d+)[ \t]+(-?\d+\.\d)[ \t]+(-?\d+\.\d)[ \t]+(-?\d+\.\d)(?=[ \t\n]|$))");
+  int rows = 0;
+  for (auto it = std::sregex_iterator(text.out.begin(), text.out.end(), row);
+       it != std::sregex_iterator(); ++it) {
+    const double level = std::stod((*it)[2]), curve = std::stod((*it)[3]),
+                 excess = std::stod((*it)[4]);
+    EXPECT_NEAR(level - curve, excess, 0.051) << (*it)[0];
+    ++rows;
+  }
+  EXPECT_EQ(rows, 8);  // the NC octaves 63 Hz to 8 kHz
+}
+
 TEST(JobReport, MissingBandsByCentre) {
   TempFolder folder("job-report-missing");
   Ran ran = Batch(folder.path(), {"report", (kSamples / "LOBBY.MEM").string(), "-o", "job.pdf",

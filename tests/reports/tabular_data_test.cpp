@@ -1,4 +1,4 @@
-#include "reports/tables.h"
+#include "reports/tabular_data.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "batch/tables.h"
+#include "batch/curve_lines.h"
 
 #include <charconv>
 #include <cmath>

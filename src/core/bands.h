@@ -1,0 +1,55 @@
+#pragma once
+// The bands, written once: the nominal 1/3-octave centres from 10 Hz to 20 kHz (the
+// octaves 16 Hz to 16 kHz are every third of them), the analyzer's 30 bands among
+// them, the octave of a third, and the one reading of a band's name.
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+namespace core {
+
+inline constexpr int kThirdCount = 34;   // 10 Hz .. 20 kHz
+inline constexpr int kOctaveCount = 11;  // 16 Hz .. 16 kHz
+inline constexpr int kBandCount = 30;    // the analyzer's: 25 Hz .. 20 kHz
+
+struct NominalCentre {
+  double hz;
+  std::string_view name;  // as data files write it: "31.5", "1000", "12500"
+};
+
+// Index 0 (10 Hz) to 33 (20 kHz).
+inline constexpr std::array<NominalCentre, kThirdCount> nominalThirds = {{
+    {10, "10"},       {12.5, "12.5"},   {16, "16"},       {20, "20"},       {25, "25"},
+    {31.5, "31.5"},   {40, "40"},       {50, "50"},       {63, "63"},       {80, "80"},
+    {100, "100"},     {125, "125"},     {160, "160"},     {200, "200"},     {250, "250"},
+    {315, "315"},     {400, "400"},     {500, "500"},     {630, "630"},     {800, "800"},
+    {1000, "1000"},   {1250, "1250"},   {1600, "1600"},   {2000, "2000"},   {2500, "2500"},
+    {3150, "3150"},   {4000, "4000"},   {5000, "5000"},   {6300, "6300"},   {8000, "8000"},
+    {10000, "10000"}, {12500, "12500"}, {16000, "16000"}, {20000, "20000"},
+}};
+
+// The third of analyzer band 1 (25 Hz) .. 30 (20 kHz), and of octave j (0 = 16 Hz ..
+// 10 = 16 kHz).
+constexpr int ThirdOfBand(int band) {
+  return band + 3;
+}
+constexpr int ThirdOfOctave(int j) {
+  return 3 * j + 2;
+}
+// The octave a third belongs to: its centre and the thirds either side (10 and
+// 12.5 Hz belong to 16 Hz; 20 kHz to 16 kHz).
+constexpr int OctaveOfThird(int third) {
+  const int j = (third - 1) / 3;
+  return j < 0 ? 0 : j >= kOctaveCount ? kOctaveCount - 1 : j;
+}
+
+// The third whose nominal centre is `hz` exactly (to rounding); nullopt for any other.
+std::optional<int> ThirdOfHertz(double hz);
+
+// The third a band's name names: a nominal centre in Hz with a decimal point or comma
+// ("31.5", "31,5", "1000"), in kHz with "k" ("1k", "12.5k"), or with its unit ("1000 Hz",
+// "1 kHz", "12.5kHz"), blanks around it; nullopt for anything else.
+std::optional<int> ThirdOfName(std::string_view name);
+
+}  // namespace core
