@@ -418,22 +418,14 @@ const char* BatchUsageText() {
          "                                   or --paper says; the published methods\n"
          "                                   levels,nc2019,rc,nr-oct unless --method says;\n"
          "                                   --require takes NC (NC of 2019), NR (nr-oct),\n"
-         "                                   RC, LA, LAeq, NIC, nic-e413, STC, Rw, DnTw or
-"
-         "                                   a figure's key, in any case; a record file (or
-"
-         "                                   FILE.REC@A-B) is its time history and its Leq
-"
-         "                                   spectrum
-"
-         "         [--frames]               a page a frame of a record file instead
-"
-         "         [--interval SECONDS] [--start [YYYY-MM-DDT]HH:MM[:SS]]
-"
-         "                                   the seconds between frames and the clock
-"
-         "                                   time of frame 1, for the time axis
-"
+         "                                   RC, LA, LAeq, NIC, nic-e413, STC, Rw, DnTw or\n"
+         "                                   a figure's key, in any case; a record file (or\n"
+         "                                   FILE.REC@A-B) is its time history and its Leq\n"
+         "                                   spectrum\n"
+         "         [--frames]               a page a frame of a record file instead\n"
+         "         [--interval SECONDS] [--start [YYYY-MM-DDT]HH:MM[:SS]]\n"
+         "                                   the seconds between frames and the clock\n"
+         "                                   time of frame 1, for the time axis\n"
          "\n"
          "options:\n"
          "  -j, --jobs N      workers (default: one a core; also -jN)\n"

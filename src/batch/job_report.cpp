@@ -129,12 +129,12 @@ std::variant<reports::CurveEntry, reports::LeftOut> RecordEntryOf(
     return reports::LeftOut{NameText(input.argument) + ": " + why};
   };
   history::Outcome<history::RecordSeries> read = ReadSeriesFile(input.path);
-  if (!read.ok()) return leftOut(read.problem);
-  const history::RecordSeries& series = *read.value;
+  if (!read.ok()) return leftOut(read.message());
+  const history::RecordSeries& series = read.value();
   const history::FrameRange range =
       input.frames.value_or(history::FrameRange{1, std::max(1, series.framesHeld())});
   history::Outcome<history::LevelStatistics> statistics = history::Statistics(series, range, 0);
-  if (!statistics.ok()) return leftOut(statistics.problem);
+  if (!statistics.ok()) return leftOut(statistics.message());
 
   InputName stretch = input;
   stretch.frames = range;
@@ -157,7 +157,7 @@ std::variant<reports::CurveEntry, reports::LeftOut> RecordEntryOf(
                                ? static_cast<float>(f.overall / 10.0)
                                : std::numeric_limits<float>::quiet_NaN());
   }
-  const history::LevelStatistics& st = *statistics.value;
+  const history::LevelStatistics& st = statistics.value();
   entry.statistics = {st.leq, st.lmax, st.lmin, st.l10, st.l50, st.l90, st.frames, st.inactive};
   entry.weighting = WeightingLetter(curve.page.first.header);
   entry.interval = options.history.interval;
