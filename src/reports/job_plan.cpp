@@ -512,6 +512,14 @@ ReportPlan PlanJobReport(JobInput job, const plot::TextMeasure& measure) {
     }
     plan.pages.push_back(std::move(page));
   }
+  // A page a curve, then a page a pair, each with its verdicts collected.
+  auto add = [&](auto body) {
+    PlannedPage page{job.paper, {}, {}, {}, SummaryPage{}};
+    Frame(job, measure, page, ++number, pageCount);
+    plan.judgements.insert(plan.judgements.end(), body.judgements.begin(), body.judgements.end());
+    page.body = std::move(body);
+    plan.pages.push_back(std::move(page));
+  };
   for (auto& input : job.inputs) {
     auto* curve = std::get_if<CurveEntry>(&input);
     if (!curve) continue;
@@ -522,23 +530,11 @@ ReportPlan PlanJobReport(JobInput job, const plot::TextMeasure& measure) {
       history.body = PlanHistoryPage(*curve->series, job.paper, kContentTop);
       plan.pages.push_back(std::move(history));
     }
-    PlannedPage page{job.paper, {}, {}, {}, SummaryPage{}};
-    Frame(job, measure, page, ++number, pageCount);
-    CurvePage body = PlanCurvePage(job, std::move(*curve), job.paper);
-    plan.judgements.insert(plan.judgements.end(), body.judgements.begin(), body.judgements.end());
-    page.body = std::move(body);
-    plan.pages.push_back(std::move(page));
+    add(PlanCurvePage(job, std::move(*curve), job.paper));
   }
-  for (auto& entry : job.pairs) {
-    auto* pair = std::get_if<PairEntry>(&entry);
-    if (!pair) continue;
-    PlannedPage page{job.paper, {}, {}, {}, SummaryPage{}};
-    Frame(job, measure, page, ++number, pageCount);
-    NicPage body = PlanNicPage(job, std::move(*pair), job.paper);
-    plan.judgements.insert(plan.judgements.end(), body.judgements.begin(), body.judgements.end());
-    page.body = std::move(body);
-    plan.pages.push_back(std::move(page));
-  }
+  for (auto& entry : job.pairs)
+    if (auto* pair = std::get_if<PairEntry>(&entry))
+      add(PlanNicPage(job, std::move(*pair), job.paper));
   return plan;
 }
 
