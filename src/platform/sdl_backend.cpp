@@ -1,6 +1,10 @@
 #include "platform/sdl_backend.h"
 
 #include <SDL.h>
+#ifndef _WIN32
+#include <X11/Xlib.h>
+#include <X11/Xproto.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -211,6 +215,29 @@ uint32_t RendererFlags() {
   return SDL_RENDERER_SOFTWARE;
 }
 
+#ifndef _WIN32
+// Xlib's own handler, which prints the error and ends the program with status 1.
+XErrorHandler xlibHandler = nullptr;
+
+// SDL wakes its event wait by sending an event to the window over a second connection
+// to the display server. A wakeup sent just before the window is closed can reach the
+// server after the close (the server serves its connections in an order of its own),
+// and the server then reports the window as gone; Xlib's handler would end the program
+// with status 1 as it closes, after the user quit it. That one error is of no
+// consequence and is ignored; every other error goes to Xlib's handler as before.
+int IgnoreLateWakeups(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
+  return xlibHandler ? xlibHandler(display, error) : 0;
+}
+
+// Installed before SDL starts: SDL keeps the handler it finds and puts it back as it
+// closes its connections, which is when a late wakeup's error is reported.
+void InstallXErrorHandler() {
+  if (xlibHandler) return;
+  xlibHandler = XSetErrorHandler(IgnoreLateWakeups);
+}
+#endif
+
 }  // namespace
 
 std::variant<std::unique_ptr<SdlBackend>, std::string> SdlBackend::Open(ScreenTrace* trace) {
@@ -220,6 +247,9 @@ std::variant<std::unique_ptr<SdlBackend>, std::string> SdlBackend::Open(ScreenTr
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetMainReady();
+#ifndef _WIN32
+  InstallXErrorHandler();
+#endif
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return std::string("no display (") + SDL_GetError() + ")";
   // When the display server cannot be reached SDL falls back to a driver that draws
   // into memory only: the program would run where nobody can see it.
