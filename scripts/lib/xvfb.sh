@@ -1,3 +1,8 @@
+# A wait for something to happen (a display to start, a window or a screen to show)
+# looks every 0.1 s, up to this many times: a minute, as a loaded machine with two cores
+# and a sanitizer build can take many seconds to start Xvfb or the program.
+wait_steps=600
+
 # Starts Xvfb on a display number nobody uses; sets DISPLAY and xvfb_pid.
 # Usage: start_xvfb LOGFILE; returns 1 when no display could be started.
 # Xvfb picks the number itself (-displayfd) and holds its lock while it does, so two
@@ -7,7 +12,7 @@ start_xvfb() {
   numberfile=$(mktemp /tmp/rk77-xvfb-XXXXXX)
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$numberfile" >"$log" 2>&1 &
   xvfb_pid=$!
-  for _ in $(seq 100); do
+  for _ in $(seq "$wait_steps"); do
     display=$(tr -dc '0-9' <"$numberfile")
     [ -n "$display" ] && break
     kill -0 "$xvfb_pid" 2>/dev/null || break
@@ -16,7 +21,7 @@ start_xvfb() {
   rm -f "$numberfile"
   [ -n "$display" ] || return 1
   export DISPLAY=":$display"
-  for _ in $(seq 50); do
+  for _ in $(seq "$wait_steps"); do
     xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
     sleep 0.1
   done

@@ -33,7 +33,7 @@ rk77_pid=$!
 
 await() {
   local row=$1 text=$2 last
-  for _ in $(seq 100); do
+  for _ in $(seq "$wait_steps"); do
     last=$(ls "$run/trace"/*.txt 2>/dev/null | tail -1)
     [ -n "$last" ] && sed -n "${row}p" "$last" | grep -qF -- "$text" && return 0
     kill -0 "$rk77_pid" 2>/dev/null || fail "rk77 ended early waiting for \"$text\""
@@ -46,7 +46,7 @@ await 1 "File"
 window=$(xdotool search --name '^RK77-PC$' | head -1)
 [ -n "$window" ] || fail "no window named RK77-PC"
 xdotool mousemove --window "$window" 10 300
-timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null
+timeout 60 xdotool windowfocus --sync "$window" 2>/dev/null
 xdotool key alt+f
 await 3 " Select Memory File"
 xdotool key Return
@@ -69,7 +69,7 @@ sleep 0.3
 xdotool key alt+q
 await 3 "Exit to DOS"
 xdotool key Return
-for _ in $(seq 100); do
+for _ in $(seq "$wait_steps"); do
   kill -0 "$rk77_pid" 2>/dev/null || break
   sleep 0.1
 done

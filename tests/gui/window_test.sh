@@ -51,7 +51,7 @@ await() {
   local mode=has
   if [ "$1" = not ]; then mode=lacks; shift; fi
   local row=$1 text=$2
-  for _ in $(seq 100); do
+  for _ in $(seq "$wait_steps"); do
     local line
     line=$(row_of_newest "$row")
     case "$line" in
@@ -69,7 +69,7 @@ window=$(xdotool search --name '^RK77-PC$' | head -1)
 [ -n "$window" ] || fail "no window named RK77-PC"
 # Without a window manager the keyboard goes where the focus is set.
 xdotool mousemove --window "$window" 10 300
-timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null
+timeout 60 xdotool windowfocus --sync "$window" 2>/dev/null
 
 # The keyboard: Alt+F opens the File pull-down, Down moves in it, Esc closes it.
 xdotool key alt+f
@@ -98,7 +98,7 @@ await not 3 "Add Comments"
 xdotool key alt+q
 await 3 "Exit to DOS"
 xdotool key Return
-for _ in $(seq 100); do
+for _ in $(seq "$wait_steps"); do
   kill -0 "$rk77_pid" 2>/dev/null || break
   sleep 0.1
 done

@@ -32,7 +32,7 @@ cp "$source_dir/samples/OFFICE.MEM" "$run/Office Room.mem"
 rk77_pid=$!
 
 window=
-for _ in $(seq 100); do
+for _ in $(seq "$wait_steps"); do
   window=$(xdotool search --name '^RK77-PC - Office Room\.mem$' 2>/dev/null | head -1)
   [ -n "$window" ] && break
   kill -0 "$rk77_pid" 2>/dev/null || fail "rk77 ended early"
@@ -40,7 +40,7 @@ for _ in $(seq 100); do
 done
 [ -n "$window" ] || fail "no window titled \"RK77-PC - Office Room.mem\" (titles: $(xdotool search --name RK77 getwindowname %@ 2>/dev/null))"
 shown=
-for _ in $(seq 100); do
+for _ in $(seq "$wait_steps"); do
   last=$(ls "$run/trace"/*.txt 2>/dev/null | tail -1)
   [ -n "$last" ] && grep -q "Office0" "$last" && { shown=1; break; }
   sleep 0.1
