@@ -7,10 +7,13 @@ wait_steps=600
 # Usage: start_xvfb LOGFILE; returns 1 when no display could be started.
 # Xvfb picks the number itself (-displayfd) and holds its lock while it does, so two
 # test runs started at the same moment never share, or kill, each other's display.
+# -noreset: by default the server starts over each time its last client leaves (the
+# probe below, a test tool, a program that closed), and a program that connects just
+# then is refused and ends with "no display".
 start_xvfb() {
   local log=$1 numberfile display=
   numberfile=$(mktemp /tmp/rk77-xvfb-XXXXXX)
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$numberfile" >"$log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$numberfile" >"$log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq "$wait_steps"); do
     display=$(tr -dc '0-9' <"$numberfile")

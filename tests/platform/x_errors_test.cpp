@@ -1,6 +1,5 @@
 // The window program and the errors the X display server reports. Run under Xvfb by
 // tests/gui/run_under_xvfb.sh; without a display each test is skipped.
-#include <X11/Xlib.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,6 +7,9 @@
 #include <variant>
 
 #include "platform/sdl_backend.h"
+
+// Last: Xlib's macros (None, Bool, Status) would clash with names in the headers above.
+#include <X11/Xlib.h>
 
 namespace platform {
 namespace {
