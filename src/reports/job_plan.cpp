@@ -5,6 +5,7 @@
 
 #include "criteria/noise_criteria.h"
 #include "plot/curve_drawing.h"
+#include "reports/series_page.h"
 #include "ui/cp437.h"
 #include "ui/text.h"
 
@@ -446,6 +447,7 @@ ReportPlan PlanJobReport(JobInput job, const plot::TextMeasure& measure) {
     if (const auto* curve = std::get_if<CurveEntry>(&input)) {
       summary.push_back({SummaryCells(job, *curve), ""});
       ++plan.curvePages;
+      if (curve->series) ++plan.historyPages;
     } else {
       summary.push_back({{}, "Left out: " + std::get<LeftOut>(input).text});
     }
@@ -482,7 +484,8 @@ ReportPlan PlanJobReport(JobInput job, const plot::TextMeasure& measure) {
   const size_t rowsPerPage = static_cast<size_t>(
       (summaryPaper.height - kFooterTop - 14 - kSummaryTableTop) / kSummaryRowStep);
   const size_t summaryPages = std::max<size_t>(1, (summary.size() + rowsPerPage - 1) / rowsPerPage);
-  const int pageCount = static_cast<int>(summaryPages + plan.curvePages + plan.nicPages);
+  const int pageCount =
+      static_cast<int>(summaryPages + plan.curvePages + plan.historyPages + plan.nicPages);
 
   int number = 0;
   for (size_t p = 0; p < summaryPages; ++p) {
@@ -517,9 +520,18 @@ ReportPlan PlanJobReport(JobInput job, const plot::TextMeasure& measure) {
     page.body = std::move(body);
     plan.pages.push_back(std::move(page));
   };
-  for (auto& input : job.inputs)
-    if (auto* curve = std::get_if<CurveEntry>(&input))
-      add(PlanCurvePage(job, std::move(*curve), job.paper));
+  for (auto& input : job.inputs) {
+    auto* curve = std::get_if<CurveEntry>(&input);
+    if (!curve) continue;
+    if (curve->series) {
+      // A record file's stretch: its time history, then its Leq spectrum.
+      PlannedPage history{job.paper, {}, {}, {}, SummaryPage{}};
+      Frame(job, measure, history, ++number, pageCount);
+      history.body = PlanHistoryPage(*curve->series, job.paper, kContentTop);
+      plan.pages.push_back(std::move(history));
+    }
+    add(PlanCurvePage(job, std::move(*curve), job.paper));
+  }
   for (auto& entry : job.pairs)
     if (auto* pair = std::get_if<PairEntry>(&entry))
       add(PlanNicPage(job, std::move(*pair), job.paper));
