@@ -299,6 +299,10 @@ const OptionRow kOptions[] = {
     {"", "--title", kReport, Value::kAny,
      [](BatchOptions& o, const std::string& v) { return o.title = v, kFine; }},
     {"", "--require", kReport, Value::kNonEmpty, AddRequirement},
+    {"", "--job", kReport, Value::kNonEmpty,
+     [](BatchOptions& o, const std::string& v) { return o.jobFile = v, kFine; }},
+    {"", "--job-template", kReport, Value::kNone,
+     [](BatchOptions& o, const std::string&) { return o.jobTemplate = true, kFine; }},
     {"", "--nic", kReport, Value::kPair,
      [](BatchOptions& o, const std::string& v) {
        size_t split = v.find('\n');
@@ -369,7 +373,7 @@ const char* BatchUsageText() {
          "                                   (FILE.REC@A-B: the same)\n"
          "  report FILE... -o JOB.pdf [--title TEXT] [--mode normal|nc|pnc|nr|rc]\n"
          "         [--method LIST] [--require METHOD<=N|METHOD>=N ...]\n"
-         "         [--nic SEND RECV ...] [--paper a4|letter]\n"
+         "         [--nic SEND RECV ...] [--paper a4|letter] [--job JOB.toml]\n"
          "                                   the job report: a summary table (PASS, FAIL\n"
          "                                   or NOT RATED for each --require), a page a\n"
          "                                   curve, a page a NIC pair; A4 unless LC_PAPER\n"
@@ -377,7 +381,9 @@ const char* BatchUsageText() {
          "                                   levels,nc2019,rc,nr-oct unless --method says;\n"
          "                                   --require takes NC (NC of 2019), NR (nr-oct),\n"
          "                                   RC, LA, LAeq, NIC, STC, Rw, DnTw or a figure's\n"
-         "                                   key, in any case\n"
+         "                                   key, in any case; --job: the measurement\n"
+         "                                   record on page 1 and the positions' names\n"
+         "  report --job-template              a job file to fill in, on standard output\n"
          "\n"
          "options:\n"
          "  -j, --jobs N      workers (default: one a core; also -jN)\n"
@@ -464,6 +470,8 @@ ParsedArguments ParseBatchArguments(std::vector<std::string> args) {
     if (auto error = row->apply(options, text)) return UsageError{*error};
   }
 
+  // --job-template prints a job file and reads nothing.
+  if (options.jobTemplate) return options;
   if (options.files.empty() && !(options.command == Command::kReport && !options.nicPairs.empty()))
     return UsageError{args[0] + " needs at least one FILE"};
   if (options.command == Command::kReport) {
