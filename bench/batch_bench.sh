@@ -9,10 +9,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source bench/lib.sh
 bench_start "${1:-}"
-seconds() { python3 -c "import sys; print(f'{float(sys.argv[2]) - float(sys.argv[1]):.3f}')" "$@"; }
+seconds() { "$py" -c "import sys; print(f'{float(sys.argv[2]) - float(sys.argv[1]):.3f}')" "$@"; }
 now() { date +%s.%N; }
 rate_line() {  # rate_line WHAT COUNT SECONDS UNIT
-  python3 -c "import sys; w,n,s,u=sys.argv[1:]; n=int(n); s=float(s)
+  "$py" -c "import sys; w,n,s,u=sys.argv[1:]; n=int(n); s=float(s)
 print(f'{w:<44} {n/s:10.1f} {u}/s   {s/n*1e6:9.1f} us a {u[:-1] if u.endswith(\"s\") else u}')" "$@"
 }
 
@@ -42,15 +42,18 @@ header, rows = rows[0], rows[1:]
 # The 30 band columns after the six of the curve (a "captured" column follows them).
 bands = [float(h) for h in header[6:36]]
 curves = [[(b, float(v)) for b, v in zip(bands, r[6:36]) if v] for r in rows]
+# A fair peer: one figure made once and its curve's data replaced for each chart, as a
+# user scripting many pages would, rather than a new figure a page.
 start = time.perf_counter()
+fig = plt.figure(figsize=(6.4, 4.8), dpi=100)
+ax = fig.add_subplot()
+(line,) = ax.semilogx([20], [0], marker=".")
+ax.set_xlim(20, 25000); ax.set_ylim(0, 120); ax.grid(True, which="both")
+ax.set_xlabel("Hz"); ax.set_ylabel("dB")
 for i, points in enumerate(curves):
-    fig = plt.figure(figsize=(6.4, 4.8), dpi=100)
-    ax = fig.add_subplot()
-    ax.semilogx([p[0] for p in points], [p[1] for p in points], marker=".")
-    ax.set_xlim(20, 25000); ax.set_ylim(0, 120); ax.grid(True, which="both")
-    ax.set_xlabel("Hz"); ax.set_ylabel("dB")
+    line.set_data([p[0] for p in points], [p[1] for p in points])
     fig.savefig(f"{sys.argv[2]}/{i:05d}.png")
-    plt.close(fig)
+plt.close(fig)
 elapsed = time.perf_counter() - start
 n = len(curves)
 print(f"{'matplotlib 1,000 band charts 640x480, 1 proc':<44} {n/elapsed:10.1f} pages/s   {elapsed/n*1e6:9.1f} us a page")

@@ -74,9 +74,9 @@ std::string ReadOnce() {
 }
 
 history::RecordSeries Decode(const std::string& bytes) {
-  return *history::ReadRecordSeries(
-              std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()))
-              .value;
+  return history::ReadRecordSeries(
+             std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()))
+      .value();
 }
 
 // The yardstick: the file read once, as every command that takes it must.
@@ -123,7 +123,7 @@ BENCHMARK(BM_HistoryStatisticsOnly)->Unit(benchmark::kMillisecond);
 void BM_TimeHistoryLayout(benchmark::State& state) {
   history::RecordSeries series = Decode(ReadOnce());
   const history::FrameRange all = history::WholeSeries(series);
-  history::LevelStatistics statistics = *history::Statistics(series, all, 0).value;
+  history::LevelStatistics statistics = history::Statistics(series, all, 0).value();
   for (auto _ : state)
     benchmark::DoNotOptimize(history::LayOutTimeHistory(series, all, 0, statistics, "LONG.REC"));
 }
@@ -133,7 +133,7 @@ BENCHMARK(BM_TimeHistoryLayout)->Unit(benchmark::kMicrosecond);
 void BM_TimeHistoryRedraw(benchmark::State& state) {
   history::RecordSeries series = Decode(ReadOnce());
   const history::FrameRange all = history::WholeSeries(series);
-  history::LevelStatistics statistics = *history::Statistics(series, all, 0).value;
+  history::LevelStatistics statistics = history::Statistics(series, all, 0).value();
   history::TimeHistoryLayout page =
       history::LayOutTimeHistory(series, all, 0, statistics, "LONG.REC");
   ui::Screen screen;

@@ -2,7 +2,8 @@
 # Figures for record files as time series (not a test: it prints, it never fails on a
 # slow machine), on a record file of 32,767 frames, the most the format counts:
 #   rk77-batch history (read, statistics of the overall level and a band, the table)
-#   beside the same statistics in a plain python3 script that reads the file itself;
+#   beside a plain python3 script that reads the file itself and writes the same table
+#   and statistics to a file (both write theirs to a file);
 #   the Time History page redraw (Google Benchmark) beside gnuplot drawing the same
 #   levels from the history CSV as a 640 x 200 PNG.
 # Usage: bench/history_bench.sh [BUILD_DIR]   (default: build-release, else build)
@@ -28,45 +29,55 @@ for k in range(1, frames + 1):
 open(sys.argv[1], "wb").write(out)
 PY
 
-best() {  # best SECONDS of three runs of a command
+best() {  # best MILLISECONDS of three runs of a command; BEST_OUT: a file for its output
   "$py" - "$@" <<'PY'
-import subprocess, sys, time
+import os, subprocess, sys, time
 times = []
 for _ in range(3):
+    out = open(os.environ["BEST_OUT"], "wb") if os.environ.get("BEST_OUT") else subprocess.DEVNULL
     start = time.perf_counter()
-    subprocess.run(sys.argv[1:], check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(sys.argv[1:], check=True, stdout=out)
     times.append(time.perf_counter() - start)
 print(f"{min(times) * 1000:.1f}")
 PY
 }
 
 echo "record file of 32,767 frames ($("$batch" --version))"
-echo "$(printf '%-58s' 'rk77-batch history --band 1k --csv (whole run)') $(best "$batch" history "$work/LONG.REC" --band 1k --csv) ms"
+echo "$(printf '%-58s' 'rk77-batch history --band 1k --csv (whole run)') $(BEST_OUT=$work/history.csv best "$batch" history "$work/LONG.REC" --band 1k --csv) ms"
 
 cat > "$work/stats.py" <<'PY'
-# What a user would script: read the frames, Leq and nearest-rank L10/L50/L90 of the
-# overall level and of the 1 kHz band.
-import math, struct, sys
+# What a user would script, doing the same work as the history command: read the frames,
+# write the table of frames (frame, level, band level) as CSV, then Leq and nearest-rank
+# L10/L50/L90 of the overall level and of the 1 kHz band below it. A fair peer: the same
+# output as rk77-batch's, to a file as the shell's redirection gives it.
+import csv, math, struct, sys
 data = open(sys.argv[1], "rb").read()
 count = struct.unpack_from("<h", data)[0]
 overall, band = [], []
-for k in range(1, count + 1):
-    words = struct.unpack_from("<30hHBB", data, 64 * k)
-    base = (words[32] & 15) * 10
-    if base == 0:
-        continue
-    overall.append(((words[30] - 0x4000 + 32768) % 65536 - 32768) / 10)
-    v = words[16] / 10
-    if v > -41:
-        band.append(v + base)
-for levels in (overall, band):
-    levels.sort()
-    n = len(levels)
-    leq = 10 * math.log10(sum(10 ** (l / 10) for l in levels) / n)
-    rank = lambda p: levels[max(1, -(-(100 - p) * n // 100)) - 1]
-    print(f"{leq:.1f} {rank(10)} {rank(50)} {rank(90)}")
+with open(sys.argv[2], "w", newline="") as out:
+    table = csv.writer(out, lineterminator="\n")
+    table.writerow(["frame", "time_s", "level_db", "band_db"])
+    for k in range(1, count + 1):
+        words = struct.unpack_from("<30hHBB", data, 64 * k)
+        base = (words[32] & 15) * 10
+        if base == 0:
+            table.writerow([k, "", "", ""])
+            continue
+        level = ((words[30] - 0x4000 + 32768) % 65536 - 32768) / 10
+        overall.append(level)
+        v = words[16] / 10
+        if v > -41:
+            band.append(v + base)
+        table.writerow([k, "", f"{level:.1f}", f"{v + base:.1f}" if v > -41 else ""])
+    for name, levels in (("level", overall), ("band", band)):
+        levels.sort()
+        n = len(levels)
+        leq = 10 * math.log10(sum(10 ** (l / 10) for l in levels) / n)
+        rank = lambda p: levels[max(1, -(-(100 - p) * n // 100)) - 1]
+        for what, value in (("leq", leq), ("l10", rank(10)), ("l50", rank(50)), ("l90", rank(90))):
+            table.writerow([f"{name}_{what}_db", f"{value:.1f}"])
 PY
-echo "$(printf '%-58s' 'python3 script, the same statistics') $(best "$py" "$work/stats.py" "$work/LONG.REC") ms"
+echo "$(printf '%-58s' 'python3 script, the same table and statistics') $(best "$py" "$work/stats.py" "$work/LONG.REC" "$work/py-history.csv") ms"
 
 if command -v gnuplot >/dev/null; then
   "$batch" history "$work/LONG.REC" --csv | sed '/^\r\?$/,$d' | tail -n +2 > "$work/levels.csv"

@@ -6,7 +6,12 @@
 #   the same pixel size on the same core;
 #   10,000 PDF pages on every core: page faults and system against user time;
 #   rate and export of 10,000 files on one worker, on every core and on 8 cores, against
-#   reading the files once.
+#   reading the files once (a C loop of open, read and close);
+#   the encoders alone beside libdeflate and zlib on the same rows, and the page PNGs'
+#   sizes beside optipng -o2.
+# The peers are fair: matplotlib and gnuplot draw the same page (30 bands with markers,
+# major and minor grid, the title texts and a note) with one figure set up once, and
+# gnuplot's crisp png terminal stands beside its antialiased pngcairo.
 # Usage: bench/page_output_bench.sh [BUILD_DIR] [CORE]
 #   (default: build-release, else build; the one-core figures run on CORE, default 1)
 set -euo pipefail
@@ -45,13 +50,19 @@ path, terminal, ext, count, out = sys.argv[1:]
 rows = list(csv.reader(open(path, newline="", encoding="utf-8")))
 header, rows = rows[0], rows[1:]
 bands = [float(h) for h in header[6:36]]
+# A fair peer: the same page as rk77-batch's, 30 bands with markers, major and minor
+# grid, the title texts and a note, set up once and plotted for each curve.
 print(f"set terminal {terminal}")
-print('set logscale x; set xrange [20:25000]; set yrange [0:120]; set grid')
+print('set logscale x; set xrange [20:25000]; set yrange [0:120]')
+print('set mxtics 10; set mytics 2; set grid xtics ytics mxtics mytics')
 print('set xlabel "Hz"; set ylabel "dB"')
+print('set title "Acme Acoustics - Lab 2\\nGraph ID: OFFICE0   Date: 08/15/94 13:05"')
 for i in range(int(count)):
     r = rows[i % len(rows)]
     print(f'set output "{out}/{i % 10}.{ext}"')
-    print('plot "-" with linespoints notitle')
+    note = r[5].replace('"', "'")
+    print(f'set label 1 "Notes: {note}" at screen 0.02, screen 0.03')
+    print('plot "-" with linespoints pt 7 ps 0.6 notitle')
     for b, v in zip(bands, r[6:36]):
         if v: print(b, v)
     print("e")
@@ -70,17 +81,26 @@ path, width, height, ext, count, out = sys.argv[1:]
 rows = list(csv.reader(open(path, newline="", encoding="utf-8")))
 header, rows = rows[0], rows[1:]
 bands = [float(h) for h in header[6:36]]
+# A fair peer: the page's figure made once (30 bands with markers, major and minor grid,
+# the title texts and a note) and only the curve's data replaced for each page, as a
+# user scripting many pages would.
 start = time.process_time()
+fig = plt.figure(figsize=(int(width) / 100, int(height) / 100), dpi=100)
+ax = fig.add_subplot()
+(line,) = ax.semilogx([20], [0], marker="o", markersize=3)
+ax.set_xlim(20, 25000); ax.set_ylim(0, 120)
+ax.grid(True, which="major"); ax.grid(True, which="minor", linewidth=0.3)
+ax.set_xlabel("Hz"); ax.set_ylabel("dB")
+fig.suptitle("Acme Acoustics - Lab 2")
+ax.set_title("Graph ID: OFFICE0   Date: 08/15/94 13:05")
+note = fig.text(0.02, 0.02, "")
 for i in range(int(count)):
     r = rows[i % len(rows)]
     points = [(b, float(v)) for b, v in zip(bands, r[6:36]) if v]
-    fig = plt.figure(figsize=(int(width) / 100, int(height) / 100), dpi=100)
-    ax = fig.add_subplot()
-    ax.semilogx([p[0] for p in points], [p[1] for p in points], marker=".")
-    ax.set_xlim(20, 25000); ax.set_ylim(0, 120); ax.grid(True, which="both")
-    ax.set_xlabel("Hz"); ax.set_ylabel("dB")
+    line.set_data([p[0] for p in points], [p[1] for p in points])
+    note.set_text(f"Notes: {r[5]}")
     fig.savefig(f"{out}/{i % 10}.{ext}")
-    plt.close(fig)
+plt.close(fig)
 print(f"{(time.process_time() - start) * 1000 / int(count):.3f}")
 PY
 }
@@ -90,7 +110,7 @@ render_ms() {  # render_ms COUNT ARGS...: CPU milliseconds a page of render on o
   rm -rf "$work/out"
   per "$(cpu "${one[@]}" "$batch" render "$work"/m1000/*.MEM -o "$work/out" -j 1 "$@")" "$n"
 }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (a > 0) printf "%.0fx", b / a; else print "-"}'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (a > 0 && b ~ /^[0-9.]+$/) printf "%.0fx", b / a; else print "-"}'; }
 
 echo "rk77-batch page and table figures ($(nproc) cores, one-core figures on core $core," \
   "load $(cut -d' ' -f1-3 /proc/loadavg); $("$batch" --version))"
@@ -101,14 +121,18 @@ line() {  # line WHAT OURS GNUPLOT MPL
     "$(ratio "$2" "$4")"
 }
 ours=$(render_ms 1000 --width 3200)
-gp=-; mpl=-
+gp=-; mpl=-; gpcrisp=-
 [ $have_gnuplot = 1 ] && gp=$(gnuplot_ms "pngcairo size 3200,2400" png 20)
+[ $have_gnuplot = 1 ] && gpcrisp=$(gnuplot_ms "png size 3200,2400" png 20)
 [ $have_mpl = 1 ] && mpl=$(mpl_ms 3200 2400 png 10)
 line "PNG 3200 x 2400" "$ours" "$gp" "$mpl"
+line "  gnuplot's crisp png terminal" "$ours" "$gpcrisp" "-"
 ours=$(render_ms 1000 --width 640)
 [ $have_gnuplot = 1 ] && gp=$(gnuplot_ms "pngcairo size 640,480" png 200)
+[ $have_gnuplot = 1 ] && gpcrisp=$(gnuplot_ms "png size 640,480" png 200)
 [ $have_mpl = 1 ] && mpl=$(mpl_ms 640 480 png 100)
 line "PNG 640 x 480" "$ours" "$gp" "$mpl"
+line "  gnuplot's crisp png terminal" "$ours" "$gpcrisp" "-"
 # The PDF page of render is the 3200 x 2400 picture at 300 pixels an inch.
 ours=$(render_ms 1000 --format pdf)
 [ $have_gnuplot = 1 ] && gp=$(gnuplot_ms "pdfcairo size 10.6667in,8in" pdf 200)
@@ -118,10 +142,30 @@ line "PDF page 10.7 x 8 in" "$ours" "$gp" "$mpl"
 [ $have_mpl = 1 ] || echo "matplotlib: not installed (bash scripts/setup.sh --test installs python3-matplotlib)"
 # The encoders alone, and a 20 kB page written as the program writes it (an unnamed
 # temporary linked into place) beside the floor: the same file simply created.
+# The deflater beside libdeflate's fastest level and zlib's on the same rows (time and
+# bytes made).
 if [ -x "$build/bench/rk77_bench" ]; then
-  "${one[@]}" "$build/bench/rk77_bench" --benchmark_filter='BM_PagePng|BM_PagePdf|BM_CreateFileInPlace|BM_WriteOutputFile/unnamed:1/replacing:0' \
+  "${one[@]}" "$build/bench/rk77_bench" \
+    --benchmark_filter='BM_PagePng|BM_PagePdf|BM_PageRows|BM_PdfImage|BM_CreateFileInPlace|BM_WriteOutputFile/unnamed:1/replacing:0' \
     --benchmark_repetitions=5 --benchmark_report_aggregates_only=true 2>/dev/null |
-    awk '/_median/ {printf "%-44s %9s %s CPU (median of 5)\n", $1, $4, $5}'
+    awk '/_median/ {sub(/_median$/, "", $1); b = ""; for (i = 6; i <= NF; ++i) if ($i ~ /^bytes=/) b = $i
+      printf "%-44s %9s %s CPU (median of 5) %s\n", $1, $4, $5, b}'
+fi
+
+# Sizes: the page PNGs beside optipng -o2 making the same pixels as small as it can.
+if command -v optipng >/dev/null; then
+  echo
+  printf '%-34s %10s %12s %8s\n' "page PNG of OFFICE.MEM" "rk77-batch" "optipng -o2" "ratio"
+  for width in 640 3200; do
+    "$batch" render samples/OFFICE.MEM -o "$work/size-$width.png" --width "$width" --quiet
+    cp "$work/size-$width.png" "$work/opt-$width.png"
+    optipng -quiet -o2 "$work/opt-$width.png"
+    ours=$(stat -c %s "$work/size-$width.png") theirs=$(stat -c %s "$work/opt-$width.png")
+    printf '%-34s %8s B %10s B %7sx\n' "  $width x $((width * 3 / 4))" "$ours" "$theirs" \
+      "$(awk -v a="$ours" -v b="$theirs" 'BEGIN {printf "%.2f", a / b}')"
+  done
+else
+  echo "optipng: not installed (bash scripts/setup.sh --test installs optipng)"
 fi
 
 echo
@@ -146,8 +190,26 @@ for _ in range(7):
 print(f"{statistics.median(runs):.4f}")
 PY
 }
-readWall=$(wall cat "$work"/m10000/*.MEM)
-printf '%-34s %8s s wall (median of 7)\n' "reading the 10,000 files once" "$readWall"
+# The floor: each file opened, read whole and closed by a few lines of C, as the batch
+# tool reads them (cat's start-up and its writes to a pipe are no part of the work).
+cat >"$work/readall.c" <<'C'
+#include <fcntl.h>
+#include <unistd.h>
+int main(int argc, char** argv) {
+  static char buffer[1 << 16];
+  for (int i = 1; i < argc; ++i) {
+    int fd = open(argv[i], O_RDONLY);
+    if (fd < 0) return 1;
+    while (read(fd, buffer, sizeof buffer) > 0) {
+    }
+    close(fd);
+  }
+  return 0;
+}
+C
+cc -O2 -o "$work/readall" "$work/readall.c"
+readWall=$(wall "$work/readall" "$work"/m10000/*.MEM)
+printf '%-34s %8s s wall (median of 7)\n' "reading the 10,000 files once (C)" "$readWall"
 # On 8 of the cores too (taskset: the default worker count follows the cores allowed;
 # taskset's own start with 10,000 names is in the figure).
 eight=()

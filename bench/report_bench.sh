@@ -5,7 +5,10 @@
 #   one long-running Python process, each pinned to a core of its own;
 #   a 1,000-curve job report beside matplotlib's PdfPages writing pages of the same
 #   content (figure and band table), a page at a time; peak memory of a report of
-#   10,000 curves.
+#   10,000 curves; the figure's PNG encoding alone, beside libdeflate and zlib on the
+#   same rows, and its size beside optipng -o2.
+# The matplotlib peers are fair: each makes its figure once and replaces only the
+# curves' data (and a page's texts) for the next, as a user scripting many would.
 # Usage: bench/report_bench.sh [BUILD_DIR]   (default: build-release, else build)
 #   MPL_PAGES (default 100): the pages matplotlib writes for its per-page figure.
 set -euo pipefail
@@ -46,50 +49,65 @@ nc = [[47, 36, 29, 22, 17, 14, 12, 11], [50, 41, 33, 26, 22, 19, 17, 16], [54, 4
 first = [78 - 1.2 * i for i in range(30)]
 second = [68 - 1.2 * i for i in range(30)]
 
+# A fair peer: each figure is made once and only its curves' data (and a page's texts)
+# replaced for the next, as a user scripting many figures or pages would.
 def chart(fig, rect):
     ax = fig.add_axes(rect)
     for k, levels in enumerate(nc):
         ax.plot(octaves, levels, color="0.55", lw=1)
         ax.text(octaves[-1] * 1.05, levels[-1], f"NC-{15 + 5 * k}", fontsize=9, color="0.4")
-    ax.semilogx(bands, first, color="#0d40a6", lw=3.5, marker="s", ms=7, label="ROOM1.MEM")
-    ax.semilogx(bands, second, color="#cc4d0d", lw=2.5, ls="--", marker="o", ms=7, label="ROOM2.MEM")
+    a, = ax.semilogx(bands, first, color="#0d40a6", lw=3.5, marker="s", ms=7, label="ROOM1.MEM")
+    b, = ax.semilogx(bands, second, color="#cc4d0d", lw=2.5, ls="--", marker="o", ms=7, label="ROOM2.MEM")
     ax.set_xlim(22, 22400); ax.set_ylim(10, 90); ax.grid(True, which="both", color="0.85")
     ax.set_xticks(octaves); ax.set_xticklabels([str(f) for f in octaves])
     ax.set_xlabel("Frequency (Hz)"); ax.set_ylabel("Level (dB)"); ax.legend(loc="lower left")
-    return ax
+    return a, b
 
 def figure():
     fig = plt.figure(figsize=(16, 12), dpi=100)
-    chart(fig, [0.08, 0.16, 0.85, 0.68])
+    curves = chart(fig, [0.08, 0.16, 0.85, 0.68])
     fig.text(0.03, 0.95, "Acme Acoustics - Lab 2", fontsize=20, weight="bold")
     fig.text(0.03, 0.92, "Graph ID: ROOM13   Date: 12/31/93 23:59", fontsize=13)
     fig.text(0.85, 0.94, "NC-40", fontsize=30, weight="bold", bbox=dict(fc="w", ec="k"))
     fig.text(0.08, 0.04, "Notes: Office, north wall", fontsize=12)
-    return fig
+    return fig, curves
 
-def report_page(pdf, i):
+def report_page():
     # A4 portrait: header, figure, band table, ratings, footer.
     fig = plt.figure(figsize=(8.27, 11.69))
     fig.text(0.07, 0.96, "Acme Acoustics - Lab 2", weight="bold"); fig.text(0.93, 0.96, "Job", ha="right")
-    chart(fig, [0.1, 0.55, 0.8, 0.35])
+    curves = chart(fig, [0.1, 0.55, 0.8, 0.35])
     table = fig.add_axes([0.07, 0.2, 0.5, 0.3]); table.axis("off")
     rows = [[f"{b:.0f}", f"{l:.1f}"] for b, l in zip(bands, first)]
-    table.table(cellText=rows, colLabels=["Band Hz", "Level dB"], loc="upper left", fontsize=6)
+    cells = table.table(cellText=rows, colLabels=["Band Hz", "Level dB"], loc="upper left", fontsize=6)
     fig.text(0.6, 0.45, "nc NC-40   pnc PNC-45   nr NR-45")
-    fig.text(0.07, 0.03, "Report made 2026-01-01"); fig.text(0.93, 0.03, f"Page {i + 1}", ha="right")
-    pdf.savefig(fig); plt.close(fig)
+    fig.text(0.07, 0.03, "Report made 2026-01-01"); page = fig.text(0.93, 0.03, "", ha="right")
+    return fig, curves, cells, page
+
+def shifted(levels, i):
+    return [l + (i % 7) * 0.3 for l in levels]
 
 mode = sys.argv[1]
 if mode == "pages":
     from matplotlib.backends.backend_pdf import PdfPages
     n = int(sys.argv[3]); start = time.perf_counter()
+    fig, (a, b), cells, page = report_page()
     with PdfPages(sys.argv[2]) as pdf:
-        for i in range(n): report_page(pdf, i)
+        for i in range(n):
+            a.set_ydata(shifted(first, i)); b.set_ydata(shifted(second, i))
+            for row, level in enumerate(shifted(first, i)):
+                cells[row + 1, 1].get_text().set_text(f"{level:.1f}")
+            page.set_text(f"Page {i + 1}")
+            pdf.savefig(fig)
+    plt.close(fig)
     print((time.perf_counter() - start) / n * 1e3)
 else:
     n = 0; start = time.perf_counter()
+    fig, (a, b) = figure()
     while time.perf_counter() - start < 5 or n < 5:
-        fig = figure(); out = io.BytesIO(); fig.savefig(out, format=mode); plt.close(fig); n += 1
+        a.set_ydata(shifted(first, n)); b.set_ydata(shifted(second, n))
+        out = io.BytesIO(); fig.savefig(out, format=mode); n += 1
+    plt.close(fig)
     print((time.perf_counter() - start) / n * 1e3)
 PY
 line() {  # line WHAT OURS_MS THEIRS_MS
@@ -104,6 +122,23 @@ if [ "$have_mpl" = 1 ]; then
 fi
 line "report figure, PNG 1600 x 1200" "$png_ms" "$mpl_png"
 line "report figure, PDF" "$pdf_ms" "$mpl_pdf"
+# The figure's encoding alone, and its size beside optipng -o2 on the same pixels.
+"${ours[@]}" "$bench" --benchmark_filter='BM_FigurePngEncode|BM_FigureRows' \
+  --benchmark_repetitions=3 --benchmark_report_aggregates_only=true 2>/dev/null |
+  awk '/_median/ {sub(/_median$/, "", $1); b = ""; for (i = 6; i <= NF; ++i) if ($i ~ /^bytes=/) b = $i
+    printf "  %-38s %9s %s CPU (median of 3) %s\n", $1, $4, $5, b}'
+if command -v optipng >/dev/null; then
+  for mode in nc rc; do
+    "$batch" render samples/OFFICE.MEM -o "$work/figure-$mode.png" --style report --mode "$mode" --quiet
+    cp "$work/figure-$mode.png" "$work/opt-$mode.png"
+    optipng -quiet -o2 "$work/opt-$mode.png"
+    a=$(stat -c %s "$work/figure-$mode.png") b=$(stat -c %s "$work/opt-$mode.png")
+    printf '  %-38s %9s B    optipng -o2 %9s B    %.2fx\n' "report figure PNG, OFFICE.MEM --mode $mode" \
+      "$a" "$b" "$(awk -v a="$a" -v b="$b" 'BEGIN {print a / b}')"
+  done
+else
+  echo "optipng: not installed (bash scripts/setup.sh --test installs optipng)"
+fi
 
 make_files "$work/m1000" 1000
 t0=$(date +%s.%N)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and running RK77-PC need; with --test
-# also those that its tests and benchmarks need (print server, Xvfb, test libraries).
+# also those that its tests and benchmarks need (print server, Xvfb, test libraries),
+# with --windows those of the Windows package and its tests under Wine.
 # Safe to run again: packages already present are not fetched.
 set -euo pipefail
 
@@ -15,6 +16,15 @@ if [ "${1:-}" = "--test" ]; then
     xvfb xauth xdotool cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
     clang libclang-rt-dev
     python3-matplotlib python3-pandas time gnuplot-nox qpdf optipng
+  )
+fi
+
+# The Windows package (scripts/build-windows.sh): the cross compiler, Windows zlib,
+# the tools that fetch and unpack Debian's source packages, Wine for its tests.
+if [ "${1:-}" = "--windows" ]; then
+  packages+=(
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+    mingw-w64-x86-64-dev libz-mingw-w64-dev dpkg-dev zip wine64 googletest python3
   )
 fi
 

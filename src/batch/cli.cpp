@@ -173,15 +173,19 @@ Result AddRequirement(BatchOptions& options, const std::string& text) {
     return usage;
   Requirement requirement;
   // A figure's key or a method's name in any letter case, or a name people write
-  // ("NC", "LAeq", "DnTw"); "nic" is a NIC pair's.
+  // ("NC", "LAeq", "DnTw"); "nic" and "nic-e413" are a NIC pair's.
   const std::string name = text.substr(0, at);
+  const std::string upper = ui::UpperCase(name);
   std::string_view key;
-  if (ui::UpperCase(name) == "NIC") {
+  if (upper == "NIC") {
     requirement.key = "nic";
+  } else if (upper == "NIC-E413" || upper == "NIC_E413") {
+    requirement.key = "nic_e413";
   } else if (criteria::MethodOfRequirement(criteria::CurveMethods(), name, &key)) {
     requirement.key = std::string(key);
   } else {
-    return "--require " + text + ": no rating is named " + name + "; --require takes nic, " +
+    return "--require " + text + ": no rating is named " + name +
+           "; --require takes nic, nic-e413, " +
            criteria::RequirementNames(criteria::CurveMethods());
   }
   requirement.atMost = text[at] == '<';
@@ -380,9 +384,10 @@ const char* BatchUsageText() {
          "                                   or --paper says; the published methods\n"
          "                                   levels,nc2019,rc,nr-oct unless --method says;\n"
          "                                   --require takes NC (NC of 2019), NR (nr-oct),\n"
-         "                                   RC, LA, LAeq, NIC, STC, Rw, DnTw or a figure's\n"
-         "                                   key, in any case; --job: the measurement\n"
-         "                                   record on page 1 and the positions' names\n"
+         "                                   RC, LA, LAeq, NIC, nic-e413, STC, Rw, DnTw or\n"
+         "                                   a figure's key, in any case; --job: the\n"
+         "                                   measurement record on page 1 and the\n"
+         "                                   positions' names\n"
          "  report --job-template              a job file to fill in, on standard output\n"
          "\n"
          "options:\n"

@@ -76,11 +76,8 @@ std::string JsonStatistics(const history::LevelStatistics& s, bool band) {
 
 // The record file at `path` as a series, or why not.
 history::Outcome<history::RecordSeries> ReadSeriesFile(const std::string& path) {
-  history::Outcome<history::RecordSeries> out;
-  if (core::KindOfPath(path) != core::FileKind::kRecord) {
-    out.problem = "not a record file (.REC)";
-    return out;
-  }
+  if (core::KindOfPath(path) != core::FileKind::kRecord)
+    return core::Failure{"not a record file (.REC)"};
   std::string why;
   std::optional<std::string> bytes = platform::ReadRegularFile(path, kLargestRecordFile + 1, &why);
   if (!bytes && path.find('\\') == std::string::npos) {
@@ -89,16 +86,12 @@ history::Outcome<history::RecordSeries> ReadSeriesFile(const std::string& path) 
     if (onDisk != std::filesystem::path(path))
       bytes = platform::ReadRegularFile(onDisk, kLargestRecordFile + 1, &why);
   }
-  if (!bytes) {
-    out.problem = "cannot read (" + why + ")";
-  } else if (bytes->size() > kLargestRecordFile) {
-    out.problem = "not a record file: larger than " + std::to_string(kLargestRecordFile) +
-                  " bytes, the most a record file can hold";
-  } else {
-    out = history::ReadRecordSeries(
-        std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
-  }
-  return out;
+  if (!bytes) return core::Failure{"cannot read (" + why + ")"};
+  if (bytes->size() > kLargestRecordFile)
+    return core::Failure{"not a record file: larger than " + std::to_string(kLargestRecordFile) +
+                         " bytes, the most a record file can hold"};
+  return history::ReadRecordSeries(
+      std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
 }
 
 int RunHistory(const BatchOptions& options, const RunContext& context) {
@@ -113,8 +106,8 @@ int RunHistory(const BatchOptions& options, const RunContext& context) {
   if (input.index)
     return refuse("a time history is of a whole record file or a stretch of it (FILE.REC@A-B)");
   history::Outcome<history::RecordSeries> read = ReadSeriesFile(input.path);
-  if (!read.ok()) return refuse(read.problem);
-  const history::RecordSeries& series = *read.value;
+  if (!read.ok()) return refuse(read.message());
+  const history::RecordSeries& series = read.value();
 
   const HistoryChoice& choice = options.history;
   const history::FrameRange range =
@@ -122,12 +115,12 @@ int RunHistory(const BatchOptions& options, const RunContext& context) {
           ? *input.frames
           : history::FrameRange{choice.from.value_or(1), choice.to.value_or(series.frameCount)};
   history::Outcome<history::LevelStatistics> overall = history::Statistics(series, range, 0);
-  if (!overall.ok()) return refuse(overall.problem);
+  if (!overall.ok()) return refuse(overall.message());
   std::optional<history::LevelStatistics> band;
   if (choice.band != 0) {
     history::Outcome<history::LevelStatistics> s = history::Statistics(series, range, choice.band);
-    if (!s.ok()) return refuse(s.problem);
-    band = s.value;
+    if (!s.ok()) return refuse(s.message());
+    band = s.value();
   }
 
   std::vector<Row> rows;
@@ -157,7 +150,7 @@ int RunHistory(const BatchOptions& options, const RunContext& context) {
               ", \"band_db\": " + JsonOrNull(r.band) + "}";
       comma = ",";
     }
-    text += "\n  ],\n  \"stats\": " + JsonStatistics(*overall.value, false);
+    text += "\n  ],\n  \"stats\": " + JsonStatistics(overall.value(), false);
     text += ",\n  \"band_stats\": " + (band ? JsonStatistics(*band, true) : "null") + "\n}\n";
   } else {
     // CSV, or the same table with tabs: the frame rows, a blank line, the statistics
@@ -176,7 +169,7 @@ int RunHistory(const BatchOptions& options, const RunContext& context) {
     for (const Row& r : rows) record({std::to_string(r.frame), r.time, r.level, r.band});
     text += csv ? "\r\n" : "\n";
     record({"statistic", "value"});
-    for (const auto& [name, value] : StatisticRows(*overall.value, false)) record({name, value});
+    for (const auto& [name, value] : StatisticRows(overall.value(), false)) record({name, value});
     if (band) {
       record({"band_hz", bandHz});
       for (const auto& [name, value] : StatisticRows(*band, true)) record({"band_" + name, value});
@@ -239,10 +232,10 @@ int RunHistoryFigures(const BatchOptions& options, const RunContext& context) {
     }
     history::Outcome<history::RecordSeries> read = ReadSeriesFile(name.path);
     if (!read.ok()) {
-      refuse(read.problem);
+      refuse(read.message());
       continue;
     }
-    const history::RecordSeries& series = *read.value;
+    const history::RecordSeries& series = read.value();
     const history::FrameRange range =
         name.frames
             ? *name.frames
@@ -250,12 +243,12 @@ int RunHistoryFigures(const BatchOptions& options, const RunContext& context) {
     history::Outcome<history::LevelStatistics> statistics =
         history::Statistics(series, range, choice.band);
     if (!statistics.ok()) {
-      refuse(statistics.problem);
+      refuse(statistics.message());
       continue;
     }
     const std::string fileName = input::HeaderFileName(name.path);
     history::TimeHistoryLayout page =
-        history::LayOutTimeHistory(series, range, choice.band, *statistics.value, fileName);
+        history::LayOutTimeHistory(series, range, choice.band, statistics.value(), fileName);
     core::Outcome<std::string> figure =
         history::MakeHistoryFigure(page, choice.interval, format, options.width);
     std::string why = figure.message();

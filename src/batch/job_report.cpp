@@ -2,7 +2,6 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <langinfo.h>
 
 #include <algorithm>
 #include <clocale>
@@ -17,6 +16,7 @@
 #include "criteria/nic.h"
 #include "platform/output_file.h"
 #include "platform/regular_file.h"
+#include "platform/terminal.h"
 #include "reports/job_file.h"
 #include "reports/job_painter.h"
 #include "ui/cp437.h"
@@ -81,7 +81,7 @@ std::optional<reports::MethodChoice> ChooseMethods(const BatchOptions& options,
   };
   need(CurveMethod("levels"));
   for (const Requirement& requirement : options.requirements) {
-    if (requirement.key == "nic") continue;
+    if (requirement.ofPair()) continue;
     const criteria::MethodInfo* method = MethodWithKey(criteria::CurveMethods(), requirement.key);
     if (!method) {
       Fail(context,
@@ -269,16 +269,7 @@ core::Status WritePlan(const reports::ReportPlan& plan, const reports::Paper& pa
 }  // namespace
 
 PaperSize LocalePaper() {
-  // glibc gives the paper of LC_PAPER (or LANG) in millimetres; letter is 216 wide.
-  const char* saved = std::setlocale(LC_PAPER, nullptr);
-  std::string previous = saved ? saved : "C";
-  PaperSize size = PaperSize::kA4;
-  if (std::setlocale(LC_PAPER, "")) {
-    auto width = reinterpret_cast<intptr_t>(nl_langinfo(_NL_PAPER_WIDTH));
-    if (width == 216) size = PaperSize::kLetter;
-  }
-  std::setlocale(LC_PAPER, previous.c_str());
-  return size;
+  return platform::LocalePaperIsLetter() ? PaperSize::kLetter : PaperSize::kA4;
 }
 
 int RunReport(const BatchOptions& options, const RunContext& context) {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/figure_writer.h"
-#include "core/program_state.h"
+#include "core/parameters.h"
 #include "criteria/rating_methods.h"
 #include "input/band_csv.h"
 #include "reports/job_plan.h"

@@ -8,7 +8,7 @@
 #include "batch/inputs.h"
 #include "batch/options.h"
 #include "core/figure_writer.h"
-#include "core/program_state.h"
+#include "core/parameters.h"
 #include "criteria/band_spectrum.h"
 #include "plot/page_layout.h"
 #include "ui/font.h"

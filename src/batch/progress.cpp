@@ -1,10 +1,9 @@
 #include "batch/progress.h"
 
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
+
+#include "platform/terminal.h"
 
 namespace batch {
 namespace {
@@ -12,12 +11,6 @@ namespace {
 // A run shorter than this shows no bar at all.
 constexpr std::chrono::milliseconds kQuietStart{700};
 constexpr std::chrono::milliseconds kRedraw{150};
-
-size_t TerminalColumns(std::FILE* err) {
-  struct winsize size {};
-  if (ioctl(fileno(err), TIOCGWINSZ, &size) == 0 && size.ws_col > 20) return size.ws_col;
-  return 80;
-}
 
 std::string Clock(double seconds) {
   long total = std::lround(std::max(0.0, seconds));
@@ -32,7 +25,7 @@ std::string Clock(double seconds) {
 }  // namespace
 
 bool StderrIsTerminal() {
-  return isatty(STDERR_FILENO) == 1;
+  return platform::IsTerminal(stderr);
 }
 
 Progress::Progress(std::FILE* err, size_t total, bool enabled)
@@ -55,7 +48,7 @@ std::string Progress::BarText(size_t done, size_t total, double seconds, size_t 
 void Progress::draw() {
   auto now = std::chrono::steady_clock::now();
   double seconds = std::chrono::duration<double>(now - start_).count();
-  std::string bar = BarText(done_, total_, seconds, TerminalColumns(err_));
+  std::string bar = BarText(done_, total_, seconds, platform::TerminalColumns(err_));
   std::fprintf(err_, "\r%s\033[K", bar.c_str());
   std::fflush(err_);
   shown_ = true;

@@ -1,5 +1,6 @@
 #include "core/file_kind.h"
 
+#include "platform/options.h"
 #include "ui/text.h"
 
 namespace core {
@@ -39,7 +40,7 @@ std::optional<FileKind> KindOfName(std::string_view name) {
 }
 
 std::optional<FileKind> KindOfPath(std::string_view path) {
-  if (size_t slash = path.rfind('/'); slash != std::string_view::npos)
+  if (size_t slash = path.find_last_of(platform::kPathSeparators); slash != std::string_view::npos)
     path = path.substr(slash + 1);
   return KindOfName(ui::UpperCase(path));
 }

@@ -49,12 +49,8 @@ std::filesystem::path ParametersFilePath(const platform::Environment& environmen
   std::filesystem::path local = platform::ResolveDosPath(kParametersFile);
   std::error_code error;
   if (std::filesystem::exists(std::filesystem::symlink_status(local, error))) return local;
-  const char* config = environment ? environment("XDG_CONFIG_HOME") : nullptr;
-  // A relative XDG_CONFIG_HOME is invalid and is ignored, as the convention says.
-  if (config && config[0] == '/') return std::filesystem::path(config) / "rk77" / kParametersFile;
-  const char* home = environment ? environment("HOME") : nullptr;
-  if (home && home[0] == '/')
-    return std::filesystem::path(home) / ".config" / "rk77" / kParametersFile;
+  std::string folder = platform::UserSettingsFolder(environment);
+  if (!folder.empty()) return std::filesystem::path(folder) / kParametersFile;
   return std::filesystem::path(kParametersFile);
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/program_state.h"
+#include "core/parameters.h"
 #include "platform/options.h"
 
 namespace core {

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/curve_model.h"
+#include "core/labels.h"
+#include "core/parameters.h"
 #include "platform/options.h"
 #include "ui/screen.h"
 
@@ -16,31 +18,6 @@ class Toolkit;
 
 namespace core {
 
-struct Parameters {
-  std::string dataDirectory;  // as typed: empty, "C:\DATA\", "/home/ann/rk77/data"
-  std::string companyName1;
-  std::string companyName2;
-  std::string reservedLine;  // written back unchanged
-
-  // What goes in front of a file name of the data directory: the directory, with a
-  // "/" added when it is not empty and ends in neither "\" nor "/".
-  std::string dataPrefix() const {
-    if (dataDirectory.empty() || dataDirectory.back() == '\\' || dataDirectory.back() == '/')
-      return dataDirectory;
-    return dataDirectory + "/";
-  }
-};
-
-struct Label {
-  std::string labelText;
-  int16_t labelColumn = 0;  // 1-based screen cell
-  int16_t labelRow = 0;
-  bool operator==(const Label&) const = default;
-};
-
-inline constexpr int kMaxLabels = 10;
-// Labels 1 to 10 (element 0 is not used); entries 1..labelCount are in use.
-using LabelTable = std::array<Label, kMaxLabels + 1>;
 inline constexpr int kNameListSize = 301;
 
 struct ProgramState {

@@ -136,15 +136,15 @@ constexpr int kCodeLengthExtra[kCodeLengthSymbols] = {0, 0, 0, 0, 0, 0, 0, 0, 0,
 void HuffmanLengths(const uint32_t* counts, size_t n, int limit, uint8_t* lengths) {
   std::fill(lengths, lengths + n, 0);
   // The symbols that occur, fewest first (ties by symbol, so the codes do not depend on
-  // the sort); a code needs two.
-  std::array<std::pair<uint32_t, uint16_t>, kLitLengthSymbols> order;
+  // the sort): count << 16 | symbol, sorted as numbers. A code needs two.
+  std::array<uint64_t, kLitLengthSymbols> order;
   size_t used = 0;
   for (size_t i = 0; i < n; ++i)
-    if (counts[i]) order[used++] = {counts[i], static_cast<uint16_t>(i)};
+    if (counts[i]) order[used++] = uint64_t{counts[i]} << 16 | i;
   for (size_t i = 0; used < 2 && i < n; ++i)
-    if (!counts[i]) order[used++] = {1, static_cast<uint16_t>(i)};
+    if (!counts[i]) order[used++] = uint64_t{1} << 16 | i;
   if (used < 2) {  // a code of one symbol at all: one bit
-    if (used == 1) lengths[order[0].second] = 1;
+    if (used == 1) lengths[order[0] & 0xFFFF] = 1;
     return;
   }
   std::sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(used));
@@ -153,7 +153,7 @@ void HuffmanLengths(const uint32_t* counts, size_t n, int limit, uint8_t* length
   // Katajainen, "In-place calculation of minimum-redundancy codes", 1995): first the
   // tree's inner nodes with parent pointers, then their depths, then the leaves'.
   std::array<uint32_t, kLitLengthSymbols> a;
-  for (size_t i = 0; i < used; ++i) a[i] = order[i].first;
+  for (size_t i = 0; i < used; ++i) a[i] = static_cast<uint32_t>(order[i] >> 16);
   const size_t m = used;
   a[0] += a[1];
   size_t root = 0, leaf = 2;
@@ -209,7 +209,7 @@ void HuffmanLengths(const uint32_t* counts, size_t n, int limit, uint8_t* length
   size_t i = 0;
   for (int len = limit; len >= 1; --len)
     for (uint32_t k = 0; k < perLength[static_cast<size_t>(len)]; ++k)
-      lengths[order[i++].second] = static_cast<uint8_t>(len);
+      lengths[order[i++] & 0xFFFF] = static_cast<uint8_t>(len);
 }
 
 void DeflateWriter::clear() {

@@ -1,6 +1,7 @@
 #include "encode/figure_png.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -16,6 +17,35 @@ void AppendChunk(std::string& out, const char* type, std::string_view data) {
   const size_t typeAt = encode::StartPngChunk(out, static_cast<uint32_t>(data.size()), type);
   out.append(data);
   encode::EndPngChunk(out, typeAt);
+}
+
+// Cairo's pixels (native words 0x00RRGGBB) as the bytes R, G, B each, four pixels a
+// step: their twelve bytes as one word of eight and one of four, little-endian. `out`
+// has room for 8 bytes past the last pixel's.
+void PackRgb(const uint32_t* pixels, int width, uint8_t* out) {
+  auto rgb = [](uint32_t p) -> uint64_t {  // R in the low byte, then G, then B
+    return (p >> 16 & 0xFF) | (p & 0xFF00) | (p & 0xFF) << 16;
+  };
+  int x = 0;
+  for (; x + 4 <= width; x += 4, out += 12) {
+    const uint64_t a = rgb(pixels[x]), b = rgb(pixels[x + 1]), c = rgb(pixels[x + 2]),
+                   d = rgb(pixels[x + 3]);
+    uint64_t low = a | b << 24 | c << 48;
+    uint64_t high = c >> 16 | d << 8;
+    if constexpr (std::endian::native == std::endian::big) {
+      low = __builtin_bswap64(low);
+      high = __builtin_bswap64(high) >> 32;
+    }
+    const auto high32 = static_cast<uint32_t>(high);
+    std::memcpy(out, &low, 8);
+    std::memcpy(out + 8, &high32, 4);
+  }
+  for (; x < width; ++x, out += 3) {
+    const uint32_t p = pixels[x];
+    out[0] = static_cast<uint8_t>(p >> 16);
+    out[1] = static_cast<uint8_t>(p >> 8);
+    out[2] = static_cast<uint8_t>(p);
+  }
 }
 
 // What a thread keeps from figure to figure.
@@ -39,8 +69,8 @@ std::string EncodeFigurePng(cairo_surface_t* surface, std::string* bytes) {
   // above, and stretches seen before).
   thread_local FigureScratch s;
   s.stream.clear();
-  s.row.resize(rowBytes + 1);  // a byte to spare for the four-byte stores below
-  s.row[0] = 0;                // filter None: a repeated row is the very bytes of the one before
+  s.row.resize(rowBytes + 8);
+  s.row[0] = 0;  // filter None: a repeated row is the very bytes of the one before
   s.deflater.start(rowBytes, &s.stream);
   const uint32_t* above = nullptr;
   size_t repeats = 0;
@@ -53,14 +83,7 @@ std::string EncodeFigurePng(cairo_surface_t* surface, std::string* bytes) {
     }
     s.deflater.repeat(repeats);
     repeats = 0;
-    // Each pixel stored as the four bytes R, G, B, 0, the next pixel over the 0.
-    uint8_t* out = s.row.data() + 1;
-    for (int x = 0; x < width; ++x, out += 3) {
-      const uint32_t p = pixels[x];
-      const uint8_t rgb0[4] = {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8),
-                               static_cast<uint8_t>(p), 0};
-      std::memcpy(out, rgb0, 4);
-    }
+    PackRgb(pixels, width, s.row.data() + 1);
     s.deflater.row(s.row.data());
     above = pixels;
   }

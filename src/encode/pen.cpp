@@ -2,18 +2,16 @@
 
 #include <numbers>
 
+#include "encode/report_font.h"
+
 namespace encode {
-namespace {
-constexpr const char* kFontFamily = "DejaVu Sans";
-}  // namespace
 
 void Pen::colour(Rgb c) {
   cairo_set_source_rgb(cr_, c.r, c.g, c.b);
 }
 
 void Pen::font(Font f) {
-  cairo_select_font_face(cr_, kFontFamily, CAIRO_FONT_SLANT_NORMAL,
-                         f.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  SelectReportFont(cr_, f.bold);
   cairo_set_font_size(cr_, f.size);
 }
 

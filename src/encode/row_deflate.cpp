@@ -15,10 +15,12 @@ namespace {
 
 // The hash of four bytes picks one of 2^kHashBits places, each holding where those
 // bytes were seen last: a slot of the rows kept and an offset in its row.
-constexpr int kHashBits = 12;
-constexpr int kOffsetBits = 20;
+constexpr int kHashBits = 11;
 constexpr uint32_t kNotSeen = ~uint32_t{0};
-constexpr size_t kMaxSlots = size_t{1} << (32 - kOffsetBits);
+// A place is a byte of rows_ (slots of a power of two bytes), which stays below 2^31
+// for the slots kept: at most kMaxSlots of rows of at most kMaxHashedRow bytes.
+constexpr size_t kMaxSlots = 4096;
+constexpr size_t kMaxHashedRow = size_t{1} << 18;
 // A stretch found by the hash is worth a match from this many bytes on: four literals
 // cost about what a far match does.
 constexpr size_t kMinHashMatch = 6;
@@ -135,9 +137,11 @@ void RowDeflater::start(size_t rowBytes, std::vector<uint8_t>* out) {
   adler_ = 1;  // the Adler-32 of no bytes
   // The rows a match may still reach (and two more: the row above and the new one);
   // rows too short for four bytes are only matched against the row above.
-  hashing_ = rowBytes_ >= 8 && rowBytes_ < (size_t{1} << kOffsetBits);
+  hashing_ = rowBytes_ >= 8 && rowBytes_ <= kMaxHashedRow;
   slots_ = hashing_ ? std::min(kMaxSlots, kMaxDistance / rowBytes_ + 2) : 2;
-  rowStride_ = (rowBytes_ + 63) / 64 * 64 + 64;
+  // A power of two, so that a place in rows_ splits into its slot and offset by shifts.
+  rowStride_ = std::bit_ceil(rowBytes_ + 64);
+  strideShift_ = std::countr_zero(rowStride_);
   rows_.resize(slots_ * rowStride_);
   copyAt_.assign(slots_, 0);
   slot_ = 0;
@@ -149,15 +153,15 @@ void RowDeflater::start(size_t rowBytes, std::vector<uint8_t>* out) {
   const uint32_t key = Load32(bytes + i);
   uint32_t& place = seen_[HashOf(key)];
   const uint32_t entry = place;
-  place = static_cast<uint32_t>(slot_ << kOffsetBits | i);
+  place = static_cast<uint32_t>(slot_ << strideShift_ | i);
   if (entry == kNotSeen) return 0;
-  const size_t slot = entry >> kOffsetBits, offset = entry & ((1u << kOffsetBits) - 1);
+  const size_t slot = entry >> strideShift_, offset = entry & (rowStride_ - 1);
   // The bytes now in that slot at that offset, wherever their row's last copy is: a
   // slot taken by a newer row offers that row's bytes, as good a match when they agree.
   if (slot == slot_ && offset >= i) return 0;
   const uint64_t from = copyAt_[slot] + offset, to = streamAt_ + i;
   if (to - from > kMaxDistance) return 0;
-  const uint8_t* candidate = rows_.data() + slot * rowStride_ + offset;
+  const uint8_t* candidate = rows_.data() + entry;
   if (Load32(candidate) != key) return 0;
   // Within the candidate's row, and (in the row being coded) a copy that overlaps the
   // bytes it writes holds exactly when the row's bytes agree.

@@ -58,7 +58,8 @@ class RowDeflater {
   std::vector<uint8_t> rows_;
   std::vector<uint64_t> copyAt_;
   size_t slots_ = 0, slot_ = 0, rowStride_ = 0;
-  // Where four bytes were last seen: slot << kOffsetBits | offset in the row.
+  int strideShift_ = 0;
+  // Where four bytes were last seen: their place in rows_, slot << strideShift_ | offset.
   std::vector<uint32_t> seen_;
   bool hashing_ = false;
 

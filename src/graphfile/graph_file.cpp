@@ -37,6 +37,7 @@ void TakeOver(core::ProgramState& state, const GraphFileContents& contents) {
   state.graphInfo = contents.graphInfo;
   state.nicNotes = false;  // the file's notes are kept as saved
   state.unsavedGraph = false;
+  state.viewCurves.clear();  // the figure view's added curves belong to the graph before
   state.firstCurve = contents.firstCurve;
   state.secondCurve = contents.secondCurve;
   int count = std::clamp<int>(contents.graphInfo.labelCount, 0, core::kMaxLabels);

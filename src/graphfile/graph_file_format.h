@@ -21,7 +21,7 @@
 
 #include "core/byte_io.h"
 #include "core/curve_model.h"
-#include "core/program_state.h"
+#include "core/labels.h"
 
 namespace graphfile {
 

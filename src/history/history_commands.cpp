@@ -65,20 +65,20 @@ std::optional<RecordSeries> LoadRecordSeries(core::ProgramState& state, const st
   }
   Outcome<RecordSeries> series = ReadRecordSeries(*bytes);
   if (!series.ok()) {
-    Refuse(state, name, series.problem);
+    Refuse(state, name, series.message());
     return std::nullopt;
   }
-  return std::move(series.value);
+  return std::move(series).value();
 }
 
 int RunTimeHistory(core::ProgramState& state, const std::string& name, const RecordSeries& series) {
   const FrameRange range = WholeSeries(series);
   Outcome<LevelStatistics> statistics = Statistics(series, range, 0);
   if (!statistics.ok()) {
-    Refuse(state, name, statistics.problem);
+    Refuse(state, name, statistics.message());
     return 0;
   }
-  const TimeHistoryLayout page = LayOutTimeHistory(series, range, 0, *statistics.value, name);
+  const TimeHistoryLayout page = LayOutTimeHistory(series, range, 0, statistics.value(), name);
   // The cursor starts on the frame shown as the first curve when it is one of this file.
   int cursor = range.first;
   const core::MemoryHeader& first = state.firstCurve.header;
@@ -158,13 +158,13 @@ std::optional<AveragedFrames> AskAverageFrames(core::ProgramState& state, const 
     const FrameRange range{*first, *last};
     Outcome<AverageSpectra> spectra = AverageSpectraOf(series, range, name);
     if (!spectra.ok()) {
-      Refuse(state, name, spectra.problem);
+      Refuse(state, name, spectra.message());
       // A stretch that cannot be used is asked for again; one that holds nothing to
       // average ends the command.
       if (RangeProblem(series, range).empty()) return std::nullopt;
       continue;
     }
-    return AveragedFrames{spectra.value->leq, range};
+    return AveragedFrames{spectra.value().leq, range};
   }
 }
 

@@ -98,19 +98,14 @@ std::string AllInactive(FrameRange range) {
 }  // namespace
 
 Outcome<RecordSeries> ReadRecordSeries(std::span<const uint8_t> bytes) {
-  Outcome<RecordSeries> out;
-  if (bytes.size() < kFrameRecordSize) {
-    out.problem = "damaged: " + std::to_string(bytes.size()) +
-                  " bytes, shorter than the header of a record file (64)";
-    return out;
-  }
+  if (bytes.size() < kFrameRecordSize)
+    return core::Failure{"damaged: " + std::to_string(bytes.size()) +
+                         " bytes, shorter than the header of a record file (64)"};
   const int16_t count = *curves::FrameCountOfRecordFile(bytes);
-  if (count <= 0) {
-    out.problem = count == 0 ? "invalid record file: it contains zero frames"
-                             : "invalid record file: frame count " +
-                                   std::to_string(static_cast<uint16_t>(count));
-    return out;
-  }
+  if (count <= 0)
+    return core::Failure{count == 0 ? "invalid record file: it contains zero frames"
+                                    : "invalid record file: frame count " +
+                                          std::to_string(static_cast<uint16_t>(count))};
   RecordSeries series;
   series.frameCount = count;
   series.fileSize = bytes.size();
@@ -130,8 +125,7 @@ Outcome<RecordSeries> ReadRecordSeries(std::span<const uint8_t> bytes) {
       frame.bands[static_cast<size_t>(band - 1)] = level == 0.0f ? kNoLevel : core::TenthsOf(level);
     }
   }
-  out.value = std::move(series);
-  return out;
+  return series;
 }
 
 std::optional<FrameRange> ParseFrameRange(std::string_view text) {
@@ -190,35 +184,27 @@ int32_t ExceededLevel(std::span<const int32_t> sortedTenths, int percent) {
 }
 
 Outcome<LevelStatistics> Statistics(const RecordSeries& series, FrameRange range, int band) {
-  Outcome<LevelStatistics> out;
-  out.problem = RangeProblem(series, range);
-  if (!out.problem.empty()) return out;
+  if (std::string problem = RangeProblem(series, range); !problem.empty())
+    return core::Failure{problem};
   Collected c = Collect(series, range, band);
-  if (c.values.empty()) {
-    out.problem = c.empty == 0 ? AllInactive(range)
-                               : "the " + BandName(band) + " band holds no level in frames " +
-                                     RangeText(range);
-    return out;
-  }
+  if (c.values.empty())
+    return core::Failure{c.empty == 0 ? AllInactive(range)
+                                      : "the " + BandName(band) +
+                                            " band holds no level in frames " + RangeText(range)};
   std::vector<uint32_t> counts;
   SortTenths(c.values, counts);
   LevelStatistics s = StatisticsOf(c.values);
   s.inactive = c.inactive;
   s.empty = c.empty;
-  out.value = s;
-  return out;
+  return s;
 }
 
 Outcome<AverageSpectra> AverageSpectraOf(const RecordSeries& series, FrameRange range,
                                          std::string_view fileName) {
-  Outcome<AverageSpectra> out;
   Outcome<LevelStatistics> overall = Statistics(series, range, 0);
-  if (!overall.ok()) {
-    out.problem = overall.problem;
-    return out;
-  }
+  if (!overall.ok()) return core::Failure{overall.message()};
   AverageSpectra spectra;
-  spectra.overall = *overall.value;
+  spectra.overall = overall.value();
 
   // The settings of the first active frame of the range.
   core::CurveSlot base;
@@ -256,8 +242,7 @@ Outcome<AverageSpectra> AverageSpectraOf(const RecordSeries& series, FrameRange 
     spectra.leq.header.maxLevel = std::max(spectra.leq.header.maxLevel, leq);
     spectra.l90.header.maxLevel = std::max(spectra.l90.header.maxLevel, l90);
   }
-  out.value = std::move(spectra);
-  return out;
+  return spectra;
 }
 
 }  // namespace history

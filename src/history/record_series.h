@@ -17,18 +17,14 @@
 #include <vector>
 
 #include "core/curve_model.h"
+#include "core/outcome.h"
 #include "curves/memory_record.h"
 
 namespace history {
 
 // A result or the reason there is none, in words for the user (without the file's
 // name: the caller puts it in front).
-template <typename T>
-struct Outcome {
-  std::optional<T> value;
-  std::string problem;
-  bool ok() const { return value.has_value(); }
-};
+using core::Outcome;
 
 inline constexpr int32_t kNoLevel = std::numeric_limits<int32_t>::min();
 

@@ -4,15 +4,16 @@
 #include <cmath>
 
 #include "core/format_number.h"
+#include "core/screen_plot.h"
 
 namespace history {
 namespace {
 
 // The graph page's plot rectangle, grid and scale places.
-constexpr int kPlotLeft = 143;
-constexpr int kPlotRight = 639;
-constexpr int kPlotTop = 4;
-constexpr int kPlotBottom = 164;
+using core::kPlotBottom;
+using core::kPlotLeft;
+using core::kPlotRight;
+using core::kPlotTop;
 constexpr int kDivisions = 8;  // of 10 dB
 constexpr int kDbPerDivision = 10;
 constexpr int kDbLabelLastColumn = 17;

@@ -141,9 +141,8 @@ void CsvRecordReader::read(CsvRecord& record) {
       }
     } else {
       size_t end = pos_;
-      while (end < text_.size() && text_[end] != separator_ && text_[end] != '\n' &&
-             text_[end] != '\r')
-        ++end;
+      const char* data = text_.data();
+      while (end < text_.size() && !stops_[static_cast<unsigned char>(data[end])]) ++end;
       field.begin = pos_;
       field.length = end - pos_;
       pos_ = end;

@@ -4,6 +4,7 @@
 // also across lines; CR LF, LF or CR line ends. Lines count from 1 whatever the line
 // ends, also inside a quoted field.
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,12 +59,16 @@ class CsvMore {
 
 class CsvRecordReader {
  public:
-  CsvRecordReader(std::string_view text, char separator) : text_(text), separator_(separator) {}
+  CsvRecordReader(std::string_view text, char separator) : text_(text), separator_(separator) {
+    markStops();
+  }
   // A reader of `*buffer` that, at its end, drops what it has read and takes the next
   // piece from `more`. A record's fields are views into the buffer: they hold until
   // the next record is read.
   CsvRecordReader(std::string* buffer, CsvMore* more, char separator)
-      : text_(*buffer), separator_(separator), buffer_(buffer), more_(more) {}
+      : text_(*buffer), separator_(separator), buffer_(buffer), more_(more) {
+    markStops();
+  }
 
   // The next record, blank ones too; false at the end of the text.
   bool next(CsvRecord& record);
@@ -85,11 +90,16 @@ class CsvRecordReader {
   void skipLine();
   void read(CsvRecord& record);
   bool refill();
+  void markStops() {
+    stops_[static_cast<unsigned char>(separator_)] = true;
+    stops_['\n'] = stops_['\r'] = true;
+  }
 
   std::string_view text_;
   char separator_;
   std::string* buffer_ = nullptr;
   CsvMore* more_ = nullptr;
+  std::array<bool, 256> stops_{};  // the bytes that end an unquoted field
   size_t pos_ = 0;
   int line_ = 1;
 };

@@ -1,6 +1,5 @@
 #include "input/curve_input.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -14,6 +13,8 @@
 #include "graphfile/graph_file_format.h"
 #include "input/band_csv.h"
 #include "platform/dos_files.h"
+#include "platform/folder_kinds.h"
+#include "platform/options.h"
 #include "platform/regular_file.h"
 #include "ui/text.h"
 
@@ -121,14 +122,14 @@ void LoadBank(Load& load, Bytes data) {
 void LoadFrameAverage(Load& load, Bytes data) {
   const history::FrameRange range = *load.input.frames;
   history::Outcome<history::RecordSeries> series = history::ReadRecordSeries(data);
-  if (!series.ok()) return load.refuse(series.problem);
+  if (!series.ok()) return load.refuse(series.message());
   Curve curve = NewCurve(load.input, FileKind::kRecord, range.first, true);
   curve.name = load.input.path + "@" + history::RangeText(range);
   curve.frames = range;
   history::Outcome<history::AverageSpectra> spectra =
-      history::AverageSpectraOf(*series.value, range, curve.page.first.header.fileName.trimmed());
-  if (!spectra.ok()) return load.refuse(spectra.problem);
-  curve.page.first = spectra.value->leq;
+      history::AverageSpectraOf(series.value(), range, curve.page.first.header.fileName.trimmed());
+  if (!spectra.ok()) return load.refuse(spectra.message());
+  curve.page.first = spectra.value().leq;
   curve.active = true;
   load.sink.curve(std::move(curve));
 }
@@ -335,14 +336,15 @@ std::string KnownExtensions(bool inFolders) {
   return list;
 }
 
-// The name after the last "/" of an argument, and the folder before it ("." for none).
+// The name after the last folder separator of an argument, and the folder before it
+// ("." for none).
 std::string_view NameOf(std::string_view argument) {
-  size_t slash = argument.rfind('/');
+  size_t slash = argument.find_last_of(platform::kPathSeparators);
   return slash == std::string_view::npos ? argument : argument.substr(slash + 1);
 }
 
 std::string_view FolderOf(std::string_view argument) {
-  size_t slash = argument.rfind('/');
+  size_t slash = argument.find_last_of(platform::kPathSeparators);
   if (slash == std::string_view::npos) return ".";
   return argument.substr(0, slash == 0 ? 1 : slash);
 }
@@ -356,20 +358,17 @@ void ListKinds(const std::vector<std::string>& arguments, size_t first, size_t l
   std::unordered_map<std::string_view, unsigned char> kinds;
   kinds.reserve(last - first);
   for (size_t i = first; i < last; ++i) kinds.emplace(NameOf(arguments[i]), kUnseen);
-  DIR* listing = ::opendir(folder.c_str());
-  if (!listing) return;
   const size_t entries = 8 * (last - first) + 1024;
-  for (size_t n = 0; n < entries; ++n) {
-    const dirent* entry = ::readdir(listing);
-    if (!entry) break;
-    auto it = kinds.find(std::string_view(entry->d_name));
-    if (it != kinds.end()) it->second = entry->d_type;
-  }
-  ::closedir(listing);
+  auto seen = [&kinds](std::string_view name, platform::EntryKind kind) {
+    auto it = kinds.find(name);
+    if (it != kinds.end()) it->second = static_cast<unsigned char>(kind);
+  };
+  if (!platform::ListFolderKinds(folder, entries, seen)) return;
   for (size_t i = first; i < last; ++i) {
     unsigned char kind = kinds[NameOf(arguments[i])];
-    if (kind == kUnseen || kind == DT_LNK || kind == DT_UNKNOWN) continue;
-    (*folders)[i] = kind == DT_DIR;
+    if (kind == kUnseen || kind == static_cast<unsigned char>(platform::EntryKind::kUnknown))
+      continue;
+    (*folders)[i] = kind == static_cast<unsigned char>(platform::EntryKind::kFolder);
     (*known)[i] = true;
   }
 }

@@ -14,7 +14,7 @@
 
 #include "core/curve_model.h"
 #include "core/file_kind.h"
-#include "core/program_state.h"
+#include "core/labels.h"
 #include "history/record_series.h"
 #include "input/band_csv.h"
 

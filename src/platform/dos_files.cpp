@@ -1,15 +1,12 @@
 #include "platform/dos_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <set>
 #include <system_error>
 
+#include "platform/options.h"
 #include "platform/output_file.h"
 #include "platform/regular_file.h"
 #include "ui/text.h"
@@ -51,8 +48,9 @@ constexpr size_t kMostLettersLookedUp = 6;
 // nowhere included, as a listing shows them. A folder that cannot be listed has none.
 std::optional<std::string> MatchByLookups(const fs::path& folder, const std::string& part,
                                           const std::vector<size_t>& letters) {
-  int listed = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (listed < 0) return std::nullopt;
+  const fs::path where = folder.empty() ? fs::path(".") : folder;
+  std::error_code error;
+  if (!fs::is_directory(where, error)) return std::nullopt;
   std::optional<std::string> best;
   std::string spelling = part;
   for (size_t mask = 0; mask < (size_t{1} << letters.size()); ++mask) {
@@ -60,12 +58,9 @@ std::optional<std::string> MatchByLookups(const fs::path& folder, const std::str
       char c = part[letters[k]];
       spelling[letters[k]] = (mask >> k) & 1 ? UpperCase(c) : LowerCase(c);
     }
-    struct stat info {};
-    if (::fstatat(listed, spelling.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-        (!best || spelling < *best))
+    if (fs::exists(fs::symlink_status(where / spelling, error)) && (!best || spelling < *best))
       best = spelling;
   }
-  ::close(listed);
   return best;
 }
 
@@ -115,7 +110,11 @@ bool MatchesPart(std::string_view pattern, std::string_view text) {
 fs::path ResolveDosPath(std::string_view dosPath) {
   std::string_view rest = DropDrive(dosPath);
   fs::path result;
-  if (!rest.empty() && IsSeparator(rest.front())) result = "/";
+  // Where drives are real the path stays on its drive ("C:" then its root, or its
+  // current folder).
+  if (kDriveLetters && rest.size() != dosPath.size())
+    result = std::string(dosPath.substr(0, dosPath.size() - rest.size()));
+  if (!rest.empty() && IsSeparator(rest.front())) result += "/";
   bool matching = true;  // false once a part does not exist: the rest is taken as given
   while (!rest.empty()) {
     size_t end = 0;
@@ -173,7 +172,7 @@ bool IsPlainDosName(std::string_view name) {
 }
 
 std::vector<DirEntry> FindFiles(std::string_view dosPattern, int attributes) {
-  std::string_view pattern = DropDrive(dosPattern);
+  std::string_view pattern = kDriveLetters ? dosPattern : DropDrive(dosPattern);
   std::string_view folderPart;
   size_t cut = pattern.find_last_of("\\/");
   if (cut != std::string_view::npos) {

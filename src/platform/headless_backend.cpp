@@ -294,13 +294,18 @@ bool HeadlessBackend::handOver(ui::Console& console,
       if (now < waitEnd_) {
         // A program that waits only for input sleeps through the whole wait; one
         // that watches something else gets its turn back when its limit is up.
+        // A sleep of less than the system's tick may not sleep at all, and one may end
+        // a little before the clock says (Windows): at least a millisecond each time,
+        // and the whole wait is slept through by the clock itself.
+        constexpr std::chrono::steady_clock::duration kShortest = std::chrono::milliseconds(1);
         if (limit) {
           if (limit->count() > 0)
-            std::this_thread::sleep_for(
-                std::min<std::chrono::steady_clock::duration>(*limit, waitEnd_ - now));
+            std::this_thread::sleep_for(std::max(
+                kShortest, std::min<std::chrono::steady_clock::duration>(*limit, waitEnd_ - now)));
           return true;
         }
-        std::this_thread::sleep_until(waitEnd_);
+        for (; now < waitEnd_; now = std::chrono::steady_clock::now())
+          std::this_thread::sleep_for(std::max(kShortest, waitEnd_ - now));
       }
       waiting_ = false;
       ++next_;

@@ -9,9 +9,16 @@
 
 namespace platform {
 
-inline constexpr const char* kDefaultCom1 = "/dev/ttyS0";
-inline constexpr const char* kDefaultCom2 = "/dev/ttyS1";
-inline constexpr const char* kDefaultFont = "/usr/share/consolefonts/Uni2-VGA8.psf.gz";
+// What the system calls COM1 and COM2 ("/dev/ttyS0", "COM1"), and the 8 x 8 font when
+// none is chosen (the system's console font; on Windows the one beside the program).
+extern const char* const kDefaultCom1;
+extern const char* const kDefaultCom2;
+extern const char* const kDefaultFont;
+// The characters that separate folders in a path: "/", on Windows "\\" and "/".
+extern const char* const kPathSeparators;
+// Whether "X:" at the start of a path names a drive (Windows); elsewhere a DOS path's
+// drive is dropped.
+extern const bool kDriveLetters;
 
 // The platform's devices, as options and environment chose them.
 struct Settings {
@@ -37,9 +44,19 @@ struct Options {
   Settings settings;
 };
 
+// A variable's value, or nullptr when it is not set.
+using Environment = std::function<const char*(const char* name)>;
+
+// The folder of the user's own settings when the current folder has no rk77.prm:
+// $XDG_CONFIG_HOME/rk77 (~/.config/rk77), on Windows %APPDATA%\RK77; empty when the
+// environment names none.
+std::string UserSettingsFolder(const Environment& environment);
+// The data directory when rk77.prm sets none: empty (the current folder), on Windows
+// the user's Documents\RK77\ (made when missing).
+std::string DefaultDataDirectory();
+
 // Reads the arguments after the program name. `environment` answers a variable's
 // value, or nullptr when it is not set. The error text says what is wrong.
-using Environment = std::function<const char*(const char* name)>;
 std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& args,
                                                 const Environment& environment);
 

@@ -219,6 +219,7 @@ std::variant<std::unique_ptr<SdlBackend>, std::string> SdlBackend::Open(ScreenTr
     return std::string("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetMainReady();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return std::string("no display (") + SDL_GetError() + ")";
   // When the display server cannot be reached SDL falls back to a driver that draws
   // into memory only: the program would run where nobody can see it.

@@ -146,7 +146,7 @@ int StepBand(const PageLayout& page, int band, int steps) {
 std::optional<int> BandAtFraction(const PageLayout& page, FigureSize size, double fractionX) {
   const FigureFrame frame = FrameOf(page, size);
   const double x = fractionX * size.width;
-  if (x < frame.left || x > frame.right) return std::nullopt;
+  if (!(frame.right > frame.left) || x < frame.left || x > frame.right) return std::nullopt;
   double position = frame.firstBand + (x - frame.left) * (frame.lastBand - frame.firstBand) /
                                           (frame.right - frame.left);
   int band = std::clamp(static_cast<int>(std::lround(position)), 1, core::kBandCount);

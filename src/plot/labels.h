@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/program_state.h"
+#include "core/labels.h"
 #include "ui/screen.h"
 
 namespace plot {

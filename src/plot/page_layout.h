@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/curve_model.h"
-#include "core/program_state.h"
+#include "core/labels.h"
 #include "criteria/band_spectrum.h"
 #include "criteria/nic.h"
 #include "criteria/noise_criteria.h"

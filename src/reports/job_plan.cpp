@@ -43,12 +43,12 @@ const criteria::Figure* FindFigure(const MethodChoice& methods,
   return nullptr;
 }
 
-// The curve's verdicts, one a requirement ("nic" is a pair's: none here).
+// The curve's verdicts, one a requirement (a NIC pair's: none here).
 std::vector<std::optional<Judgement>> CurveJudgements(
     const JobInput& job, const std::vector<criteria::Rating>& ratings) {
   std::vector<std::optional<Judgement>> out;
   for (const Requirement& requirement : job.requirements) {
-    if (requirement.key == "nic") {
+    if (requirement.ofPair()) {
       out.emplace_back();
       continue;
     }
@@ -100,6 +100,15 @@ bool AnyPosition(const JobInput& job) {
 Judgement NicJudgement(const Requirement& requirement, int nic) {
   criteria::Figure figure{"nic", criteria::Figure::Kind::kNumber, std::to_string(nic), nic};
   return Judge(requirement, &figure);
+}
+
+// A pair's verdict: on its NIC, or on a figure of its difference ("nic_e413").
+Judgement PairJudgement(const Requirement& requirement, const PairEntry& pair) {
+  if (requirement.key == "nic") return NicJudgement(requirement, pair.nic.nic);
+  for (const criteria::Rating& rating : pair.ratings)
+    if (const criteria::Figure* figure = rating.find(requirement.key))
+      return Judge(requirement, figure, criteria::Range::kAt, &rating.missing, rating.reason);
+  return Judge(requirement, nullptr);
 }
 
 // --- the summary ---
@@ -179,9 +188,8 @@ std::string PairLine(const JobInput& job, const PairEntry& pair) {
   std::string line = "NIC pair " + pair.sendCurve + " / " + pair.receiveCurve + ": NIC " +
                      std::to_string(pair.nic.nic);
   for (const Requirement& requirement : job.requirements)
-    if (requirement.key == "nic")
-      line += "   " + requirement.text + " " +
-              std::string(VerdictText(NicJudgement(requirement, pair.nic.nic).verdict));
+    if (requirement.ofPair())
+      line += "   " + requirement.text + " " + VerdictWithReason(PairJudgement(requirement, pair));
   return line;
 }
 
@@ -504,11 +512,10 @@ NicPage PlanNicPage(const JobInput& job, PairEntry pair, const Paper& paper) {
     lineY += kRatingLineStep;
   }
   for (const Requirement& requirement : job.requirements) {
-    if (requirement.key != "nic") continue;
-    Judgement judgement = NicJudgement(requirement, pair.nic.nic);
-    out.texts.push_back({{x, lineY},
-                         requirement.text + ": " + std::string(VerdictText(judgement.verdict)),
-                         {7.5, true}});
+    if (!requirement.ofPair()) continue;
+    Judgement judgement = PairJudgement(requirement, pair);
+    out.texts.push_back(
+        {{x, lineY}, requirement.text + ": " + VerdictWithReason(judgement), {7.5, true}});
     out.judgements.push_back(std::move(judgement));
     lineY += kRatingLineStep;
   }
@@ -649,7 +656,7 @@ ReportPlan PlanJobReport(JobInput job, const plot::TextMeasure& measure) {
       summary.push_back({{}, PairLine(job, *pair)});
       ++plan.nicPages;
       for (const Requirement& requirement : job.requirements)
-        if (requirement.key == "nic") verdicts.push_back(NicJudgement(requirement, pair->nic.nic));
+        if (requirement.ofPair()) verdicts.push_back(PairJudgement(requirement, *pair));
     } else {
       summary.push_back({{}, "NIC pair left out: " + std::get<LeftOut>(entry).text});
     }
@@ -679,27 +686,20 @@ ReportPlan PlanJobReport(JobInput job, const plot::TextMeasure& measure) {
     page.body = std::move(body);
     plan.pages.push_back(std::move(page));
   }
-  for (auto& input : job.inputs) {
-    auto* curve = std::get_if<CurveEntry>(&input);
-    if (!curve) continue;
+  // A page a curve, then a page a pair, each with its verdicts collected.
+  auto add = [&](auto body) {
     PlannedPage page{job.paper, {}, {}, {}, SummaryPage{}};
     Frame(job, measure, page, ++number, pageCount);
-    if (Skipped(*curve)) continue;
-    CurvePage body = PlanCurvePage(job, std::move(*curve), job.paper, measure);
     plan.judgements.insert(plan.judgements.end(), body.judgements.begin(), body.judgements.end());
     page.body = std::move(body);
     plan.pages.push_back(std::move(page));
-  }
-  for (auto& entry : job.pairs) {
-    auto* pair = std::get_if<PairEntry>(&entry);
-    if (!pair) continue;
-    PlannedPage page{job.paper, {}, {}, {}, SummaryPage{}};
-    Frame(job, measure, page, ++number, pageCount);
-    NicPage body = PlanNicPage(job, std::move(*pair), job.paper);
-    plan.judgements.insert(plan.judgements.end(), body.judgements.begin(), body.judgements.end());
-    page.body = std::move(body);
-    plan.pages.push_back(std::move(page));
-  }
+  };
+  for (auto& input : job.inputs)
+    if (auto* curve = std::get_if<CurveEntry>(&input); curve && !Skipped(*curve))
+      add(PlanCurvePage(job, std::move(*curve), job.paper, measure));
+  for (auto& entry : job.pairs)
+    if (auto* pair = std::get_if<PairEntry>(&entry))
+      add(PlanNicPage(job, std::move(*pair), job.paper));
   return plan;
 }
 

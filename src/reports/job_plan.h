@@ -29,10 +29,13 @@ Paper PaperOf(PaperSize size);
 // A --require of report: a rating figure at most or at least a limit ("nc2019<=40",
 // "nic>=45"); a rating counts by its number ("NC-40" is 40).
 struct Requirement {
-  std::string key;  // a figure's key, or "nic"
+  std::string key;  // a figure's key, or "nic" or "nic_e413" (a NIC pair's)
   bool atMost = true;
   double limit = 0;
   std::string text;  // as given
+  // Whether it is a NIC pair's requirement: the NIC of the analyzer's software, or of
+  // ASTM E413.
+  bool ofPair() const { return key == "nic" || key == "nic_e413"; }
 };
 
 enum class Verdict { kPass, kFail, kNotRated };

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/options.h"
 #include "shell/commands.h"
 #include "shell/menus.h"
 #include "shell/parameters.h"
@@ -22,6 +23,8 @@ void StartUp(core::ProgramState& state) {
     std::fprintf(stderr, "rk77: %s not read (%s); the parameters stay empty\n",
                  std::string(kParametersFile).c_str(), why.c_str());
   }
+  if (state.parameters.dataDirectory.empty())
+    state.parameters.dataDirectory = platform::DefaultDataDirectory();
 
   kit.MouseReset();
   kit.MouseShow();

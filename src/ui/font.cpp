@@ -1,11 +1,6 @@
 // The 8 x 8 text font and the PSF console-font reader.
 #include "ui/font.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <zlib.h>
-
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -14,6 +9,7 @@
 #include <vector>
 
 #include "ui/cp437.h"
+#include "ui/font_file.h"
 
 namespace ui {
 namespace {
@@ -157,46 +153,6 @@ std::variant<std::unordered_map<char32_t, size_t>, ParseError> ReadTable(Reader&
   return firstGlyph;
 }
 
-std::variant<std::vector<uint8_t>, std::string> ReadWholeFile(const std::string& path) {
-  // Only a regular file is read: a pipe nobody writes would block start-up for ever.
-  // The open does not wait for a writer, and the kind is checked on what was opened.
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return std::string("cannot open (") + std::strerror(errno) + ")";
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    bool folder = S_ISDIR(info.st_mode);
-    ::close(fd);
-    return std::string("cannot read (") + (folder ? "it is a folder" : "it is not a regular file") +
-           ")";
-  }
-  errno = 0;
-  gzFile file = gzdopen(fd, "rb");
-  if (!file) {
-    ::close(fd);
-    return std::string("cannot open (") + std::strerror(errno ? errno : ENOMEM) + ")";
-  }
-  std::vector<uint8_t> bytes;
-  uint8_t chunk[16384];
-  for (;;) {
-    int n = gzread(file, chunk, sizeof chunk);
-    if (n < 0) {
-      int code = 0;
-      const char* message = gzerror(file, &code);
-      std::string why = code == Z_ERRNO ? std::strerror(errno) : message;
-      gzclose(file);
-      return "cannot read (" + why + ")";
-    }
-    if (n == 0) break;
-    bytes.insert(bytes.end(), chunk, chunk + n);
-    if (bytes.size() > kLargestFontFile) {
-      gzclose(file);
-      return std::string("not a PSF font (too large)");
-    }
-  }
-  gzclose(file);
-  return bytes;
-}
-
 std::variant<Font, std::string> ParseFont(std::span<const uint8_t> bytes) {
   Reader in(bytes);
   auto header = ReadHeader(in);
@@ -257,7 +213,7 @@ const Font::Glyph& Font::StandIn() {
 }
 
 std::variant<Font, std::string> LoadPsfFont(const std::string& path) {
-  auto bytes = ReadWholeFile(path);
+  auto bytes = ReadFontFile(path, kLargestFontFile);
   if (auto* why = std::get_if<std::string>(&bytes)) return "Font " + path + ": " + *why;
   auto font = ParseFont(std::get<std::vector<uint8_t>>(bytes));
   if (auto* why = std::get_if<std::string>(&font)) return "Font " + path + ": " + *why;

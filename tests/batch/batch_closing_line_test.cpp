@@ -16,6 +16,13 @@ using testing::Batch;
 using testing::kSamples;
 using testing::Ran;
 
+// Standard error without the leak checker's list of suppressions a sanitizer build
+// adds at the end (the font library's caches).
+std::string OwnLines(const std::string& err) {
+  size_t at = err.find("-----------------------------------------------------\nSuppressions used:");
+  return at == std::string::npos ? err : err.substr(0, at);
+}
+
 TEST(BatchClosingLine, RenderReportAndExportNameWhatTheyWrote) {
   testing::TempFolder folder("closing");
   const std::string office = (kSamples / "OFFICE.MEM").string();
@@ -32,18 +39,19 @@ TEST(BatchClosingLine, RenderReportAndExportNameWhatTheyWrote) {
   };
   for (const Case& c : cases) {
     Ran ran = Batch(folder.path(), c.args);
-    EXPECT_EQ(ran.status, 0) << c.args[0] << ": " << ran.err;
-    EXPECT_TRUE(ran.err.ends_with(c.line)) << c.args[0] << ": " << ran.err;
-    EXPECT_EQ(std::count(ran.err.begin(), ran.err.end(), '\n'), 1) << ran.err;
+    const std::string err = OwnLines(ran.err);
+    EXPECT_EQ(ran.status, 0) << c.args[0] << ": " << err;
+    EXPECT_TRUE(err.ends_with(c.line)) << c.args[0] << ": " << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     std::vector<std::string> quiet = c.args;
     quiet.push_back("--quiet");
     Ran hushed = Batch(folder.path(), quiet);
     EXPECT_EQ(hushed.status, 0) << c.args[0];
-    EXPECT_EQ(hushed.err, "") << c.args[0];
+    EXPECT_EQ(OwnLines(hushed.err), "") << c.args[0];
   }
   // One picture into a folder is counted as one.
   Ran render = Batch(folder.path(), {"render", office, "--width", "640", "-o", "again"});
-  EXPECT_EQ(render.err, "1 picture in again/\n");
+  EXPECT_EQ(OwnLines(render.err), "1 picture in again/\n");
 }
 
 TEST(BatchClosingLine, OtherPictureKindsAndMissingNamesAreRefused) {

@@ -29,7 +29,7 @@ TEST(Requirements, NamesPeopleWrite) {
       {"RC<=35", "rc"},         {"LA<=45", "la_db"},      {"LAeq<=45", "la_db"},
       {"NIC>=45", "nic"},       {"STC>=50", "stc"},       {"Rw>=52", "rw"},
       {"DnTw>=50", "rw"},       {"SIL_DB<=40", "sil_db"}, {"nc2019<=40", "nc2019"},
-      {"NR-OCT<=35", "nr_oct"}, {"nc-classic<=40", "nc"},
+      {"NR-OCT<=35", "nr_oct"}, {"nc-classic<=40", "nc"}, {"NIC-E413>=45", "nic_e413"},
   };
   for (const Case& c : cases) {
     ParsedArguments parsed =
@@ -44,7 +44,7 @@ TEST(Requirements, NamesPeopleWrite) {
   const auto* error = std::get_if<UsageError>(&unknown);
   ASSERT_NE(error, nullptr);
   EXPECT_EQ(error->message.rfind("--require NCB<=40: no rating is named NCB; --require takes nic, "
-                                 "nc, nr, rc, la, laeq,",
+                                 "nic-e413, nc, nr, rc, la, laeq,",
                                  0),
             0u)
       << error->message;
@@ -95,6 +95,22 @@ TEST(Requirements, PassFailAndNotRated) {
             4);
   EXPECT_EQ(Batch(folder.path(), {"report", plant, "-o", "e.pdf", "--require", "nc<=80"}).status,
             5);
+}
+
+// A NIC pair's requirements: the NIC of the analyzer's software and that of ASTM E413
+// (SEND.MEM / RECV.MEM: both 43, as nic --method all gives them).
+TEST(Requirements, NicPairBothWays) {
+  TempFolder folder("requirements-nic");
+  const std::string send = (kSamples / "SEND.MEM").string();
+  const std::string receive = (kSamples / "RECV.MEM").string();
+  Ran ran = Batch(folder.path(), {"report", "--nic", send, receive, "-o", "n.pdf", "--require",
+                                  "NIC>=43", "--require", "nic-e413>=44"});
+  EXPECT_EQ(ran.status, 4) << ran.err;
+  Ran text = RunIn(folder.path(), "pdftotext", {"n.pdf", "-"});
+  EXPECT_NE(text.out.find("NIC>=43: PASS"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("nic-e413>=44: FAIL"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("NIC (ASTM E413) of the level difference"), std::string::npos);
+  EXPECT_NE(text.out.find("Requirements: 1 PASS, 1 FAIL, 0 NOT RATED"), std::string::npos);
 }
 
 // The report leads with the published methods, each named with its rule; the classic

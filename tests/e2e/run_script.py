@@ -174,9 +174,15 @@ def main():
                 os.makedirs(os.path.dirname(target) or run, exist_ok=True)
                 printer = "file:" + target
             env["RK77_PRINTER"] = printer
+        # With RK77_WINE (the Wine loader) RK77 is the Windows program, run under Wine;
+        # its settings go to the run's folder there too.
+        command = [rk77]
+        if os.environ.get("RK77_WINE"):
+            command = [os.environ["RK77_WINE"], rk77]
+            env["APPDATA"] = os.path.join(run, "config")
         try:
             proc = subprocess.run(
-                [rk77, "--headless", "--script", script, "--shots", shots] + args,
+                command + ["--headless", "--script", script, "--shots", shots] + args,
                 cwd=run, capture_output=True, text=True, timeout=120, env=env)
         except subprocess.TimeoutExpired:
             fail("the run did not end within 120 s", shots, ["final"])

@@ -98,5 +98,56 @@ TEST(RowDeflate, RepeatsCostNextToNothing) {
   EXPECT_EQ(Inflated(stream, 2400u * 401).size(), 2400u * 401);
 }
 
+// Stretches seen before are matched only within deflate's window of 32,768 bytes: in
+// rows of 10,923 bytes, a stretch of the fourth that is the first's at the same place is
+// 32,769 bytes back, one too far (zlib refuses such a stream); taken from one byte later
+// in the first, 32,768 back, just in reach.
+TEST(RowDeflate, StretchesSeenBeforeStayInTheWindow) {
+  const size_t n = 10923;
+  std::mt19937 random(5);
+  for (size_t shift : {0, 1}) {
+    SCOPED_TRACE("shift " + std::to_string(shift));
+    // Noise, then rows of one byte (which leave the hash's places of the first row's
+    // last bytes as they were), the last ending in 99 bytes from the first row's end.
+    std::vector<uint8_t> rows[4];
+    for (auto& row : rows) row.assign(n, 0x55);
+    for (uint8_t& byte : rows[0]) byte = static_cast<uint8_t>(random());
+    const auto from = static_cast<long>(n - 100 + shift);
+    std::copy(rows[0].begin() + from, rows[0].begin() + from + 99,
+              rows[3].begin() + static_cast<long>(n - 100));
+    std::vector<uint8_t> stream, expected;
+    RowDeflater deflater;
+    deflater.start(n, &stream);
+    for (const auto& row : rows) {
+      deflater.row(row.data());
+      expected.insert(expected.end(), row.begin(), row.end());
+    }
+    deflater.finish();
+    EXPECT_EQ(Inflated(stream, expected.size()), expected);
+  }
+}
+
+// A row seen again after a long run of copies of it is matched against its last copy,
+// still in reach, not the first: 300-byte rows, one of noise copied 120 times (36 kB),
+// another, then the first again, which then costs a few matches, not 300 literals.
+TEST(RowDeflate, ARowSeenAgainIsMatchedAgainstItsLastCopy) {
+  std::mt19937 random(9);
+  std::vector<uint8_t> noise(300), other(300);
+  for (uint8_t& byte : noise) byte = static_cast<uint8_t>(random());
+  for (uint8_t& byte : other) byte = static_cast<uint8_t>(random());
+  auto size = [&](bool again) {
+    std::vector<uint8_t> stream;
+    RowDeflater deflater;
+    deflater.start(noise.size(), &stream);
+    deflater.row(noise.data());
+    deflater.repeat(120);
+    deflater.row(other.data());
+    if (again) deflater.row(noise.data());
+    deflater.finish();
+    return stream.size();
+  };
+  EXPECT_LT(size(true) - size(false), 40u);
+}
+
 }  // namespace
 }  // namespace encode

@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::span<const uint8_t> bytes(data, size);
   history::Outcome<history::RecordSeries> read = history::ReadRecordSeries(bytes);
   if (!read.ok()) return 0;
-  const history::RecordSeries& series = *read.value;
+  const history::RecordSeries& series = read.value();
   // The stretch and the band from bytes 2 to 6 of the header, which the file leaves
   // unused.
   auto at = [&](size_t i) { return i < size ? data[i] : uint8_t{0}; };
@@ -36,16 +36,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)history::RangeProblem(series, range);
   for (int quantity : {0, band}) {
     history::Outcome<history::LevelStatistics> s = history::Statistics(series, range, quantity);
-    if (s.ok()) CheckOrdered(*s.value, range);
+    if (s.ok()) CheckOrdered(s.value(), range);
   }
   history::Outcome<history::AverageSpectra> spectra =
       history::AverageSpectraOf(series, range, "FUZZ.REC");
-  if (spectra.ok()) FUZZ_EXPECT(spectra.value->leq.isActive());
+  if (spectra.ok()) FUZZ_EXPECT(spectra.value().leq.isActive());
 
   history::Outcome<history::LevelStatistics> overall = history::Statistics(series, range, 0);
   if (overall.ok()) {
     history::TimeHistoryLayout page =
-        history::LayOutTimeHistory(series, range, 0, *overall.value, "FUZZ.REC");
+        history::LayOutTimeHistory(series, range, 0, overall.value(), "FUZZ.REC");
     ui::Screen screen;
     history::PaintTimeHistory(page, range.first + at(5) % page.frameCount(), screen);
   }

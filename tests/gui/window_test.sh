@@ -86,9 +86,7 @@ await 4 " Unrecognized Menu Key -  27"
 read -r width height < <(xdotool getwindowgeometry "$window" |
   sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')
 read -r click_x click_y < <(awk -v w="$width" -v h="$height" 'BEGIN {
-  s = int(w / 640); if (int(h / 480) < s) s = int(h / 480)
-  if (s >= 1) { vw = 640 * s; vh = 480 * s } else {
-    f = w / 640; if (h / 480 < f) f = h / 480; vw = int(640 * f); vh = int(480 * f) }
+  if (w * 480 <= h * 640) { vw = w; vh = int(w * 480 / 640) } else { vh = h; vw = int(h * 640 / 480) }
   vx = int((w - vw) / 2); vy = int((h - vh) / 2)
   printf "%d %d\n", vx + 76.5 * vw / 640, vy + 4.5 * vh / 200 }')
 xdotool mousemove --window "$window" "$click_x" "$click_y" click 1

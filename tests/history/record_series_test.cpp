@@ -60,8 +60,8 @@ std::vector<uint8_t> RecordFile(const std::vector<FrameSpec>& frames,
 RecordSeries Series(const std::vector<FrameSpec>& frames,
                     std::optional<int> headerCount = std::nullopt) {
   Outcome<RecordSeries> series = ReadRecordSeries(RecordFile(frames, headerCount));
-  EXPECT_TRUE(series.ok()) << series.problem;
-  return series.ok() ? *series.value : RecordSeries{};
+  EXPECT_TRUE(series.ok()) << series.message();
+  return series.ok() ? series.value() : RecordSeries{};
 }
 
 std::vector<FrameSpec> Overall(std::vector<std::optional<double>> levels) {
@@ -98,15 +98,15 @@ TEST(HistoryStatistics, HandComputedCases) {
   for (const Case& c : cases) {
     RecordSeries series = Series(Overall(c.levels));
     Outcome<LevelStatistics> s = Statistics(series, WholeSeries(series), 0);
-    ASSERT_TRUE(s.ok()) << c.what << ": " << s.problem;
-    EXPECT_NEAR(s.value->leq, c.leq, 0.001) << c.what;
-    EXPECT_DOUBLE_EQ(s.value->lmax, c.lmax) << c.what;
-    EXPECT_DOUBLE_EQ(s.value->lmin, c.lmin) << c.what;
-    EXPECT_DOUBLE_EQ(s.value->l10, c.l10) << c.what;
-    EXPECT_DOUBLE_EQ(s.value->l50, c.l50) << c.what;
-    EXPECT_DOUBLE_EQ(s.value->l90, c.l90) << c.what;
-    EXPECT_EQ(s.value->frames, c.frames) << c.what;
-    EXPECT_EQ(s.value->inactive, c.inactive) << c.what;
+    ASSERT_TRUE(s.ok()) << c.what << ": " << s.message();
+    EXPECT_NEAR(s.value().leq, c.leq, 0.001) << c.what;
+    EXPECT_DOUBLE_EQ(s.value().lmax, c.lmax) << c.what;
+    EXPECT_DOUBLE_EQ(s.value().lmin, c.lmin) << c.what;
+    EXPECT_DOUBLE_EQ(s.value().l10, c.l10) << c.what;
+    EXPECT_DOUBLE_EQ(s.value().l50, c.l50) << c.what;
+    EXPECT_DOUBLE_EQ(s.value().l90, c.l90) << c.what;
+    EXPECT_EQ(s.value().frames, c.frames) << c.what;
+    EXPECT_EQ(s.value().inactive, c.inactive) << c.what;
   }
 }
 
@@ -125,9 +125,9 @@ TEST(HistoryStatistics, PercentileEdgesByNearestRank) {
     RecordSeries series = Series(Overall(levels));
     Outcome<LevelStatistics> s = Statistics(series, WholeSeries(series), 0);
     ASSERT_TRUE(s.ok()) << c.n;
-    EXPECT_DOUBLE_EQ(s.value->l10, c.l10) << c.n << " frames";
-    EXPECT_DOUBLE_EQ(s.value->l50, c.l50) << c.n << " frames";
-    EXPECT_DOUBLE_EQ(s.value->l90, c.l90) << c.n << " frames";
+    EXPECT_DOUBLE_EQ(s.value().l10, c.l10) << c.n << " frames";
+    EXPECT_DOUBLE_EQ(s.value().l50, c.l50) << c.n << " frames";
+    EXPECT_DOUBLE_EQ(s.value().l90, c.l90) << c.n << " frames";
   }
 }
 
@@ -137,34 +137,34 @@ TEST(HistoryStatistics, ABandSkipsFramesWithoutALevelThere) {
   RecordSeries series = Series(
       {F(70, 55, {{17, 60}}), F(71, 55, {{17, -999}}), Off(), F(72, 55, {{17, 66}, {3, -999}})});
   Outcome<LevelStatistics> s = Statistics(series, {1, 4}, 17);
-  ASSERT_TRUE(s.ok()) << s.problem;
+  ASSERT_TRUE(s.ok()) << s.message();
   // 10 lg((1e6 + 10^6.6) / 2) = 63.963
-  EXPECT_NEAR(s.value->leq, 63.963, 0.001);
-  EXPECT_EQ(s.value->frames, 2);
-  EXPECT_EQ(s.value->empty, 1);
-  EXPECT_EQ(s.value->inactive, 1);
-  EXPECT_DOUBLE_EQ(s.value->l90, 60);
+  EXPECT_NEAR(s.value().leq, 63.963, 0.001);
+  EXPECT_EQ(s.value().frames, 2);
+  EXPECT_EQ(s.value().empty, 1);
+  EXPECT_EQ(s.value().inactive, 1);
+  EXPECT_DOUBLE_EQ(s.value().l90, 60);
 
   Outcome<AverageSpectra> spectra = AverageSpectraOf(series, {1, 4}, "TRAFFIC.REC");
-  ASSERT_TRUE(spectra.ok()) << spectra.problem;
-  const core::CurveSlot& leq = spectra.value->leq;
+  ASSERT_TRUE(spectra.ok()) << spectra.message();
+  const core::CurveSlot& leq = spectra.value().leq;
   EXPECT_NEAR(leq.levels[17], 63.963, 0.001);
   EXPECT_NEAR(leq.levels[1], 55.0, 1e-4);
   EXPECT_NEAR(leq.levels[3], 55.0, 1e-4);  // two frames hold it
-  EXPECT_NEAR(spectra.value->l90.levels[17], 60.0, 1e-4);
+  EXPECT_NEAR(spectra.value().l90.levels[17], 60.0, 1e-4);
   // The overall level: 10 lg((1e7 + 10^7.1 + 10^7.2) / 3) = 10 lg 1.28127e7 = 71.076
   EXPECT_NEAR(leq.header.splLevel, 71.076, 0.001);
-  EXPECT_NEAR(spectra.value->l90.header.splLevel, 70.0, 1e-4);
+  EXPECT_NEAR(spectra.value().l90.header.splLevel, 70.0, 1e-4);
 }
 
 TEST(HistoryStatistics, AverageSpectrumIsACurveOfTheStretch) {
   RecordSeries series = Series({F(60, 50), Off(), F(62, 56, {{30, -999}}), F(64, 50), F(90, 90)});
   Outcome<AverageSpectra> spectra = AverageSpectraOf(series, {2, 3}, "TRAFFIC.REC");
-  ASSERT_TRUE(spectra.ok()) << spectra.problem;
-  const core::CurveSlot& leq = spectra.value->leq;
+  ASSERT_TRUE(spectra.ok()) << spectra.message();
+  const core::CurveSlot& leq = spectra.value().leq;
   EXPECT_TRUE(leq.isActive());
   EXPECT_EQ(leq.header.note.trimmed(), "Leq of frames 2-3");
-  EXPECT_EQ(spectra.value->l90.header.note.trimmed(), "L90 of frames 2-3");
+  EXPECT_EQ(spectra.value().l90.header.note.trimmed(), "L90 of frames 2-3");
   EXPECT_EQ(leq.header.fileName.trimmed(), "TRAFFIC.REC");
   EXPECT_EQ(leq.header.memoryNumber, 2);
   EXPECT_EQ(leq.header.octaveData, core::kFalse);  // status 0x50: 1/3-octave bands
@@ -174,7 +174,7 @@ TEST(HistoryStatistics, AverageSpectrumIsACurveOfTheStretch) {
   EXPECT_EQ(leq.levels[30], 0.0f);  // no frame of the stretch holds a level there
   EXPECT_NEAR(leq.header.maxLevel, 56.0, 1e-4);
   EXPECT_NEAR(leq.header.splLevel, 62.0, 1e-4);
-  EXPECT_EQ(spectra.value->overall.inactive, 1);
+  EXPECT_EQ(spectra.value().overall.inactive, 1);
 }
 
 // The L90 spectrum, counted by hand: 20 frames whose 1 kHz band holds 41 to 60 dB in a
@@ -189,10 +189,10 @@ TEST(HistoryStatistics, L90SpectrumByHandCount) {
     frames.push_back(F(70, 60, {{17, 40.0 + order[k]}, {8, band125}}));
   }
   Outcome<AverageSpectra> spectra = AverageSpectraOf(Series(frames), {1, 20}, "L90.REC");
-  ASSERT_TRUE(spectra.ok()) << spectra.problem;
-  EXPECT_NEAR(spectra.value->l90.levels[17], 42.0, 1e-4);
-  EXPECT_NEAR(spectra.value->l90.levels[8], 50.0, 1e-4);
-  EXPECT_NEAR(spectra.value->l90.levels[1], 60.0, 1e-4);
+  ASSERT_TRUE(spectra.ok()) << spectra.message();
+  EXPECT_NEAR(spectra.value().l90.levels[17], 42.0, 1e-4);
+  EXPECT_NEAR(spectra.value().l90.levels[8], 50.0, 1e-4);
+  EXPECT_NEAR(spectra.value().l90.levels[1], 60.0, 1e-4);
 }
 
 TEST(HistoryStatistics, RefusalsSayWhy) {
@@ -213,28 +213,29 @@ TEST(HistoryStatistics, RefusalsSayWhy) {
   for (const Case& c : cases) {
     Outcome<LevelStatistics> s = Statistics(series, c.range, c.band);
     EXPECT_FALSE(s.ok());
-    EXPECT_EQ(s.problem, c.problem);
-    EXPECT_EQ(AverageSpectraOf(series, c.range, "X.REC").problem, c.problem);
+    EXPECT_EQ(s.message(), c.problem);
+    EXPECT_EQ(AverageSpectraOf(series, c.range, "X.REC").message(), c.problem);
   }
 
   // A band without a level in any frame (octave data has none at 40 Hz).
   RecordSeries octave = Series({F(60, 50, {{3, -999}}), F(61, 50, {{3, -999}})});
-  EXPECT_EQ(Statistics(octave, {1, 2}, 3).problem, "the 40 Hz band holds no level in frames 1-2");
+  EXPECT_EQ(Statistics(octave, {1, 2}, 3).message(), "the 40 Hz band holds no level in frames 1-2");
 
   // The header counts more frames than the file holds.
   RecordSeries cut = Series(Overall({60, 61, 62}), 5);
   EXPECT_EQ(cut.framesHeld(), 3);
   EXPECT_TRUE(Statistics(cut, {1, 3}, 0).ok());
-  EXPECT_EQ(Statistics(cut, WholeSeries(cut), 0).problem,
+  EXPECT_EQ(Statistics(cut, WholeSeries(cut), 0).message(),
             "the header counts 5 frames but the file holds 3 whole (it ends at byte 256)");
 }
 
 TEST(HistoryStatistics, FilesThatAreNoSeries) {
-  EXPECT_EQ(ReadRecordSeries(std::vector<uint8_t>(10)).problem,
+  EXPECT_EQ(ReadRecordSeries(std::vector<uint8_t>(10)).message(),
             "damaged: 10 bytes, shorter than the header of a record file (64)");
-  EXPECT_EQ(ReadRecordSeries(RecordFile({}, 0)).problem,
+  EXPECT_EQ(ReadRecordSeries(RecordFile({}, 0)).message(),
             "invalid record file: it contains zero frames");
-  EXPECT_EQ(ReadRecordSeries(RecordFile({}, -2)).problem, "invalid record file: frame count 65534");
+  EXPECT_EQ(ReadRecordSeries(RecordFile({}, -2)).message(),
+            "invalid record file: frame count 65534");
 }
 
 TEST(HistoryNames, FrameRangesAndBands) {

@@ -277,10 +277,11 @@ TEST(MeterExports, TimePlaceAndOverallColumns) {
 }
 
 // Levels near 0 are levels; a quoted field across CR-only line ends keeps the line
-// numbers; a doubled quote in a band field is named as it stands.
+// numbers; after a byte-order mark, a doubled quote in a band field is named as it
+// stands, and a quoted band column name is read without its quotes.
 TEST(MeterExports, LevelsAndLinesAtTheEdges) {
   auto result = ReadBandCsv(
-      "note,1000,2000,4000\r"
+      "\xEF\xBB\xBFnote,\"1000\",2000,4000\r"
       "tiny,1e-50,-1e-50,0.04\r"
       "\"two\rlines\",1e-400,40,41\r"
       "quote,\"41\"\"\",40,41\r"

@@ -3,6 +3,9 @@
 
 Usage: link_e2e.py RK77 SIM SOURCE_DIR CASE
 
+With RK77_WINE set (the Wine loader) and WINEPREFIX, RK77 is the Windows program,
+run under Wine with the pseudo-terminal as its COM5.
+
 The analyzer serves the sample files; the data directory starts empty. The link's
 clock runs faster than real time (RK77_LINK_CLOCK_RATE), so its time-outs and quiet
 times take a part of their length; the simulator is not paced. Each case has its rate
@@ -132,8 +135,19 @@ def main():
         with open(script, "w") as f:
             f.write("\n".join(MENU + lines) + "\n")
         env = dict(os.environ, RK77_COM1=link, RK77_LINK_CLOCK_RATE=str(clock_rate))
+        command = [rk77]
+        wine = os.environ.get("RK77_WINE")
+        if wine:
+            # The Windows program under Wine: the pseudo-terminal is the prefix's COM5.
+            prefix = os.environ["WINEPREFIX"]
+            com5 = os.path.join(prefix, "dosdevices", "com5")
+            if os.path.lexists(com5):
+                os.remove(com5)
+            os.symlink(link, com5)
+            env["RK77_COM1"] = "COM5"
+            command = [wine, rk77]
         try:
-            proc = subprocess.run([rk77, "--headless", "--script", script, "--shots", shots],
+            proc = subprocess.run(command + ["--headless", "--script", script, "--shots", shots],
                                   cwd=run, env=env, capture_output=True, text=True, timeout=90)
         except subprocess.TimeoutExpired:
             fail("the run did not end within 90 s", run)

@@ -31,10 +31,11 @@ TEST(OptionsTest, DefaultsWithoutArgumentsOrEnvironment) {
   EXPECT_EQ(o.shotsDir, ".");
   EXPECT_EQ(o.traceDir, "");
   EXPECT_EQ(o.commandTail, "");
-  EXPECT_EQ(o.settings.com1Device, "/dev/ttyS0");
-  EXPECT_EQ(o.settings.com2Device, "/dev/ttyS1");
+  // The system's own names: /dev/ttyS0 and /dev/ttyS1, COM1 and COM2 on Windows.
+  EXPECT_EQ(o.settings.com1Device, kDefaultCom1);
+  EXPECT_EQ(o.settings.com2Device, kDefaultCom2);
   EXPECT_EQ(o.settings.printer, "");
-  EXPECT_EQ(o.settings.fontPath, "/usr/share/consolefonts/Uni2-VGA8.psf.gz");
+  EXPECT_EQ(o.settings.fontPath, kDefaultFont);
   EXPECT_EQ(o.settings.fontSource, "default");
 }
 
@@ -67,7 +68,7 @@ TEST(OptionsTest, OptionsOverrideTheEnvironment) {
   EXPECT_EQ(given.settings.fontSource, "--font");
 
   Options emptyVariable = Good({}, {{"RK77_COM1", ""}});
-  EXPECT_EQ(emptyVariable.settings.com1Device, "/dev/ttyS0");
+  EXPECT_EQ(emptyVariable.settings.com1Device, kDefaultCom1);
 }
 
 // The serial link's clock rate (test runs shorten the link's time-outs with it).

@@ -46,9 +46,11 @@ out=${out:-'${HOME}/PDF'}
 out=${out//'${HOME}'/$home}
 out=${out//'${USER}'/$user}
 
-# One run at a time on this machine: runs share the backend's output folder.
+# One run at a time on this machine: runs share the backend's output folder, and name
+# their files alike (TITLE-job_N.pdf). Several builds' test runs at once queue here, so
+# the wait is long; the test's own limit in CTest is longer still.
 exec 9>/tmp/rk77-print-e2e.lock
-flock -w 60 9 || fail "another print test run holds /tmp/rk77-print-e2e.lock"
+flock -w 150 9 || fail "another print test run holds /tmp/rk77-print-e2e.lock"
 
 work=$(mktemp -d /tmp/rk77-print.XXXXXX)
 cupsdPid=
@@ -93,7 +95,9 @@ ServerBin /usr/lib/cups
 DataDir /usr/share/cups
 EOF
 
-cupsd -f -c "$work/conf/cupsd.conf" -s "$work/conf/cups-files.conf" >"$work/log/cupsd.out" 2>&1 &
+# The server and what it starts must not hold the lock after the run (a server left
+# behind by a killed run would hold it for good).
+cupsd -f -c "$work/conf/cupsd.conf" -s "$work/conf/cups-files.conf" >"$work/log/cupsd.out" 2>&1 9>&- &
 cupsdPid=$!
 export CUPS_SERVER=$work/cups.sock
 # The program and the tools see only this server: no user defaults, no LPDEST.
@@ -208,14 +212,31 @@ grep -qF "Sent to printer RK77PDF as job 3." "$run/figure/printed.txt" ||
   fail "Print Figure did not say where the job went: $(cat "$run/figure/printed.txt")"
 
 # --- What the queue received and made ---
-for _ in $(seq 150); do
-  [ -z "$(lpstat -o 2>/dev/null)" ] && break
+# Every job completed, asked by number: an empty list of waiting jobs is also what a
+# server that did not answer gives. Then every file whole: the backend names them
+# TITLE-job_N.pdf, and a file still being written does not read as a PDF yet.
+done_jobs() { lpstat -W completed -o RK77PDF 2>/dev/null | grep -c -E "^RK77PDF-(1|2|3) " || true; }
+for _ in $(seq 300); do
+  [ "$(done_jobs)" -eq 3 ] && break
   sleep 0.2
 done
-[ -z "$(lpstat -o 2>/dev/null)" ] || fail "jobs still waiting: $(lpstat -o)"
-
-mapfile -t made < <(find "$out" -maxdepth 1 -name '*.pdf' -newer "$work/start" 2>/dev/null)
-[ "${#made[@]}" -eq 3 ] || fail "expected 3 PDFs in $out, found ${#made[@]}: ${made[*]}"
+[ "$(done_jobs)" -eq 3 ] ||
+  fail "jobs not completed within 60 s: $(lpstat -W all -o 2>&1 | tr '\n' ';')"
+whole() { # the three PDFs of this run, each readable whole
+  local n=0 f
+  for f in "$out"/*-job_1.pdf "$out"/*-job_2.pdf "$out"/*-job_3.pdf; do
+    [ -f "$f" ] && [ "$f" -nt "$work/start" ] && pdfinfo "$f" >/dev/null 2>&1 && n=$((n + 1))
+  done
+  [ "$n" -eq 3 ]
+}
+for _ in $(seq 100); do
+  whole && break
+  sleep 0.2
+done
+mapfile -t made < <(find "$out" -maxdepth 1 \( -name '*-job_1.pdf' -o -name '*-job_2.pdf' \
+  -o -name '*-job_3.pdf' \) -newer "$work/start" 2>/dev/null)
+whole && [ "${#made[@]}" -eq 3 ] ||
+  fail "expected the PDFs of jobs 1 to 3 in $out, found ${#made[@]}: ${made[*]}"
 plotPdf= tablePdf= figurePdf=
 for f in "${made[@]}"; do
   if pdfinfo "$f" | grep -q '^Title: *(\?RK77 Plot'; then

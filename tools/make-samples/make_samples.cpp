@@ -162,7 +162,7 @@ bool WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& by
     std::fprintf(stderr, "rk77-make-samples: %s\n", why.c_str());
     return false;
   }
-  std::printf("%s (%zu bytes)\n", path.c_str(), bytes.size());
+  std::printf("%s (%zu bytes)\n", path.string().c_str(), bytes.size());
   return true;
 }
 
@@ -324,7 +324,7 @@ int main(int argc, char** argv) {
   std::error_code error;
   std::filesystem::create_directories(dir, error);
   if (error) {
-    std::fprintf(stderr, "rk77-make-samples: cannot create %s: %s\n", dir.c_str(),
+    std::fprintf(stderr, "rk77-make-samples: cannot create %s: %s\n", dir.string().c_str(),
                  error.message().c_str());
     return 1;
   }
