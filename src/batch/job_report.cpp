@@ -7,9 +7,12 @@
 #include <clocale>
 #include <ctime>
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <map>
 
 #include "batch/curve_lines.h"
+#include "batch/history_command.h"
 #include "batch/method_table.h"
 #include "batch/page_render.h"
 #include "batch/progress.h"
@@ -19,6 +22,7 @@
 #include "platform/terminal.h"
 #include "reports/job_file.h"
 #include "reports/job_painter.h"
+#include "reports/series_page.h"
 #include "ui/cp437.h"
 #include "ui/text.h"
 
@@ -95,6 +99,9 @@ std::optional<reports::MethodChoice> ChooseMethods(const BatchOptions& options,
   return methods;
 }
 
+// The job file's position of a curve, or nullptr.
+using PositionFinder = std::function<const reports::Position*(const Curve&)>;
+
 // A curve as its page shows it (`shown`, weighted as chosen), rated; a CSV row's own
 // bands are rated.
 reports::CurveEntry EntryOf(const Curve& curve, const reports::MethodChoice& methods,
@@ -116,6 +123,67 @@ reports::CurveEntry EntryOf(const Curve& curve, const reports::MethodChoice& met
         RateCurveWith({methods.all, options.methodsByKind, options.insulation}, curve, graph.first);
   entry.page = plot::LayOutPage(PageInputOf(graph, context.parameters, OwnBandsOf(curve)));
   return entry;
+}
+
+// "A" for an A-weighted overall level, "C", else "Z".
+std::string WeightingLetter(const core::MemoryHeader& header) {
+  const std::string_view weighting = header.splWeighting.view();
+  if (weighting.starts_with("A")) return "A";
+  if (weighting.starts_with("C")) return "C";
+  return "Z";
+}
+
+// A record file (or a stretch FILE.REC@A-B) as one entry: the Leq spectrum of the
+// stretch, rated like any curve, with the frames' levels and statistics for its time
+// history page; or why it is left out.
+std::variant<reports::CurveEntry, reports::LeftOut> RecordEntryOf(
+    const InputName& input, const reports::MethodChoice& methods, const BatchOptions& options,
+    const RunContext& context, const PositionFinder& positionOf) {
+  auto leftOut = [&](const std::string& why) {
+    return reports::LeftOut{NameText(input.argument) + ": " + why};
+  };
+  history::Outcome<history::RecordSeries> read = ReadSeriesFile(input.path);
+  if (!read.ok()) return leftOut(read.message());
+  const history::RecordSeries& series = read.value();
+  const history::FrameRange range =
+      input.frames.value_or(history::FrameRange{1, std::max(1, series.framesHeld())});
+  history::Outcome<history::LevelStatistics> statistics = history::Statistics(series, range, 0);
+  if (!statistics.ok()) return leftOut(statistics.message());
+
+  InputName stretch = input;
+  stretch.frames = range;
+  LoadedInput loaded = LoadInput(stretch, false, options.csv);
+  if (!loaded.refusals.empty()) return leftOut(loaded.refusals.front().reason);
+  if (loaded.curves.size() != 1) return leftOut("holds no Leq spectrum");
+  Curve& curve = loaded.curves.front();
+  // An Leq has no time response: the title block says what the levels are.
+  curve.page.first.header.splResponse = "Leq";
+  curve.page.first.header.filterDecay = "Leq";
+
+  reports::RecordSeriesEntry entry;
+  entry.fileName = NameText(std::filesystem::path(input.path).filename().string());
+  entry.first = range.first;
+  entry.last = range.last;
+  entry.levels.reserve(static_cast<size_t>(range.last - range.first + 1));
+  for (int frame = range.first; frame <= range.last; ++frame) {
+    const history::SeriesFrame& f = series.frames[static_cast<size_t>(frame - 1)];
+    entry.levels.push_back(f.active && f.overall != history::kNoLevel
+                               ? static_cast<float>(f.overall / 10.0)
+                               : std::numeric_limits<float>::quiet_NaN());
+  }
+  const history::LevelStatistics& st = statistics.value();
+  entry.statistics = {st.leq, st.lmax, st.lmin, st.l10, st.l50, st.l90, st.frames, st.inactive};
+  entry.weighting = WeightingLetter(curve.page.first.header);
+  entry.interval = options.history.interval;
+  entry.start = options.recordStart;
+  entry.startDate = options.recordStartDate;
+
+  reports::CurveEntry out = EntryOf(curve, methods, options, context, positionOf(curve));
+  out.name = reports::LeqTitle(entry);
+  out.fileName = entry.fileName;
+  out.indexText = history::RangeText(range);
+  out.series = std::move(entry);
+  return out;
 }
 
 std::optional<Curve> OnePairCurve(const std::string& argument, const input::CsvReading& csv,
@@ -295,6 +363,16 @@ int RunReport(const BatchOptions& options, const RunContext& context) {
       positionOf.emplace(PositionKey(record->positions[k].input), k);
     positionUsed.assign(record->positions.size(), false);
   }
+  // A curve's position by its file and memory, frame or stretch; a record file's
+  // stretch also by the file's name alone.
+  const PositionFinder positionFor = [&](const Curve& curve) -> const reports::Position* {
+    auto found = positionOf.find(CurveKey(curve));
+    if (found == positionOf.end() && curve.frames)
+      found = positionOf.find(ui::UpperCase(std::filesystem::path(curve.path).filename().string()));
+    if (found == positionOf.end()) return nullptr;
+    positionUsed[found->second] = true;
+    return &record->positions[found->second];
+  };
 
   reports::JobInput job;
   job.paper = reports::PaperOf(options.paperSize.value_or(LocalePaper()));
@@ -315,7 +393,22 @@ int RunReport(const BatchOptions& options, const RunContext& context) {
                     context.progressBar && inputs.size() > kFewFiles);
   bool refused = false;
   for (const std::string& argument : inputs) {
-    LoadedInput loaded = LoadInput(ParseInputName(argument), false, options.csv);
+    const InputName name = ParseInputName(argument);
+    if (!options.reportFrames && !name.index &&
+        core::KindOfPath(name.path) == core::FileKind::kRecord) {
+      auto entry = RecordEntryOf(name, job.methods, options, context, positionFor);
+      if (const auto* left = std::get_if<reports::LeftOut>(&entry)) {
+        progress.message("rk77-batch: " + left->text);
+        job.inputs.push_back(*left);
+        refused = true;
+      } else {
+        job.inputs.push_back(std::move(std::get<reports::CurveEntry>(entry)));
+      }
+      progress.advance();
+      progress.tick();
+      continue;
+    }
+    LoadedInput loaded = LoadInput(name, false, options.csv);
     for (const Refusal& refusal : loaded.refusals) {
       const std::string line = NameText(refusal.name) + ": " + refusal.reason;
       progress.message("rk77-batch: " + line);
@@ -324,12 +417,7 @@ int RunReport(const BatchOptions& options, const RunContext& context) {
     }
     for (const Curve& curve : loaded.curves) {
       if (curve.kind == FileKind::kGraph && curve.index != 0) continue;
-      const reports::Position* position = nullptr;
-      if (auto found = positionOf.find(CurveKey(curve)); found != positionOf.end()) {
-        position = &record->positions[found->second];
-        positionUsed[found->second] = true;
-      }
-      job.inputs.push_back(EntryOf(curve, job.methods, options, context, position));
+      job.inputs.push_back(EntryOf(curve, job.methods, options, context, positionFor(curve)));
     }
     progress.advance();
     progress.tick();

@@ -74,6 +74,12 @@ struct BatchOptions {
   // file says.
   bool insulation = false;
   HistoryChoice history;
+  // report: a record file is one entry (its time history and its Leq spectrum) unless
+  // --frames asks for a page a frame; --start is the clock time of frame 1 (seconds
+  // after midnight, with its date when given), used with --interval.
+  bool reportFrames = false;
+  std::optional<double> recordStart;
+  std::string recordStartDate;
   // --csv-header-row and --quantity: how CSV inputs are read.
   input::CsvReading csv;
 };

@@ -5,6 +5,7 @@
 
 #include "criteria/noise_criteria.h"
 #include "plot/curve_drawing.h"
+#include "reports/series_page.h"
 #include "reports/text_wrap.h"
 #include "ui/cp437.h"
 #include "ui/text.h"
@@ -415,13 +416,13 @@ CurvePage PlanCurvePage(const JobInput& job, CurveEntry curve, const Paper& pape
   std::string right = Shown(curve.page.info.graphId.shown()) + "   " + CapturedText(curve);
   if (curve.position) right = curve.name + "   " + right;
   const double rightWidth = measure(right, {9});
-  out.texts.push_back({{paper.width - kMargin, top}, right, {9}, Align::kRight, rightWidth + 1});
   const double titleRoom = paper.width - 2 * kMargin - rightWidth - 14;
   out.texts.push_back({{kMargin, top},
                        FitText(CurveTitle(curve), {11, true}, titleRoom, measure),
                        {11, true},
                        Align::kLeft,
                        titleRoom});
+  out.texts.push_back({{paper.width - kMargin, top}, right, {9}, Align::kRight, rightWidth + 1});
   const double figureWidth = paper.width - 2 * kMargin;
   const double figureHeight = figureWidth * 0.7;
   const double tableTop = top + figureHeight + 22;
@@ -642,6 +643,7 @@ ReportPlan PlanJobReport(JobInput job, const plot::TextMeasure& measure) {
       }
       summary.push_back({SummaryCells(job, *curve), ""});
       ++plan.curvePages;
+      if (curve->series) ++plan.historyPages;
     } else {
       summary.push_back({{}, "Left out: " + std::get<LeftOut>(input).text});
     }
@@ -677,7 +679,8 @@ ReportPlan PlanJobReport(JobInput job, const plot::TextMeasure& measure) {
   const Paper summaryPaper = landscape ? Paper{job.paper.height, job.paper.width} : job.paper;
   std::vector<SummaryPage> bodies =
       PlanSummaryPages(job, std::move(summary), columns, textSize, summaryPaper, measure);
-  const int pageCount = static_cast<int>(bodies.size() + plan.curvePages + plan.nicPages);
+  const int pageCount =
+      static_cast<int>(bodies.size() + plan.curvePages + plan.historyPages + plan.nicPages);
 
   int number = 0;
   for (SummaryPage& body : bodies) {
@@ -694,9 +697,18 @@ ReportPlan PlanJobReport(JobInput job, const plot::TextMeasure& measure) {
     page.body = std::move(body);
     plan.pages.push_back(std::move(page));
   };
-  for (auto& input : job.inputs)
-    if (auto* curve = std::get_if<CurveEntry>(&input); curve && !Skipped(*curve))
-      add(PlanCurvePage(job, std::move(*curve), job.paper, measure));
+  for (auto& input : job.inputs) {
+    auto* curve = std::get_if<CurveEntry>(&input);
+    if (!curve || Skipped(*curve)) continue;
+    if (curve->series) {
+      // A record file's stretch: its time history, then its Leq spectrum.
+      PlannedPage history{job.paper, {}, {}, {}, SummaryPage{}};
+      Frame(job, measure, history, ++number, pageCount);
+      history.body = PlanHistoryPage(*curve->series, job.paper, kContentTop);
+      plan.pages.push_back(std::move(history));
+    }
+    add(PlanCurvePage(job, std::move(*curve), job.paper, measure));
+  }
   for (auto& entry : job.pairs)
     if (auto* pair = std::get_if<PairEntry>(&entry))
       add(PlanNicPage(job, std::move(*pair), job.paper));

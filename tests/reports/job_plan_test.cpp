@@ -306,8 +306,8 @@ TEST(JobPlan, PositionsByName) {
   EXPECT_NE(PageText(plan.pages[0]).find("Not rated (skipped): Pos 9 - Stair (ROOM3.MEM)"),
             std::string::npos);
   const CurvePage& page = std::get<CurvePage>(plan.pages[1].body);
-  EXPECT_EQ(page.texts[1].text, "Pos 3 - Open office NE");
-  EXPECT_TRUE(page.texts[0].text.starts_with("ROOM1.MEM")) << page.texts[0].text;
+  EXPECT_EQ(page.texts[0].text, "Pos 3 - Open office NE");
+  EXPECT_TRUE(page.texts[1].text.starts_with("ROOM1.MEM")) << page.texts[1].text;
 }
 
 // No planned text is wider than its box, whatever the lengths of what it shows: the
