@@ -188,10 +188,11 @@ std::variant<reports::PairEntry, reports::LeftOut> PairOf(const std::string& sen
   if (send) receive = OnePairCurve(receiveName, options.csv, &why);
   if (!send || !receive) return reports::LeftOut{why};
   reports::PairEntry pair;
-  pair.sendName = NameText(sendName);
-  pair.receiveName = NameText(receiveName);
-  pair.sendCurve = NameText(send->name);
-  pair.receiveCurve = NameText(receive->name);
+  // The page's title names the files as given, without their folders.
+  pair.sendName = NameText(std::filesystem::path(sendName).filename().string());
+  pair.receiveName = NameText(std::filesystem::path(receiveName).filename().string());
+  pair.sendCurve = NameText(std::filesystem::path(send->name).filename().string());
+  pair.receiveCurve = NameText(std::filesystem::path(receive->name).filename().string());
   pair.nic = criteria::ComputeNic(send->page.first, receive->page.first, core::kFalse);
   pair.ratings = RateWith(DifferenceList(), send->page.first,
                           criteria::DifferenceOf(SpectrumFor(*send), SpectrumFor(*receive)));
