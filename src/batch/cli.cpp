@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
 
@@ -202,6 +203,31 @@ Result AddRequirement(BatchOptions& options, const std::string& text) {
   return kFine;
 }
 
+// "10:00:00", "10:00", "2026-03-04T10:00:00" or "2026-03-04 10:00:00": the clock time
+// of a record file's first frame.
+Result SetRecordStart(BatchOptions& options, const std::string& text) {
+  const std::string usage =
+      "--start takes the clock time of the first frame: HH:MM[:SS] or YYYY-MM-DDTHH:MM[:SS]";
+  std::string clock = text, date;
+  if (text.size() > 10 && (text[10] == 'T' || text[10] == ' ')) {
+    date = text.substr(0, 10);
+    clock = text.substr(11);
+    int y = 0, m = 0, d = 0;
+    char tail = 0;
+    if (std::sscanf(date.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &tail) != 3 || date[4] != '-' ||
+        date[7] != '-' || m < 1 || m > 12 || d < 1 || d > 31)
+      return usage;
+  }
+  int h = 0, min = 0, sec = 0, used = 0;
+  const int read = std::sscanf(clock.c_str(), "%2d:%2d%n:%2d%n", &h, &min, &used, &sec, &used);
+  if (read < 2 || static_cast<size_t>(used) != clock.size() || h > 23 || min > 59 || sec > 59 ||
+      h < 0 || min < 0 || sec < 0 || clock.size() < 5 || clock[2] != ':')
+    return usage;
+  options.recordStart = h * 3600.0 + min * 60.0 + sec;
+  options.recordStartDate = date;
+  return kFine;
+}
+
 const OptionRow kOptions[] = {
     {"-j", "--jobs", kAll, Value::kAny,
      [](BatchOptions& o, const std::string& v) -> Result {
@@ -296,6 +322,18 @@ const OptionRow kOptions[] = {
        o.history.interval = seconds;
        return kFine;
      }},
+    {"", "--frames", kReport, Value::kNone,
+     [](BatchOptions& o, const std::string&) { return o.reportFrames = true, kFine; }},
+    {"", "--interval", kReport, Value::kAny,
+     [](BatchOptions& o, const std::string& v) -> Result {
+       char* end = nullptr;
+       double seconds = std::strtod(v.c_str(), &end);
+       if (v.empty() || *end != '\0' || !std::isfinite(seconds) || seconds <= 0 || seconds > 1e9)
+         return "--interval takes the seconds between frames, more than 0";
+       o.history.interval = seconds;
+       return kFine;
+     }},
+    {"", "--start", kReport, Value::kAny, SetRecordStart},
     {"", "--paper", kReport, Value::kAny,
      [](BatchOptions& o, const std::string& v) {
        return Choose("--paper", kPapers, v, o.paperSize);
@@ -303,6 +341,10 @@ const OptionRow kOptions[] = {
     {"", "--title", kReport, Value::kAny,
      [](BatchOptions& o, const std::string& v) { return o.title = v, kFine; }},
     {"", "--require", kReport, Value::kNonEmpty, AddRequirement},
+    {"", "--job", kReport, Value::kNonEmpty,
+     [](BatchOptions& o, const std::string& v) { return o.jobFile = v, kFine; }},
+    {"", "--job-template", kReport, Value::kNone,
+     [](BatchOptions& o, const std::string&) { return o.jobTemplate = true, kFine; }},
     {"", "--nic", kReport, Value::kPair,
      [](BatchOptions& o, const std::string& v) {
        size_t split = v.find('\n');
@@ -373,7 +415,7 @@ const char* BatchUsageText() {
          "                                   (FILE.REC@A-B: the same)\n"
          "  report FILE... -o JOB.pdf [--title TEXT] [--mode normal|nc|pnc|nr|rc]\n"
          "         [--method LIST] [--require METHOD<=N|METHOD>=N ...]\n"
-         "         [--nic SEND RECV ...] [--paper a4|letter]\n"
+         "         [--nic SEND RECV ...] [--paper a4|letter] [--job JOB.toml]\n"
          "                                   the job report: a summary table (PASS, FAIL\n"
          "                                   or NOT RATED for each --require), a page a\n"
          "                                   curve, a page a NIC pair; A4 unless LC_PAPER\n"
@@ -381,7 +423,15 @@ const char* BatchUsageText() {
          "                                   levels,nc2019,rc,nr-oct unless --method says;\n"
          "                                   --require takes NC (NC of 2019), NR (nr-oct),\n"
          "                                   RC, LA, LAeq, NIC, nic-e413, STC, Rw, DnTw or\n"
-         "                                   a figure's key, in any case\n"
+         "                                   a figure's key, in any case; a record file (or\n"
+         "                                   FILE.REC@A-B) is its time history and its Leq\n"
+         "                                   spectrum; --job: the measurement record on\n"
+         "                                   page 1 and the positions' names\n"
+         "         [--frames]               a page a frame of a record file instead\n"
+         "         [--interval SECONDS] [--start [YYYY-MM-DDT]HH:MM[:SS]]\n"
+         "                                   the seconds between frames and the clock\n"
+         "                                   time of frame 1, for the time axis\n"
+         "  report --job-template              a job file to fill in, on standard output\n"
          "\n"
          "options:\n"
          "  -j, --jobs N      workers (default: one a core; also -jN)\n"
@@ -468,6 +518,8 @@ ParsedArguments ParseBatchArguments(std::vector<std::string> args) {
     if (auto error = row->apply(options, text)) return UsageError{*error};
   }
 
+  // --job-template prints a job file and reads nothing.
+  if (options.jobTemplate) return options;
   if (options.files.empty() && !(options.command == Command::kReport && !options.nicPairs.empty()))
     return UsageError{args[0] + " needs at least one FILE"};
   if (options.command == Command::kReport) {
@@ -488,6 +540,8 @@ ParsedArguments ParseBatchArguments(std::vector<std::string> args) {
   if (options.command == Command::kRender && !h.figure &&
       (h.from || h.to || h.band != 0 || h.interval))
     return UsageError{"--from, --to, --band and --interval of render go with --history"};
+  if (options.recordStart && !h.interval)
+    return UsageError{"--start needs --interval (the seconds between frames)"};
   if (h.figure && options.style != PageStyle::kReport)
     return UsageError{"--history draws the report figure: add --style report"};
   return options;

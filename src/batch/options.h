@@ -62,6 +62,8 @@ struct BatchOptions {
   std::vector<Requirement> requirements;
   std::vector<std::array<std::string, 2>> nicPairs;
   std::optional<PaperSize> paperSize;  // none: the locale's paper
+  std::string jobFile;                 // --job: the measurement record and positions
+  bool jobTemplate = false;            // --job-template: print a job file to fill in
   // --method: the rating methods of rate, or those nic adds, in the order named;
   // empty for the classic tables.
   std::vector<const criteria::MethodInfo*> methods;
@@ -72,6 +74,12 @@ struct BatchOptions {
   // file says.
   bool insulation = false;
   HistoryChoice history;
+  // report: a record file is one entry (its time history and its Leq spectrum) unless
+  // --frames asks for a page a frame; --start is the clock time of frame 1 (seconds
+  // after midnight, with its date when given), used with --interval.
+  bool reportFrames = false;
+  std::optional<double> recordStart;
+  std::string recordStartDate;
   // --csv-header-row and --quantity: how CSV inputs are read.
   input::CsvReading csv;
 };

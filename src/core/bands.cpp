@@ -27,7 +27,7 @@ std::optional<int> ThirdOfHertz(double hz) {
   return std::nullopt;
 }
 
-std::optional<int> ThirdOfName(std::string_view name) {
+std::optional<double> HertzOfName(std::string_view name) {
   auto blank = [](char c) { return c == ' ' || c == '\t'; };
   while (!name.empty() && blank(name.front())) name.remove_prefix(1);
   while (!name.empty() && blank(name.back())) name.remove_suffix(1);
@@ -56,7 +56,14 @@ std::optional<int> ThirdOfName(std::string_view name) {
   double value = 0;
   auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
   if (error != std::errc() || end != number.data() + number.size()) return std::nullopt;
-  return ThirdOfHertz(value * scale);
+  if (!std::isfinite(value)) return std::nullopt;
+  return value * scale;
+}
+
+std::optional<int> ThirdOfName(std::string_view name) {
+  std::optional<double> hz = HertzOfName(name);
+  if (!hz) return std::nullopt;
+  return ThirdOfHertz(*hz);
 }
 
 }  // namespace core

@@ -52,4 +52,9 @@ std::optional<int> ThirdOfHertz(double hz);
 // "1 kHz", "12.5kHz"), blanks around it; nullopt for anything else.
 std::optional<int> ThirdOfName(std::string_view name);
 
+// The frequency in Hz such a name writes, also one that is no nominal centre ("1100 Hz"
+// is 1100), so a reader can tell a wrong centre from a name that is no band at all;
+// nullopt when the name writes no frequency.
+std::optional<double> HertzOfName(std::string_view name);
+
 }  // namespace core

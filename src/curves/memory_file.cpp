@@ -36,8 +36,9 @@ bool ChooseBankMemory(core::ProgramState& state, const std::string& name) {
   return true;
 }
 
-// Why the picked file cannot be read as the file its name says, or empty.
-std::string PickedFileProblem(core::ProgramState& state, const std::string& name) {
+}  // namespace
+
+std::string ChosenDataFileProblem(const core::ProgramState& state, const std::string& name) {
   std::filesystem::path path = platform::ResolveDosPath(state.parameters.dataPrefix() + name);
   std::error_code error;
   std::filesystem::file_status status = std::filesystem::status(path, error);
@@ -48,8 +49,6 @@ std::string PickedFileProblem(core::ProgramState& state, const std::string& name
   if (error) return {};
   return ChosenFileProblem(name, size);
 }
-
-}  // namespace
 
 void SelectDataFile(core::ProgramState& state, std::string_view mask,
                     std::span<const std::string_view> after) {
@@ -66,7 +65,7 @@ void SelectDataFile(core::ProgramState& state, std::string_view mask,
   }
   // The kind and size are checked before anything is decoded, and the graph stays as
   // it was: a README.MD is not shown as a curve of 855.7 dB.
-  std::string problem = PickedFileProblem(state, name);
+  std::string problem = ChosenDataFileProblem(state, name);
   if (!problem.empty()) {
     state.pickRefused = true;
     core::ShowOkMessage(state, " " + problem + ".~");

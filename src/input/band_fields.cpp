@@ -22,10 +22,6 @@ const std::array<std::string_view, kCsvBandCount> csvBandNames = [] {
 
 namespace {
 
-bool EndsWithWord(std::string_view text, std::string_view word) {
-  return text.size() >= word.size() && SameWord(text.substr(text.size() - word.size()), word);
-}
-
 bool StartsWithWord(std::string_view text, std::string_view word) {
   return text.size() >= word.size() && SameWord(text.substr(0, word.size()), word);
 }
@@ -59,24 +55,13 @@ bool IsBandWord(std::string_view word) {
   return false;
 }
 
-// The frequency in Hz of a centre as written ("1.25k", "12.5", "31,5"), with the
-// multiplier of a "kHz" or "Hz" word after it.
+// The frequency in Hz of a centre as written ("1.25k", "12.5", "31,5", "63Hz"), a bare
+// number taken in the unit of a "kHz" or "Hz" word after it (`scale`).
 std::optional<double> HertzOf(std::string_view word, double scale) {
-  if (EndsWithWord(word, "khz")) {
-    word.remove_suffix(3);
-    scale = 1000;
-  } else if (EndsWithWord(word, "hz")) {
-    word.remove_suffix(2);
-  } else if (!word.empty() && (word.back() == 'k' || word.back() == 'K')) {
-    word.remove_suffix(1);
-    scale = 1000;
-  }
-  if (word.empty() || !(std::isdigit(static_cast<unsigned char>(word.front())) ||
-                        word.front() == '.' || word.front() == '+'))
-    return std::nullopt;
-  std::optional<double> value = NumberOf(word);
-  if (!value || !std::isfinite(*value)) return std::nullopt;
-  return *value * scale;
+  std::optional<double> hz = core::HertzOfName(word);
+  if (!hz) return std::nullopt;
+  bool bare = !word.empty() && std::isdigit(static_cast<unsigned char>(word.back()));
+  return bare ? *hz * scale : *hz;
 }
 
 int IndexOfHertz(double hz) {

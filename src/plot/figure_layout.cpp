@@ -53,7 +53,12 @@ std::string CurveName(const core::MemoryHeader& header) {
   std::string name(ui::Trim(header.fileName.view()));
   std::optional<core::FileKind> kind = core::KindOfName(name);
   if (kind == core::FileKind::kBank) name += "  memory " + std::to_string(header.memoryNumber);
-  if (kind == core::FileKind::kRecord) name += "  frame " + std::to_string(header.memoryNumber);
+  // The Leq of a stretch is named as such, not by its first frame.
+  const std::string_view note = ui::Trim(header.note.view());
+  if (kind == core::FileKind::kRecord && note.starts_with("Leq of frames"))
+    name += "  " + std::string(note);
+  else if (kind == core::FileKind::kRecord)
+    name += "  frame " + std::to_string(header.memoryNumber);
   return name;
 }
 

@@ -87,6 +87,50 @@ void DrawBody(encode::Pen& pen, const NicPage& page) {
   for (size_t k = 1; k < page.texts.size(); ++k) Draw(pen, page.texts[k]);
 }
 
+void DrawBody(encode::Pen& pen, const HistoryPage& page) {
+  for (const PlacedText& text : page.texts) Draw(pen, text);
+  const SeriesFigure& figure = page.figure;
+  const encode::Box& box = figure.plot;
+  constexpr encode::Rgb kGrid{0.82, 0.82, 0.82}, kBlack{0, 0, 0}, kTrace{0.05, 0.25, 0.65};
+  pen.font({7});
+  for (const Tick& tick : figure.levelTicks) {
+    pen.colour(kGrid);
+    pen.line({box.left, tick.at}, {box.right, tick.at}, 0.5);
+    pen.colour(kBlack);
+    pen.text({box.left - 4, tick.at + 2.5}, tick.label, Align::kRight);
+  }
+  for (const Tick& tick : figure.timeTicks) {
+    pen.colour(kGrid);
+    pen.line({tick.at, box.top}, {tick.at, box.bottom}, 0.5);
+    pen.colour(kBlack);
+    pen.text({tick.at, box.bottom + 10}, tick.label, Align::kCentre);
+  }
+  if (!figure.axisNames.empty()) Draw(pen, figure.axisNames.front());
+  for (size_t k = 1; k < figure.axisNames.size(); ++k) {
+    pen.font(figure.axisNames[k].font);
+    pen.uprightText(figure.axisNames[k].at, figure.axisNames[k].text, figure.axisNames[k].align);
+  }
+  pen.clip(box);
+  pen.colour(kTrace);
+  for (const std::vector<ui::Point>& run : figure.runs)
+    pen.polyline(run, 0.9, encode::kSolid, true);
+  for (const LevelLine& line : figure.lines) {
+    pen.colour(line.colour);
+    pen.line({box.left, line.y}, {box.right, line.y}, line.width, line.dash);
+  }
+  pen.unclip();
+  for (const LevelLine& line : figure.lines) {
+    pen.colour(line.colour);
+    Draw(pen, line.label);
+  }
+  pen.colour(kBlack);
+  pen.frame(box, 0.8);
+  Table table = page.table;
+  for (size_t k = 0; k < page.rows.size() && k < table.rows.size(); ++k)
+    table.rows[k].cells = {page.rows[k].name, criteria::DecibelText(page.rows[k].level)};
+  DrawTable(pen, table);
+}
+
 }  // namespace
 
 void DrawPlan(const ReportPlan& plan, encode::Pen& pen, const std::function<void()>& pageDone) {

@@ -15,6 +15,7 @@
 #include "encode/pen.h"
 #include "plot/figure_layout.h"
 #include "plot/page_layout.h"
+#include "reports/job_record.h"
 
 namespace reports {
 
@@ -72,12 +73,40 @@ struct MethodChoice {
   std::vector<const criteria::MethodInfo*> all;
 };
 
+// A record file's stretch in the report: the overall level of each frame and its
+// statistics, shown as a time-history page before the stretch's Leq spectrum.
+struct SeriesStatistics {
+  double leq = 0, lmax = 0, lmin = 0, l10 = 0, l50 = 0, l90 = 0;
+  int frames = 0;    // frames whose level counted
+  int inactive = 0;  // inactive frames of the stretch
+};
+
+struct RecordSeriesEntry {
+  std::string fileName;  // "TRAFFIC.REC", as given
+  int first = 1, last = 1;
+  std::vector<float> levels;  // frames first .. last; NaN: an inactive frame
+  SeriesStatistics statistics;
+  std::string weighting;  // of the overall level: "A", "C" or "Z"
+  // Seconds between frames and the clock time of frame 1 in seconds after midnight,
+  // when known; frame k is then at start + (k - 1) x interval.
+  std::optional<double> interval;
+  std::optional<double> start;
+  std::string startDate;  // "2026-03-04" when known
+};
+
 struct CurveEntry {
   std::string name;                       // the page's title: "SITE.MBK@3" (UTF-8, as shown)
   std::string fileName;                   // the summary's: "SITE.MBK"
   std::string indexText;                  // "3", or empty for a file of one curve
+  std::string captured;                   // "1994-03-15 10:23"; empty: the analyzer's text
   plot::PageLayout page;                  // the curve as its page shows it
   std::vector<criteria::Rating> ratings;  // one for each of MethodChoice::all
+  // A record file's stretch: the curve is its Leq spectrum, whose page follows the
+  // stretch's time-history page.
+  std::optional<RecordSeriesEntry> series;
+  // What the job file calls the curve; a skipped position is not rated (no ratings)
+  // and has no page.
+  std::optional<Position> position;
 };
 
 struct PairEntry {
@@ -100,6 +129,8 @@ struct JobInput {
   std::vector<Requirement> requirements;
   std::vector<std::variant<CurveEntry, LeftOut>> inputs;  // in the order given
   std::vector<std::variant<PairEntry, LeftOut>> pairs;
+  // The measurement record of the job file; none: page 1 says it was not given.
+  std::optional<JobRecord> record;
 };
 
 // --- the plan ---
@@ -186,8 +217,50 @@ struct NicPage {
   std::vector<Judgement> judgements;
 };
 
+// The time-history figure in page points: the plot box, its scales, the trace (a run
+// of points a stretch of active frames) and the statistics as level lines.
+struct Tick {
+  double at = 0;  // page points along its axis
+  std::string label;
+};
+
+struct LevelLine {
+  std::string name;  // "LAeq"
+  double y = 0;
+  encode::Rgb colour;
+  encode::Dash dash = encode::kSolid;
+  double width = 0.8;
+  PlacedText label;  // at the line's right end
+};
+
+struct SeriesFigure {
+  encode::Box plot;
+  double dbBottom = 0, dbTop = 0;      // the level axis, whole 10 dB
+  double timeFirst = 0, timeLast = 0;  // frames or seconds from frame 1
+  std::vector<Tick> levelTicks;        // y
+  std::vector<Tick> timeTicks;         // x
+  std::vector<PlacedText> axisNames;   // under the time axis; the level axis's (upright)
+  std::vector<std::vector<ui::Point>> runs;
+  std::vector<LevelLine> lines;
+};
+
+struct StatisticRow {
+  std::string name;  // "LAeq", "LA10", ...
+  double level = 0;
+};
+
+struct HistoryPage {
+  std::vector<PlacedText> texts;  // the title, the stretch and its duration
+  SeriesFigure figure;
+  std::vector<StatisticRow> rows;
+  std::string unit;  // "dB(A)"
+  Table table;       // columns and row places of `rows`
+};
+
 struct SummaryPage {
-  std::vector<PlacedText> texts;  // "Summary" or "Summary (continued)", the lines across
+  // The measurement record or "Measurement details not given" (page 1, and the pages
+  // a long record runs on to), "Summary" or "Summary (continued)", the lines across.
+  std::vector<PlacedText> texts;
   Table table;
 };
 
@@ -198,12 +271,12 @@ struct PlannedPage {
     double left, right, y;
   };
   std::vector<Rule> rules;  // under the header, over the footer
-  std::variant<SummaryPage, CurvePage, NicPage> body;
+  std::variant<SummaryPage, CurvePage, NicPage, HistoryPage> body;
 };
 
 struct ReportPlan {
   std::vector<PlannedPage> pages;
-  size_t curvePages = 0, nicPages = 0;
+  size_t curvePages = 0, nicPages = 0, historyPages = 0;
   // Every verdict of the report: the worst decides the exit status.
   std::vector<Judgement> judgements;
 };

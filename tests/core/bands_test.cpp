@@ -21,6 +21,12 @@ TEST(Bands, NamesOfBands) {
       {"-1000", {}}, {"Hz", {}},      {"1000 Hz x", {}}, {"25 Hz", 4},    {"8000", 29},
   };
   for (const Case& c : cases) EXPECT_EQ(ThirdOfName(c.name), c.third) << '"' << c.name << '"';
+  // The frequency of a name that is no centre still reads, so a reader can say so.
+  EXPECT_EQ(HertzOfName("1100 Hz"), 1100.0);
+  EXPECT_EQ(HertzOfName("1,25k"), 1250.0);
+  EXPECT_EQ(HertzOfName("31.6"), 31.6);
+  EXPECT_EQ(HertzOfName("Hz"), std::nullopt);
+  EXPECT_EQ(HertzOfName("1e999"), std::nullopt);
 }
 
 TEST(Bands, CentresThirdsAndOctaves) {

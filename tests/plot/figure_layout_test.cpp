@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/room_curve.h"
+#include "support/room_page.h"
 
 namespace plot {
 namespace {
@@ -21,13 +21,7 @@ TextMeasure FixedWidth(double em) {
 }
 
 PageInput NcPage() {
-  PageInput input;
-  input.mode = core::kModeNc;
-  input.first = testing_support::RoomCurve(45.0f, 78.0f);
-  input.second = testing_support::RoomCurve(35.0f, 78.0f);
-  input.info.labelCount = 1;
-  input.labels[1] = {" Fan noise ", 40, 8};
-  return input;
+  return testing_support::TwoRoomCurvesNcPage();
 }
 
 TEST(FigureLayout, PlotFrameAndGridInBandsAndDecibels) {

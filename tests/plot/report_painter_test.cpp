@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include "support/room_curve.h"
+#include "support/room_page.h"
 
 namespace plot {
 namespace {
@@ -24,13 +24,7 @@ std::vector<uint8_t> DecodeRgb(const std::string& bytes, int* width, int* height
 }
 
 TEST(ReportFigurePng, HoldsThePixelsCairoDrew) {
-  PageInput input;
-  input.mode = core::kModeNc;
-  input.first = testing_support::RoomCurve(45.0f, 78.0f);
-  input.second = testing_support::RoomCurve(35.0f, 78.0f);
-  input.info.labelCount = 1;
-  input.labels[1] = {" Fan noise ", 40, 8};
-  const PageLayout page = LayOutPage(input);
+  const PageLayout page = LayOutPage(testing_support::TwoRoomCurvesNcPage());
   for (int width : {64, 401, 1600}) {
     core::Outcome<std::string> figure = MakeReportFigure(page, core::FigureFormat::kPng, width);
     ASSERT_TRUE(figure) << figure.message();
