@@ -13,6 +13,9 @@ tests=OFF
 bash scripts/setup.sh --windows
 jobs=${RK77_JOBS:-$(nproc)}
 RK77_JOBS=$jobs bash scripts/windows/deps.sh
+# Header-only libraries are the same for every system: Debian's own headers serve.
+rm -rf out/win64-deps/include/toml++
+cp -r /usr/include/toml++ out/win64-deps/include/
 
 build=build-win64
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
