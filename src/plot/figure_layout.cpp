@@ -62,6 +62,20 @@ std::string CurveName(const core::MemoryHeader& header) {
   return name;
 }
 
+// The analyzer's "MM/DD/YY HH:MM[:SS]" as ISO 8601 to the minute ("1994-09-02 14:10";
+// years 80 to 99 are 1980 to 1999, 00 to 79 are 2000 to 2079); any other text as it is.
+std::string IsoDate(std::string_view text) {
+  auto digit = [&](size_t at) { return at < text.size() && text[at] >= '0' && text[at] <= '9'; };
+  for (size_t at : {0, 1, 3, 4, 6, 7, 9, 10, 12, 13})
+    if (!digit(at)) return std::string(text);
+  if (text[2] != '/' || text[5] != '/' || text[8] != ' ' || text[11] != ':')
+    return std::string(text);
+  const int year = (text[6] - '0') * 10 + (text[7] - '0');
+  const std::string century = year >= 80 ? "19" : "20";
+  return century + std::string(text.substr(6, 2)) + "-" + std::string(text.substr(0, 2)) + "-" +
+         std::string(text.substr(3, 2)) + " " + std::string(text.substr(9, 5));
+}
+
 // Sizes of the figure: units of a 1600 x 1200 figure scaled to this one; texts by
 // the figure's text scale besides.
 struct Units {
@@ -78,20 +92,24 @@ void LayOutHeader(const PageLayout& page, FigureSize size, const Units& u,
   std::string company(ui::Trim(info.companyTitle1.shown()));
   std::string company2(ui::Trim(info.companyTitle2.shown()));
   if (!company2.empty()) company += company.empty() ? company2 : "  -  " + company2;
+  if (!size.pageHeader) {
+    figure.header.push_back({{left, y},
+                             ui::Cp437ToUtf8(company.empty() ? "Tesk RK77" : company),
+                             u.font(26, true),
+                             kBlack});
+    y += u.s(34);
+  }
   figure.header.push_back({{left, y},
-                           ui::Cp437ToUtf8(company.empty() ? "Tesk RK77" : company),
-                           u.font(26, true),
+                           "Graph ID: " + Shown(info.graphId.shown()) +
+                               "     Date: " + IsoDate(Shown(info.graphDate.shown())),
+                           u.font(17),
                            kBlack});
-  y += u.s(34);
-  figure.header.push_back(
-      {{left, y},
-       "Graph ID: " + Shown(info.graphId.shown()) + "     Date: " + Shown(info.graphDate.shown()),
-       u.font(17),
-       kBlack});
   std::string job;
   for (const auto& line : info.jobTitle) {
     const std::string text(ui::Trim(line.shown()));
-    if (!text.empty()) job += (job.empty() ? "" : "   ") + text;
+    // A field the curve leaves empty ("SPLwt - ") is left out rather than shown blank.
+    if (text.empty() || text.ends_with('-')) continue;
+    job += (job.empty() ? "" : "   ") + text;
   }
   y += u.s(28);
   figure.header.push_back({{left, y}, ui::Cp437ToUtf8(job), u.font(17), kBlack});
@@ -217,7 +235,7 @@ void LayOutLegendAndNotes(const PageLayout& page, FigureSize size, const Units& 
     std::string name = page.mode == core::kModeNic && k == 0 ? "Level difference (send - receive)"
                                                              : CurveName(header);
     if (k == 0) name += "   " + std::string(ui::Trim(page.info.graphId.shown()));
-    name += "   " + std::string(ui::Trim(header.captured.view()));
+    name += "   " + IsoDate(ui::Trim(header.captured.view()));
     figure.legend.push_back(
         {{frame.left, y - u.s(5)},
          {frame.left + u.s(50), y - u.s(5)},

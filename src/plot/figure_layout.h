@@ -20,6 +20,9 @@ namespace plot {
 struct FigureSize {
   double width = 1600, height = 1200;
   double textScale = 1;  // texts this much larger than the figure's size gives
+  // On a report page whose own header names the company: the figure leaves out its
+  // company line.
+  bool pageHeader = false;
 };
 
 // Where the plot lies in the figure and how a plot point (band position, dB) maps
