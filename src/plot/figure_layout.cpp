@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 
 #include "core/file_kind.h"
 #include "plot/screen_painter.h"
@@ -294,6 +295,20 @@ void Draw(encode::Pen& pen, const FigureFrame& frame, const PlotLine& line) {
 
 }  // namespace
 
+FigureScale FigureScaleOf(const PageLayout& page) {
+  FigureScale scale{page.dbTop, -std::numeric_limits<double>::infinity()};
+  for (const PageCurve& curve : page.curves)
+    for (const std::vector<ui::Point>& run : curve.layout.runs)
+      for (ui::Point p : run)
+        if (std::isfinite(p.y)) scale.highest = std::max(scale.highest, p.y);
+  // A level at or over the page's top raises it to the next whole ten above the
+  // highest level; the bottom stays, so the criteria curves stay in view.
+  if (scale.highest > page.dbTop - 0.5)
+    scale.dbTop =
+        std::min(std::floor(scale.highest / 10) * 10 + 10, page.dbBottom + kMostFigureSpan);
+  return scale;
+}
+
 ui::Point FigureFrame::map(ui::Point p) const {
   return {left + (p.x - firstBand) * (right - left) / (lastBand - firstBand),
           bottom - (p.y - dbBottom) * (bottom - top) / (dbTop - dbBottom)};
@@ -316,6 +331,7 @@ BandGraphFigure LayOutBandGraph(const PageLayout& page, FigureSize size,
   const Units u{std::min(size.width / 1600, size.height / 1200), size.textScale};
   BandGraphFigure figure;
   figure.size = size;
+  const FigureScale scale = FigureScaleOf(page);
   figure.frame = {u.s(120),
                   u.s(190),
                   size.width - u.s(110),
@@ -323,7 +339,7 @@ BandGraphFigure LayOutBandGraph(const PageLayout& page, FigureSize size,
                   0.5,
                   page.bandPositions - 0.5,
                   page.dbBottom,
-                  page.dbTop};
+                  scale.dbTop};
   LayOutHeader(page, size, u, measure, figure);
   for (const PageText& text : page.underTexts)
     if (text.role == TextRole::kCriteriaTitle)
@@ -335,6 +351,13 @@ BandGraphFigure LayOutBandGraph(const PageLayout& page, FigureSize size,
   LayOutLines(page, u, figure);
   LayOutLegendAndNotes(page, size, u, figure);
   LayOutLabels(page, size, u, figure);
+  if (scale.highest > scale.dbTop)
+    figure.titles.push_back({{figure.frame.right, figure.frame.top - u.s(14)},
+                             "Levels up to " + std::to_string(static_cast<int>(scale.highest)) +
+                                 " dB lie above the scale",
+                             u.font(15, true),
+                             {0.75, 0.05, 0.10},
+                             encode::Align::kRight});
   return figure;
 }
 
