@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libpng-dev zlib1g-dev console-setup-linux libcups2-dev libcairo2-dev
-  fonts-dejavu-core libdeflate-dev help2man
+  fonts-dejavu-core libdeflate-dev help2man libtomlplusplus-dev
 )
 if [ "${1:-}" = "--test" ]; then
   packages+=(

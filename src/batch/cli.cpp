@@ -341,6 +341,10 @@ const OptionRow kOptions[] = {
     {"", "--title", kReport, Value::kAny,
      [](BatchOptions& o, const std::string& v) { return o.title = v, kFine; }},
     {"", "--require", kReport, Value::kNonEmpty, AddRequirement},
+    {"", "--job", kReport, Value::kNonEmpty,
+     [](BatchOptions& o, const std::string& v) { return o.jobFile = v, kFine; }},
+    {"", "--job-template", kReport, Value::kNone,
+     [](BatchOptions& o, const std::string&) { return o.jobTemplate = true, kFine; }},
     {"", "--nic", kReport, Value::kPair,
      [](BatchOptions& o, const std::string& v) {
        size_t split = v.find('\n');
@@ -411,7 +415,7 @@ const char* BatchUsageText() {
          "                                   (FILE.REC@A-B: the same)\n"
          "  report FILE... -o JOB.pdf [--title TEXT] [--mode normal|nc|pnc|nr|rc]\n"
          "         [--method LIST] [--require METHOD<=N|METHOD>=N ...]\n"
-         "         [--nic SEND RECV ...] [--paper a4|letter]\n"
+         "         [--nic SEND RECV ...] [--paper a4|letter] [--job JOB.toml]\n"
          "                                   the job report: a summary table (PASS, FAIL\n"
          "                                   or NOT RATED for each --require), a page a\n"
          "                                   curve, a page a NIC pair; A4 unless LC_PAPER\n"
@@ -421,11 +425,13 @@ const char* BatchUsageText() {
          "                                   RC, LA, LAeq, NIC, nic-e413, STC, Rw, DnTw or\n"
          "                                   a figure's key, in any case; a record file (or\n"
          "                                   FILE.REC@A-B) is its time history and its Leq\n"
-         "                                   spectrum\n"
+         "                                   spectrum; --job: the measurement record on\n"
+         "                                   page 1 and the positions' names\n"
          "         [--frames]               a page a frame of a record file instead\n"
          "         [--interval SECONDS] [--start [YYYY-MM-DDT]HH:MM[:SS]]\n"
          "                                   the seconds between frames and the clock\n"
          "                                   time of frame 1, for the time axis\n"
+         "  report --job-template              a job file to fill in, on standard output\n"
          "\n"
          "options:\n"
          "  -j, --jobs N      workers (default: one a core; also -jN)\n"
@@ -512,6 +518,8 @@ ParsedArguments ParseBatchArguments(std::vector<std::string> args) {
     if (auto error = row->apply(options, text)) return UsageError{*error};
   }
 
+  // --job-template prints a job file and reads nothing.
+  if (options.jobTemplate) return options;
   if (options.files.empty() && !(options.command == Command::kReport && !options.nicPairs.empty()))
     return UsageError{args[0] + " needs at least one FILE"};
   if (options.command == Command::kReport) {

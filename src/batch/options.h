@@ -62,6 +62,8 @@ struct BatchOptions {
   std::vector<Requirement> requirements;
   std::vector<std::array<std::string, 2>> nicPairs;
   std::optional<PaperSize> paperSize;  // none: the locale's paper
+  std::string jobFile;                 // --job: the measurement record and positions
+  bool jobTemplate = false;            // --job-template: print a job file to fill in
   // --method: the rating methods of rate, or those nic adds, in the order named;
   // empty for the classic tables.
   std::vector<const criteria::MethodInfo*> methods;
