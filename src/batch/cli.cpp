@@ -109,6 +109,7 @@ constexpr Commands kCurves = {Command::kInfo,   Command::kRate,   Command::kNic,
 constexpr Commands kTableForms = {Command::kRate, Command::kNic, Command::kHistory};
 constexpr Commands kHistory = {Command::kHistory, Command::kRender};
 constexpr Commands kExport = {Command::kExport};
+constexpr Commands kRecordTiming = {Command::kExport, Command::kReport};
 constexpr Commands kRender = {Command::kRender};
 constexpr Commands kReport = {Command::kReport};
 constexpr Commands kPages = {Command::kRender, Command::kReport};
@@ -324,7 +325,7 @@ const OptionRow kOptions[] = {
      }},
     {"", "--frames", kReport, Value::kNone,
      [](BatchOptions& o, const std::string&) { return o.reportFrames = true, kFine; }},
-    {"", "--interval", kReport, Value::kAny,
+    {"", "--interval", kRecordTiming, Value::kAny,
      [](BatchOptions& o, const std::string& v) -> Result {
        char* end = nullptr;
        double seconds = std::strtod(v.c_str(), &end);
@@ -333,7 +334,9 @@ const OptionRow kOptions[] = {
        o.history.interval = seconds;
        return kFine;
      }},
-    {"", "--start", kReport, Value::kAny, SetRecordStart},
+    {"", "--start", kRecordTiming, Value::kAny, SetRecordStart},
+    {"", "--xlsx", kReport, Value::kNone,
+     [](BatchOptions& o, const std::string&) { return o.reportWorkbook = true, kFine; }},
     {"", "--paper", kReport, Value::kAny,
      [](BatchOptions& o, const std::string& v) {
        return Choose("--paper", kPapers, v, o.paperSize);
@@ -396,6 +399,10 @@ const char* BatchUsageText() {
          "                                   the NIC of a send and a receive curve, and the\n"
          "                                   ratings of their difference\n"
          "  export FILE... [-o OUT] [--wide] [--decimal-comma]\n"
+         "  export FILE... -o JOB.xlsx [--interval SECONDS] [--start TIME]\n"
+         "                                   a workbook: band levels (thirds and octaves),\n"
+         "                                   overall levels and ratings, record-file\n"
+         "                                   statistics\n"
          "                                   band levels as CSV (standard output without -o)\n"
          "  render FILE... -o DIR [--mode normal|nc|pnc|nr|rc] [--weight flat|a|c]\n"
          "         [--format png|pdf|svg] [--style screen|report] [--width W] [--paper]\n"
@@ -428,6 +435,7 @@ const char* BatchUsageText() {
          "                                   spectrum; --job: the measurement record on\n"
          "                                   page 1 and the positions' names\n"
          "         [--frames]               a page a frame of a record file instead\n"
+         "         [--xlsx]                 the workbook of the report as JOB.xlsx beside it\n"
          "         [--interval SECONDS] [--start [YYYY-MM-DDT]HH:MM[:SS]]\n"
          "                                   the seconds between frames and the clock\n"
          "                                   time of frame 1, for the time axis\n"

@@ -12,10 +12,12 @@
 #include <map>
 
 #include "batch/curve_lines.h"
-#include "batch/history_command.h"
 #include "batch/method_table.h"
 #include "batch/page_render.h"
 #include "batch/progress.h"
+#include "batch/record_entry.h"
+#include "batch/workbook.h"
+#include "batch/workbook_export.h"
 #include "criteria/nic.h"
 #include "platform/output_file.h"
 #include "platform/regular_file.h"
@@ -125,14 +127,6 @@ reports::CurveEntry EntryOf(const Curve& curve, const reports::MethodChoice& met
   return entry;
 }
 
-// "A" for an A-weighted overall level, "C", else "Z".
-std::string WeightingLetter(const core::MemoryHeader& header) {
-  const std::string_view weighting = header.splWeighting.view();
-  if (weighting.starts_with("A")) return "A";
-  if (weighting.starts_with("C")) return "C";
-  return "Z";
-}
-
 // A record file (or a stretch FILE.REC@A-B) as one entry: the Leq spectrum of the
 // stretch, rated like any curve, with the frames' levels and statistics for its time
 // history page; or why it is left out.
@@ -142,16 +136,11 @@ std::variant<reports::CurveEntry, reports::LeftOut> RecordEntryOf(
   auto leftOut = [&](const std::string& why) {
     return reports::LeftOut{NameText(input.argument) + ": " + why};
   };
-  history::Outcome<history::RecordSeries> read = ReadSeriesFile(input.path);
-  if (!read.ok()) return leftOut(read.message());
-  const history::RecordSeries& series = read.value();
-  const history::FrameRange range =
-      input.frames.value_or(history::FrameRange{1, std::max(1, series.framesHeld())});
-  history::Outcome<history::LevelStatistics> statistics = history::Statistics(series, range, 0);
-  if (!statistics.ok()) return leftOut(statistics.message());
-
+  core::Outcome<reports::RecordSeriesEntry> series = SeriesEntryOf(
+      input, {options.history.interval, options.recordStart, options.recordStartDate});
+  if (!series.ok()) return leftOut(series.message());
   InputName stretch = input;
-  stretch.frames = range;
+  stretch.frames = history::FrameRange{series.value().first, series.value().last};
   LoadedInput loaded = LoadInput(stretch, false, options.csv);
   if (!loaded.refusals.empty()) return leftOut(loaded.refusals.front().reason);
   if (loaded.curves.size() != 1) return leftOut("holds no Leq spectrum");
@@ -160,29 +149,11 @@ std::variant<reports::CurveEntry, reports::LeftOut> RecordEntryOf(
   curve.page.first.header.splResponse = "Leq";
   curve.page.first.header.filterDecay = "Leq";
 
-  reports::RecordSeriesEntry entry;
-  entry.fileName = NameText(std::filesystem::path(input.path).filename().string());
-  entry.first = range.first;
-  entry.last = range.last;
-  entry.levels.reserve(static_cast<size_t>(range.last - range.first + 1));
-  for (int frame = range.first; frame <= range.last; ++frame) {
-    const history::SeriesFrame& f = series.frames[static_cast<size_t>(frame - 1)];
-    entry.levels.push_back(f.active && f.overall != history::kNoLevel
-                               ? static_cast<float>(f.overall / 10.0)
-                               : std::numeric_limits<float>::quiet_NaN());
-  }
-  const history::LevelStatistics& st = statistics.value();
-  entry.statistics = {st.leq, st.lmax, st.lmin, st.l10, st.l50, st.l90, st.frames, st.inactive};
-  entry.weighting = WeightingLetter(curve.page.first.header);
-  entry.interval = options.history.interval;
-  entry.start = options.recordStart;
-  entry.startDate = options.recordStartDate;
-
   reports::CurveEntry out = EntryOf(curve, methods, options, context, positionOf(curve));
-  out.name = reports::LeqTitle(entry);
-  out.fileName = entry.fileName;
-  out.indexText = history::RangeText(range);
-  out.series = std::move(entry);
+  out.name = reports::LeqTitle(series.value());
+  out.fileName = series.value().fileName;
+  out.indexText = history::RangeText(*stretch.frames);
+  out.series = std::move(series).value();
   return out;
 }
 
@@ -217,10 +188,11 @@ std::variant<reports::PairEntry, reports::LeftOut> PairOf(const std::string& sen
   if (send) receive = OnePairCurve(receiveName, options.csv, &why);
   if (!send || !receive) return reports::LeftOut{why};
   reports::PairEntry pair;
-  pair.sendName = NameText(sendName);
-  pair.receiveName = NameText(receiveName);
-  pair.sendCurve = NameText(send->name);
-  pair.receiveCurve = NameText(receive->name);
+  // The page's title names the files as given, without their folders.
+  pair.sendName = NameText(std::filesystem::path(sendName).filename().string());
+  pair.receiveName = NameText(std::filesystem::path(receiveName).filename().string());
+  pair.sendCurve = NameText(std::filesystem::path(send->name).filename().string());
+  pair.receiveCurve = NameText(std::filesystem::path(receive->name).filename().string());
   pair.nic = criteria::ComputeNic(send->page.first, receive->page.first, core::kFalse);
   pair.ratings = RateWith(DifferenceList(), send->page.first,
                           criteria::DifferenceOf(SpectrumFor(*send), SpectrumFor(*receive)));
@@ -350,6 +322,8 @@ int RunReport(const BatchOptions& options, const RunContext& context) {
   }
   std::optional<reports::MethodChoice> methods = ChooseMethods(options, context);
   if (!methods) return kExitUsage;
+  if (options.reportWorkbook && !WorkbooksAvailable())
+    return Fail(context, std::string("--xlsx: ") + kNoWorkbooks, kExitUsage);
   std::optional<reports::JobRecord> record;
   if (!options.jobFile.empty()) {
     record = ReadJob(options.jobFile, context);
@@ -394,8 +368,7 @@ int RunReport(const BatchOptions& options, const RunContext& context) {
   bool refused = false;
   for (const std::string& argument : inputs) {
     const InputName name = ParseInputName(argument);
-    if (!options.reportFrames && !name.index &&
-        core::KindOfPath(name.path) == core::FileKind::kRecord) {
+    if (!options.reportFrames && IsRecordStretch(name)) {
       auto entry = RecordEntryOf(name, job.methods, options, context, positionFor);
       if (const auto* left = std::get_if<reports::LeftOut>(&entry)) {
         progress.message("rk77-batch: " + left->text);
@@ -440,6 +413,14 @@ int RunReport(const BatchOptions& options, const RunContext& context) {
                        NameText(record->positions[k].input) +
                        " names no curve of the report; it was left out");
   job.record = std::move(record);
+  // The workbook is made from the entries before the plan takes them.
+  std::optional<core::Status> workbook;
+  if (options.reportWorkbook) {
+    bool any = false;
+    for (const auto& input : job.inputs)
+      any = any || std::holds_alternative<reports::CurveEntry>(input);
+    if (any) workbook = WriteReportWorkbook(job, WorkbookBeside(options.output));
+  }
   const reports::Paper paper = job.paper;
   const reports::ReportPlan plan = PlanOf(std::move(job));
   // With every input refused there is nothing to report: a file of that name keeps
@@ -457,6 +438,13 @@ int RunReport(const BatchOptions& options, const RunContext& context) {
     const size_t pages = plan.pages.size();
     std::fprintf(context.err, "%zu %s to %s\n", pages, pages == 1 ? "page" : "pages",
                  ui::Printable(options.output).c_str());
+  }
+  if (workbook && !*workbook) {
+    Fail(context, workbook->message(), kExitSomeRefused);
+    refused = true;
+  } else if (workbook && !options.quiet) {
+    std::fprintf(context.err, "the workbook to %s\n",
+                 ui::Printable(WorkbookBeside(options.output)).c_str());
   }
   // A requirement failed, else one could not be rated: that says more than a file left
   // out, which standard error has named.

@@ -78,6 +78,7 @@ struct BatchOptions {
   // --frames asks for a page a frame; --start is the clock time of frame 1 (seconds
   // after midnight, with its date when given), used with --interval.
   bool reportFrames = false;
+  bool reportWorkbook = false;  // report --xlsx: JOB.xlsx beside JOB.pdf
   std::optional<double> recordStart;
   std::string recordStartDate;
   // --csv-header-row and --quantity: how CSV inputs are read.

@@ -5,6 +5,7 @@
 
 #include "criteria/noise_criteria.h"
 #include "plot/curve_drawing.h"
+#include "reports/rating_text.h"
 #include "reports/series_page.h"
 #include "reports/text_wrap.h"
 #include "ui/cp437.h"
@@ -355,13 +356,6 @@ BandTable PlanBandTable(const plot::PageLayout& page, double top) {
   return table;
 }
 
-std::string FiguresLine(const criteria::Rating& rating) {
-  std::string line;
-  for (const criteria::Figure& figure : rating.figures)
-    line += std::string(figure.key) + " " + (figure.value.empty() ? "-" : figure.value) + "   ";
-  return line;
-}
-
 // The ratings with the figures behind each, then the verdicts, from `y` down; two
 // columns side by side when one would run past `bottom`. Returns the last line's y.
 double PlanRatings(const JobInput& job, const std::vector<criteria::Rating>& ratings,
@@ -376,12 +370,12 @@ double PlanRatings(const JobInput& job, const std::vector<criteria::Rating>& rat
   for (size_t m = 0; m < job.methods.shown.size(); ++m) {
     // The method named with its rule, then its figures.
     lines.push_back({std::string(job.methods.shown[m]->title), true});
-    std::string line = FiguresLine(ratings[m]);
+    std::string line = RatingText(ratings[m]);
     if (!ratings[m].missing.empty())
-      line += "(missing bands: " + criteria::MissingText(ratings[m].missing, ", ") + " Hz)";
+      line += " (missing bands: " + criteria::MissingText(ratings[m].missing, ", ") + " Hz)";
     else if (!ratings[m].reason.empty() && !ratings[m].figures.empty() &&
              ratings[m].figures.front().kind == criteria::Figure::Kind::kNull)
-      line += "(" + ratings[m].reason + ")";
+      line += " (" + ratings[m].reason + ")";
     lines.push_back({line, false});
   }
   for (size_t r = 0; r < job.requirements.size(); ++r)
@@ -466,11 +460,17 @@ CurvePage PlanCurvePage(const JobInput& job, CurveEntry curve, const Paper& pape
   return out;
 }
 
-NicPage PlanNicPage(const JobInput& job, PairEntry pair, const Paper& paper) {
+NicPage PlanNicPage(const JobInput& job, PairEntry pair, const Paper& paper,
+                    const plot::TextMeasure& measure) {
   NicPage out;
   const double top = kContentTop;
+  const double line = paper.width - 2 * kMargin;
   out.texts.push_back(
-      {{kMargin, top}, "NIC  " + pair.sendName + "  /  " + pair.receiveName, {11, true}});
+      {{kMargin, top},
+       FitText("NIC  " + pair.sendName + "  /  " + pair.receiveName, {11, true}, line, measure),
+       {11, true},
+       Align::kLeft,
+       line});
   const double figureWidth = paper.width - 2 * kMargin;
   const double figureHeight = figureWidth * 0.6;
   const double y = top + figureHeight + 22;
@@ -488,37 +488,33 @@ NicPage PlanNicPage(const JobInput& job, PairEntry pair, const Paper& paper) {
     out.table.rows.push_back({y + kBandRowStep * k, {}});
   }
   const double x = paper.width / 2 + 40;
-  out.texts.push_back({{x, y + 4}, "NIC " + std::to_string(pair.nic.nic), {14, true}});
+  out.texts.push_back({{x, y + 4},
+                       "NIC " + std::to_string(pair.nic.nic),
+                       {14, true},
+                       Align::kLeft,
+                       paper.width - kMargin - x});
   double lineY = y + 22;
   const double room = paper.width - kMargin - x;
-  out.texts.push_back({{x, lineY},
-                       "NIC, contour fit of the RK77 software (differences as measured)",
-                       {7.5, true},
-                       Align::kLeft,
-                       room});
-  lineY += kRatingLineStep;
-  if (pair.nic.octaveWarning) {
-    out.texts.push_back({{x, lineY}, "Warning - Data is NOT 1/3 Octave!", {7.5}});
-    lineY += kRatingLineStep;
-  }
+  // Each line wrapped to the column rather than cut.
+  auto say = [&](const std::string& text, encode::Font font) {
+    for (std::string& part : WrapText(text, font, room, measure)) {
+      out.texts.push_back({{x, lineY}, std::move(part), font, Align::kLeft, room});
+      lineY += kRatingLineStep;
+    }
+  };
+  say("NIC, contour fit of the RK77 software (differences as measured)", {7.5, true});
+  if (pair.nic.octaveWarning) say("Warning - Data is NOT 1/3 Octave!", {7.5});
   // Each method of the difference named with its rule, then its figures.
   const std::span<const criteria::MethodInfo> methods = criteria::DifferenceMethods();
   for (size_t m = 0; m < pair.ratings.size(); ++m) {
-    if (m < methods.size()) {
-      out.texts.push_back(
-          {{x, lineY}, std::string(methods[m].title), {7.5, true}, Align::kLeft, room});
-      lineY += kRatingLineStep;
-    }
-    out.texts.push_back({{x, lineY}, FiguresLine(pair.ratings[m]), {7.5}, Align::kLeft, room});
-    lineY += kRatingLineStep;
+    if (m < methods.size()) say(std::string(methods[m].title), {7.5, true});
+    say(RatingText(pair.ratings[m]), {7.5});
   }
   for (const Requirement& requirement : job.requirements) {
     if (!requirement.ofPair()) continue;
     Judgement judgement = PairJudgement(requirement, pair);
-    out.texts.push_back(
-        {{x, lineY}, requirement.text + ": " + VerdictWithReason(judgement), {7.5, true}});
+    say(requirement.text + ": " + VerdictWithReason(judgement), {7.5, true});
     out.judgements.push_back(std::move(judgement));
-    lineY += kRatingLineStep;
   }
   out.figure = {kMargin, top + 6, figureWidth, figureHeight, 1.6, std::move(pair.page)};
   return out;
@@ -589,7 +585,9 @@ Judgement Judge(const Requirement& requirement, const criteria::Figure* figure,
                 std::string_view why) {
   if (!figure || !figure->number) {
     if (!why.empty()) return {Verdict::kNotRated, std::string(why)};
-    std::string reason = requirement.key + ": no value";
+    // Named as the requirement names it ("LA<=40": LA), not by the figure's key.
+    const std::string named = requirement.text.substr(0, requirement.text.find_first_of("<>"));
+    std::string reason = (named.empty() ? requirement.key : named) + ": no value";
     if (missing && !missing->empty())
       reason += " (missing bands: " + criteria::MissingText(*missing, ", ") + " Hz)";
     return {Verdict::kNotRated, reason};
@@ -711,7 +709,7 @@ ReportPlan PlanJobReport(JobInput job, const plot::TextMeasure& measure) {
   }
   for (auto& entry : job.pairs)
     if (auto* pair = std::get_if<PairEntry>(&entry))
-      add(PlanNicPage(job, std::move(*pair), job.paper));
+      add(PlanNicPage(job, std::move(*pair), job.paper, measure));
   return plan;
 }
 

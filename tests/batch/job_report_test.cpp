@@ -338,3 +338,35 @@ TEST(JobReport, JobFileNamesPositionsAndIsRefusedWhole) {
 
 }  // namespace
 }  // namespace batch
+
+namespace batch {
+namespace {
+
+using namespace batch::testing;
+
+// What a client reads: ratings by name with units, never the keys of rate --json; the
+// files named without their folders; no empty header fields and no maker's heading
+// over every figure (the company is in the page header).
+TEST(JobReport, ClientTextUsesNamesNotKeys) {
+  TempFolder folder("job-names");
+  std::ofstream(folder / "rk77.prm", std::ios::binary) << ".\\\r\nAcme Acoustics\r\nLab 2\r\n\r\n";
+  const std::string send = std::filesystem::absolute(kSamples / "SEND.MEM").string();
+  Ran ran = Batch(folder.path(), {"report", (kSamples / "OFFICE.MEM").string(),
+                                  (kSamples / "SITE.MBK@13").string(), "--method", "all", "--nic",
+                                  send, (kSamples / "RECV.MEM").string(), "-o", "job.pdf"});
+  ASSERT_EQ(ran.status, 0) << ran.err;
+  Ran text = RunIn(folder.path(), "pdftotext", {"job.pdf", "-"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  const std::string& pdf = text.out;
+  std::smatch key;
+  EXPECT_FALSE(std::regex_search(pdf, key, std::regex(R"([a-z0-9]_(db|c)\b|_c_|_hz\b)"))) << key[0];
+  for (const char* words :
+       {"Dw (C; Ctr) = 43 (-1; -4) dB", "STC 43", "OITC 37", "LZ 63.0 dB, LA 48.2 dB(A), LC",
+        "NIC SEND.MEM / RECV.MEM", "(S12.2-2019, SIL"})
+    EXPECT_NE(pdf.find(words), std::string::npos) << words << "\n" << pdf;
+  for (const char* never : {"SPLwt - \n", "Tesk RK77", send.c_str()})
+    EXPECT_EQ(pdf.find(never), std::string::npos) << never;
+}
+
+}  // namespace
+}  // namespace batch

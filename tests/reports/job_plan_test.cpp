@@ -153,7 +153,7 @@ TEST(JobPlan, BandTableRowsAreNumbers) {
   // The method named with its rule, then its figures.
   ASSERT_GE(body.ratingTexts.size(), 3u);
   EXPECT_EQ(body.ratingTexts[1].text, "NC, classic rule of the RK77 software (centre thirds)");
-  EXPECT_EQ(body.ratingTexts[2].text, "nc NC-40   ");
+  EXPECT_EQ(body.ratingTexts[2].text, "NC-40");
 }
 
 TEST(JobPlan, SummaryPagesAndPageNumbers) {
