@@ -180,11 +180,12 @@ void LayOutGrid(const PageLayout& page, const Units& u, const TextMeasure& measu
                               u.font(16),
                               kBlack,
                               Align::kCentre});
-  figure.axisNames.push_back({{frame.left - u.s(62), (frame.top + frame.bottom) / 2},
-                              "Level (dB)",
-                              u.font(16),
-                              kBlack,
-                              Align::kCentre});
+  figure.axisNames.push_back(
+      {{frame.left - u.s(62), (frame.top + frame.bottom) / 2},
+       page.mode == core::kModeNic ? "Level difference (dB)" : "Level (dB re 20 \u00b5Pa)",
+       u.font(16),
+       kBlack,
+       Align::kCentre});
   figure.frameWidth = u.s(1.5);
 }
 
