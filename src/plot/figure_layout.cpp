@@ -230,7 +230,18 @@ void LayOutLegendAndNotes(const PageLayout& page, FigureSize size, const Units& 
                           BandGraphFigure& figure) {
   const FigureFrame& frame = figure.frame;
   double y = frame.bottom + u.s(88);
+  // More than three curves (the figure view's added ones) go in two columns of
+  // smaller rows, so that eight still fit above the figure's lower edge.
+  const bool columns = page.curves.size() > 3;
+  const double rowStep = u.s(columns ? 19 : 26);
+  const double columnWidth = (size.width * 0.52 - frame.left) / 2;
+  const double firstRow = y;
   for (size_t k = 0; k < page.curves.size(); ++k) {
+    double x = frame.left;
+    if (columns) {
+      x += columnWidth * static_cast<double>(k % 2);
+      y = firstRow + rowStep * static_cast<double>(k / 2);
+    }
     const CurveLook& look = kLooks[std::min(k, std::size(kLooks) - 1)];
     const core::MemoryHeader& header = page.curves[k].slot.header;
     // In NIC mode the first curve is the level difference, not the send curve itself
@@ -239,15 +250,20 @@ void LayOutLegendAndNotes(const PageLayout& page, FigureSize size, const Units& 
                                                              : CurveName(header);
     if (k == 0) name += "   " + std::string(ui::Trim(page.info.graphId.shown()));
     name += "   " + IsoDate(ui::Trim(header.captured.view()));
+    if (columns) name = CurveName(header);  // the file alone: a column is narrow
     figure.legend.push_back(
-        {{frame.left, y - u.s(5)},
-         {frame.left + u.s(50), y - u.s(5)},
+        {{x, y - u.s(5)},
+         {x + u.s(columns ? 36 : 50), y - u.s(5)},
          look.colour,
          u.s(look.width),
          look.dash[0] > 0 ? encode::Dash{u.s(look.dash[0]), u.s(look.dash[1])} : encode::kSolid,
-         {{frame.left + u.s(64), y}, ui::Cp437ToUtf8(name), u.font(15), kBlack}});
-    y += u.s(26);
+         {{x + u.s(columns ? 46 : 64), y},
+          ui::Cp437ToUtf8(name),
+          u.font(columns ? 13 : 15),
+          kBlack}});
+    if (!columns) y += rowStep;
   }
+  if (columns) y = firstRow + rowStep * static_cast<double>((page.curves.size() + 1) / 2);
   std::string notes;
   for (const auto& line : page.info.notes) {
     const std::string text(ui::Trim(line.shown()));
