@@ -93,6 +93,7 @@ void LayOutHeader(const PageLayout& page, FigureSize size, const Units& u,
   std::string company(ui::Trim(info.companyTitle1.shown()));
   std::string company2(ui::Trim(info.companyTitle2.shown()));
   if (!company2.empty()) company += company.empty() ? company2 : "  -  " + company2;
+  const std::string date = IsoDate(Shown(info.graphDate.shown()));
   if (!size.pageHeader) {
     figure.header.push_back({{left, y},
                              ui::Cp437ToUtf8(company.empty() ? "Tesk RK77" : company),
@@ -100,11 +101,11 @@ void LayOutHeader(const PageLayout& page, FigureSize size, const Units& u,
                              kBlack});
     y += u.s(34);
   }
-  figure.header.push_back({{left, y},
-                           "Graph ID: " + Shown(info.graphId.shown()) +
-                               "     Date: " + IsoDate(Shown(info.graphDate.shown())),
-                           u.font(17),
-                           kBlack});
+  figure.header.push_back(
+      {{left, y},
+       "Graph ID: " + Shown(info.graphId.shown()) + (date.empty() ? "" : "     Date: " + date),
+       u.font(17),
+       kBlack});
   std::string job;
   for (const auto& line : info.jobTitle) {
     const std::string text(ui::Trim(line.shown()));

@@ -426,7 +426,7 @@ CurvePage PlanCurvePage(const JobInput& job, CurveEntry curve, const Paper& pape
   // The position (or the input) on the left; the input, graph id and capture time on
   // the right, the title cut to the room they leave.
   std::string right = Shown(curve.page.info.graphId.shown()) + "   " + CapturedText(curve);
-  if (curve.position) right = curve.name + "   " + right;
+  // (A position's input is named in the notes, leaving its title the room.)
   const double rightWidth = measure(right, {9});
   const double titleRoom = paper.width - 2 * kMargin - rightWidth - 14;
   out.texts.push_back({{kMargin, top},
