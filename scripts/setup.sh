@@ -8,14 +8,14 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libx11-dev libpng-dev zlib1g-dev console-setup-linux libcups2-dev libcairo2-dev
-  fonts-dejavu-core libdeflate-dev help2man
+  fonts-dejavu-core libdeflate-dev help2man libtomlplusplus-dev libxlsxwriter-dev
 )
 if [ "${1:-}" = "--test" ]; then
   packages+=(
     clang-format libgtest-dev libgmock-dev googletest libbenchmark-dev python3
     xvfb xauth xdotool cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
     clang libclang-rt-dev
-    python3-matplotlib python3-pandas time gnuplot-nox qpdf optipng
+    python3-matplotlib python3-pandas time gnuplot-nox qpdf optipng python3-openpyxl
   )
 fi
 

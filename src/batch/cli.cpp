@@ -109,6 +109,7 @@ constexpr Commands kCurves = {Command::kInfo,   Command::kRate,   Command::kNic,
 constexpr Commands kTableForms = {Command::kRate, Command::kNic, Command::kHistory};
 constexpr Commands kHistory = {Command::kHistory, Command::kRender};
 constexpr Commands kExport = {Command::kExport};
+constexpr Commands kRecordTiming = {Command::kExport, Command::kReport};
 constexpr Commands kRender = {Command::kRender};
 constexpr Commands kReport = {Command::kReport};
 constexpr Commands kPages = {Command::kRender, Command::kReport};
@@ -324,7 +325,7 @@ const OptionRow kOptions[] = {
      }},
     {"", "--frames", kReport, Value::kNone,
      [](BatchOptions& o, const std::string&) { return o.reportFrames = true, kFine; }},
-    {"", "--interval", kReport, Value::kAny,
+    {"", "--interval", kRecordTiming, Value::kAny,
      [](BatchOptions& o, const std::string& v) -> Result {
        char* end = nullptr;
        double seconds = std::strtod(v.c_str(), &end);
@@ -333,7 +334,9 @@ const OptionRow kOptions[] = {
        o.history.interval = seconds;
        return kFine;
      }},
-    {"", "--start", kReport, Value::kAny, SetRecordStart},
+    {"", "--start", kRecordTiming, Value::kAny, SetRecordStart},
+    {"", "--xlsx", kReport, Value::kNone,
+     [](BatchOptions& o, const std::string&) { return o.reportWorkbook = true, kFine; }},
     {"", "--paper", kReport, Value::kAny,
      [](BatchOptions& o, const std::string& v) {
        return Choose("--paper", kPapers, v, o.paperSize);
@@ -341,6 +344,10 @@ const OptionRow kOptions[] = {
     {"", "--title", kReport, Value::kAny,
      [](BatchOptions& o, const std::string& v) { return o.title = v, kFine; }},
     {"", "--require", kReport, Value::kNonEmpty, AddRequirement},
+    {"", "--job", kReport, Value::kNonEmpty,
+     [](BatchOptions& o, const std::string& v) { return o.jobFile = v, kFine; }},
+    {"", "--job-template", kReport, Value::kNone,
+     [](BatchOptions& o, const std::string&) { return o.jobTemplate = true, kFine; }},
     {"", "--nic", kReport, Value::kPair,
      [](BatchOptions& o, const std::string& v) {
        size_t split = v.find('\n');
@@ -392,6 +399,10 @@ const char* BatchUsageText() {
          "                                   the NIC of a send and a receive curve, and the\n"
          "                                   ratings of their difference\n"
          "  export FILE... [-o OUT] [--wide] [--decimal-comma]\n"
+         "  export FILE... -o JOB.xlsx [--interval SECONDS] [--start TIME]\n"
+         "                                   a workbook: band levels (thirds and octaves),\n"
+         "                                   overall levels and ratings, record-file\n"
+         "                                   statistics\n"
          "                                   band levels as CSV (standard output without -o)\n"
          "  render FILE... -o DIR [--mode normal|nc|pnc|nr|rc] [--weight flat|a|c]\n"
          "         [--format png|pdf|svg] [--style screen|report] [--width W] [--paper]\n"
@@ -411,7 +422,7 @@ const char* BatchUsageText() {
          "                                   (FILE.REC@A-B: the same)\n"
          "  report FILE... -o JOB.pdf [--title TEXT] [--mode normal|nc|pnc|nr|rc]\n"
          "         [--method LIST] [--require METHOD<=N|METHOD>=N ...]\n"
-         "         [--nic SEND RECV ...] [--paper a4|letter]\n"
+         "         [--nic SEND RECV ...] [--paper a4|letter] [--job JOB.toml]\n"
          "                                   the job report: a summary table (PASS, FAIL\n"
          "                                   or NOT RATED for each --require), a page a\n"
          "                                   curve, a page a NIC pair; A4 unless LC_PAPER\n"
@@ -421,11 +432,14 @@ const char* BatchUsageText() {
          "                                   RC, LA, LAeq, NIC, nic-e413, STC, Rw, DnTw or\n"
          "                                   a figure's key, in any case; a record file (or\n"
          "                                   FILE.REC@A-B) is its time history and its Leq\n"
-         "                                   spectrum\n"
+         "                                   spectrum; --job: the measurement record on\n"
+         "                                   page 1 and the positions' names\n"
          "         [--frames]               a page a frame of a record file instead\n"
+         "         [--xlsx]                 the workbook of the report as JOB.xlsx beside it\n"
          "         [--interval SECONDS] [--start [YYYY-MM-DDT]HH:MM[:SS]]\n"
          "                                   the seconds between frames and the clock\n"
          "                                   time of frame 1, for the time axis\n"
+         "  report --job-template              a job file to fill in, on standard output\n"
          "\n"
          "options:\n"
          "  -j, --jobs N      workers (default: one a core; also -jN)\n"
@@ -512,6 +526,8 @@ ParsedArguments ParseBatchArguments(std::vector<std::string> args) {
     if (auto error = row->apply(options, text)) return UsageError{*error};
   }
 
+  // --job-template prints a job file and reads nothing.
+  if (options.jobTemplate) return options;
   if (options.files.empty() && !(options.command == Command::kReport && !options.nicPairs.empty()))
     return UsageError{args[0] + " needs at least one FILE"};
   if (options.command == Command::kReport) {

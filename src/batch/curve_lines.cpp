@@ -1,10 +1,12 @@
 #include "batch/curve_lines.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
+#include "batch/method_table.h"
 #include "core/format_number.h"
 #include "criteria/band_spectrum.h"
 #include "criteria/noise_criteria.h"
@@ -268,6 +270,8 @@ std::vector<std::string> ExportHeader(bool wide, bool decimalComma) {
   for (int band = 1; band <= core::kBandCount; ++band)
     header.push_back(WithDecimalComma(std::string(core::BandHertz(band)), decimalComma));
   header.push_back("captured");
+  // Added after the earlier columns, so scripts that read those keep working.
+  for (const char* column : {"bands", "lz_db", "la_db", "lc_db"}) header.push_back(column);
   return header;
 }
 
@@ -283,6 +287,23 @@ std::string NoteText(const Curve& curve) {
   std::string note;
   for (size_t i = 0; i < lines.size(); ++i) note += (i ? "\r\n" : "") + lines[i];
   return note;
+}
+
+}  // namespace
+
+namespace {
+
+// The wide form's last columns: "1/3" or "1/1", then LZ, LA and LC to 0.1 dB (empty
+// for a curve without a band).
+std::array<std::string, 4> WideTail(const Curve& curve, bool decimalComma) {
+  std::array<std::string, 4> tail = {curve.page.first.header.octaveData ? "1/1" : "1/3", "", "",
+                                     ""};
+  const criteria::Rating levels =
+      criteria::RatingOf(criteria::Method::kLevels, curve.page.first, SpectrumFor(curve));
+  for (size_t k = 0; k < 3 && k < levels.figures.size(); ++k)
+    if (levels.figures[k].number)
+      tail[k + 1] = WithDecimalComma(core::DecimalText(*levels.figures[k].number, 1), decimalComma);
+  return tail;
 }
 
 }  // namespace
@@ -312,6 +333,7 @@ std::vector<std::vector<std::string>> ExportRecords(const Curve& curve, bool wid
     record.push_back(held ? LevelText(slot.levels[band], decimalComma) : std::string());
   }
   record.push_back(captured);
+  for (std::string& field : WideTail(curve, decimalComma)) record.push_back(std::move(field));
   records.push_back(std::move(record));
   return records;
 }
@@ -364,6 +386,7 @@ void AppendExportCsv(std::string& out, const Curve& curve, bool wide, bool decim
     writer.appendField(out, held ? levelText(band) : std::string_view());
   }
   writer.appendField(out, captured);
+  for (const std::string& field : WideTail(curve, decimalComma)) writer.appendField(out, field);
   CsvWriter::endRecord(out);
 }
 

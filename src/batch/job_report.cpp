@@ -7,16 +7,22 @@
 #include <clocale>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <limits>
+#include <map>
 
 #include "batch/curve_lines.h"
-#include "batch/history_command.h"
 #include "batch/method_table.h"
 #include "batch/page_render.h"
 #include "batch/progress.h"
+#include "batch/record_entry.h"
+#include "batch/workbook.h"
+#include "batch/workbook_export.h"
 #include "criteria/nic.h"
 #include "platform/output_file.h"
+#include "platform/regular_file.h"
 #include "platform/terminal.h"
+#include "reports/job_file.h"
 #include "reports/job_painter.h"
 #include "reports/series_page.h"
 #include "ui/cp437.h"
@@ -95,28 +101,30 @@ std::optional<reports::MethodChoice> ChooseMethods(const BatchOptions& options,
   return methods;
 }
 
+// The job file's position of a curve, or nullptr.
+using PositionFinder = std::function<const reports::Position*(const Curve&)>;
+
 // A curve as its page shows it (`shown`, weighted as chosen), rated; a CSV row's own
 // bands are rated.
 reports::CurveEntry EntryOf(const Curve& curve, const reports::MethodChoice& methods,
-                            const BatchOptions& options, const RunContext& context) {
+                            const BatchOptions& options, const RunContext& context,
+                            const reports::Position* position) {
   GraphPage graph = ChosenPage(curve.page, options.page);
   reports::CurveEntry entry;
+  if (position) entry.position = *position;
+  const std::string iso = CapturedIso(curve.page.first.header.captured.view());
+  // "1994-03-15T10:23:00" as the report writes it: "1994-03-15 10:23".
+  if (iso.size() >= 16) entry.captured = iso.substr(0, 10) + " " + iso.substr(11, 5);
   const std::string fileName = std::filesystem::path(curve.path).filename().string();
   entry.name = NameText(curve.indexed ? fileName + "@" + std::to_string(curve.index) : fileName);
   entry.fileName = NameText(fileName);
   entry.indexText = curve.indexed ? std::to_string(curve.index) : "";
-  entry.ratings =
-      RateCurveWith({methods.all, options.methodsByKind, options.insulation}, curve, graph.first);
+  // A skipped position is named in the summary and not rated.
+  if (!position || position->role != reports::PositionRole::kSkip)
+    entry.ratings =
+        RateCurveWith({methods.all, options.methodsByKind, options.insulation}, curve, graph.first);
   entry.page = plot::LayOutPage(PageInputOf(graph, context.parameters, OwnBandsOf(curve)));
   return entry;
-}
-
-// "A" for an A-weighted overall level, "C", else "Z".
-std::string WeightingLetter(const core::MemoryHeader& header) {
-  const std::string_view weighting = header.splWeighting.view();
-  if (weighting.starts_with("A")) return "A";
-  if (weighting.starts_with("C")) return "C";
-  return "Z";
 }
 
 // A record file (or a stretch FILE.REC@A-B) as one entry: the Leq spectrum of the
@@ -124,20 +132,15 @@ std::string WeightingLetter(const core::MemoryHeader& header) {
 // history page; or why it is left out.
 std::variant<reports::CurveEntry, reports::LeftOut> RecordEntryOf(
     const InputName& input, const reports::MethodChoice& methods, const BatchOptions& options,
-    const RunContext& context) {
+    const RunContext& context, const PositionFinder& positionOf) {
   auto leftOut = [&](const std::string& why) {
     return reports::LeftOut{NameText(input.argument) + ": " + why};
   };
-  history::Outcome<history::RecordSeries> read = ReadSeriesFile(input.path);
-  if (!read.ok()) return leftOut(read.message());
-  const history::RecordSeries& series = read.value();
-  const history::FrameRange range =
-      input.frames.value_or(history::FrameRange{1, std::max(1, series.framesHeld())});
-  history::Outcome<history::LevelStatistics> statistics = history::Statistics(series, range, 0);
-  if (!statistics.ok()) return leftOut(statistics.message());
-
+  core::Outcome<reports::RecordSeriesEntry> series = SeriesEntryOf(
+      input, {options.history.interval, options.recordStart, options.recordStartDate});
+  if (!series.ok()) return leftOut(series.message());
   InputName stretch = input;
-  stretch.frames = range;
+  stretch.frames = history::FrameRange{series.value().first, series.value().last};
   LoadedInput loaded = LoadInput(stretch, false, options.csv);
   if (!loaded.refusals.empty()) return leftOut(loaded.refusals.front().reason);
   if (loaded.curves.size() != 1) return leftOut("holds no Leq spectrum");
@@ -146,29 +149,11 @@ std::variant<reports::CurveEntry, reports::LeftOut> RecordEntryOf(
   curve.page.first.header.splResponse = "Leq";
   curve.page.first.header.filterDecay = "Leq";
 
-  reports::RecordSeriesEntry entry;
-  entry.fileName = NameText(std::filesystem::path(input.path).filename().string());
-  entry.first = range.first;
-  entry.last = range.last;
-  entry.levels.reserve(static_cast<size_t>(range.last - range.first + 1));
-  for (int frame = range.first; frame <= range.last; ++frame) {
-    const history::SeriesFrame& f = series.frames[static_cast<size_t>(frame - 1)];
-    entry.levels.push_back(f.active && f.overall != history::kNoLevel
-                               ? static_cast<float>(f.overall / 10.0)
-                               : std::numeric_limits<float>::quiet_NaN());
-  }
-  const history::LevelStatistics& st = statistics.value();
-  entry.statistics = {st.leq, st.lmax, st.lmin, st.l10, st.l50, st.l90, st.frames, st.inactive};
-  entry.weighting = WeightingLetter(curve.page.first.header);
-  entry.interval = options.history.interval;
-  entry.start = options.recordStart;
-  entry.startDate = options.recordStartDate;
-
-  reports::CurveEntry out = EntryOf(curve, methods, options, context);
-  out.name = reports::LeqTitle(entry);
-  out.fileName = entry.fileName;
-  out.indexText = history::RangeText(range);
-  out.series = std::move(entry);
+  reports::CurveEntry out = EntryOf(curve, methods, options, context, positionOf(curve));
+  out.name = reports::LeqTitle(series.value());
+  out.fileName = series.value().fileName;
+  out.indexText = history::RangeText(*stretch.frames);
+  out.series = std::move(series).value();
   return out;
 }
 
@@ -203,10 +188,11 @@ std::variant<reports::PairEntry, reports::LeftOut> PairOf(const std::string& sen
   if (send) receive = OnePairCurve(receiveName, options.csv, &why);
   if (!send || !receive) return reports::LeftOut{why};
   reports::PairEntry pair;
-  pair.sendName = NameText(sendName);
-  pair.receiveName = NameText(receiveName);
-  pair.sendCurve = NameText(send->name);
-  pair.receiveCurve = NameText(receive->name);
+  // The page's title names the files as given, without their folders.
+  pair.sendName = NameText(std::filesystem::path(sendName).filename().string());
+  pair.receiveName = NameText(std::filesystem::path(receiveName).filename().string());
+  pair.sendCurve = NameText(std::filesystem::path(send->name).filename().string());
+  pair.receiveCurve = NameText(std::filesystem::path(receive->name).filename().string());
   pair.nic = criteria::ComputeNic(send->page.first, receive->page.first, core::kFalse);
   pair.ratings = RateWith(DifferenceList(), send->page.first,
                           criteria::DifferenceOf(SpectrumFor(*send), SpectrumFor(*receive)));
@@ -216,6 +202,61 @@ std::variant<reports::PairEntry, reports::LeftOut> PairOf(const std::string& sen
   graph.info.graphMode = core::kModeNic;
   pair.page = plot::LayOutPage(PageInputOf(graph, context.parameters));
   return pair;
+}
+
+// --- the job file ---
+
+// A number of an input's "@N" or "@A-B" without its leading zeros; the text as it is
+// when it is not digits.
+std::string IndexKey(std::string_view text) {
+  std::string out;
+  size_t at = 0;
+  while (at <= text.size()) {
+    size_t end = text.find('-', at);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view part = text.substr(at, end - at);
+    while (part.size() > 1 && part.front() == '0') part.remove_prefix(1);
+    out += (at == 0 ? "" : "-") + std::string(part);
+    at = end + 1;
+  }
+  return out;
+}
+
+// How a position and a curve are matched: the file's name in capitals (DOS names are
+// of any case) and the memory, frame or stretch: "SITE.MBK@3", "TRAFFIC.REC@10-20".
+std::string PositionKey(std::string_view input) {
+  const size_t at = input.rfind('@');
+  const std::string file(input.substr(0, at));
+  std::string key = ui::UpperCase(std::filesystem::path(file).filename().string());
+  if (at != std::string_view::npos) key += "@" + IndexKey(input.substr(at + 1));
+  return key;
+}
+
+std::string CurveKey(const Curve& curve) {
+  std::string key = ui::UpperCase(std::filesystem::path(curve.path).filename().string());
+  if (curve.frames)
+    key += "@" + std::to_string(curve.frames->first) + "-" + std::to_string(curve.frames->last);
+  else if (curve.indexed)
+    key += "@" + std::to_string(curve.index);
+  return key;
+}
+
+// The job file read, or nullopt with the reason said on standard error.
+std::optional<reports::JobRecord> ReadJob(const std::string& path, const RunContext& context) {
+  constexpr size_t kLargestJobFile = 4 << 20;
+  std::string why;
+  std::optional<std::string> text = platform::ReadRegularFile(path, kLargestJobFile, &why);
+  if (!text) {
+    Fail(context, "--job " + ui::Printable(path) + ": " + why, kExitUsage);
+    return std::nullopt;
+  }
+  core::Outcome<reports::JobRecord> record =
+      reports::ReadJobFile(*text, NameText(std::filesystem::path(path).filename().string()));
+  if (!record) {
+    Fail(context, record.message() + "; the report was not made", kExitUsage);
+    return std::nullopt;
+  }
+  return std::move(record).value();
 }
 
 // --- writing ---
@@ -272,8 +313,40 @@ PaperSize LocalePaper() {
 }
 
 int RunReport(const BatchOptions& options, const RunContext& context) {
+  if (options.jobTemplate) {
+    const std::string_view text = reports::JobFileTemplate();
+    if (std::fwrite(text.data(), 1, text.size(), context.out) != text.size() ||
+        std::fflush(context.out) != 0)
+      return Fail(context, "cannot write the standard output", kExitSomeRefused);
+    return kExitDone;
+  }
   std::optional<reports::MethodChoice> methods = ChooseMethods(options, context);
   if (!methods) return kExitUsage;
+  if (options.reportWorkbook && !WorkbooksAvailable())
+    return Fail(context, std::string("--xlsx: ") + kNoWorkbooks, kExitUsage);
+  std::optional<reports::JobRecord> record;
+  if (!options.jobFile.empty()) {
+    record = ReadJob(options.jobFile, context);
+    if (!record) return kExitUsage;
+  }
+  // The positions by the curves they name; each one used is ticked off.
+  std::map<std::string, size_t> positionOf;
+  std::vector<bool> positionUsed;
+  if (record) {
+    for (size_t k = 0; k < record->positions.size(); ++k)
+      positionOf.emplace(PositionKey(record->positions[k].input), k);
+    positionUsed.assign(record->positions.size(), false);
+  }
+  // A curve's position by its file and memory, frame or stretch; a record file's
+  // stretch also by the file's name alone.
+  const PositionFinder positionFor = [&](const Curve& curve) -> const reports::Position* {
+    auto found = positionOf.find(CurveKey(curve));
+    if (found == positionOf.end() && curve.frames)
+      found = positionOf.find(ui::UpperCase(std::filesystem::path(curve.path).filename().string()));
+    if (found == positionOf.end()) return nullptr;
+    positionUsed[found->second] = true;
+    return &record->positions[found->second];
+  };
 
   reports::JobInput job;
   job.paper = reports::PaperOf(options.paperSize.value_or(LocalePaper()));
@@ -282,7 +355,9 @@ int RunReport(const BatchOptions& options, const RunContext& context) {
   job.company = ui::Cp437ToUtf8(ui::Trim(context.parameters.companyName1));
   const std::string company2 = ui::Cp437ToUtf8(ui::Trim(context.parameters.companyName2));
   if (!company2.empty()) job.company += (job.company.empty() ? "" : "  -  ") + company2;
-  job.title = options.title.empty() ? "Job report" : NameText(options.title);
+  job.title = !options.title.empty()             ? NameText(options.title)
+              : record && !record->title.empty() ? record->title
+                                                 : "Job report";
   job.made = MadeNow();
 
   // One pass over the inputs: each read once, its curves laid out and rated; a refused
@@ -293,9 +368,8 @@ int RunReport(const BatchOptions& options, const RunContext& context) {
   bool refused = false;
   for (const std::string& argument : inputs) {
     const InputName name = ParseInputName(argument);
-    if (!options.reportFrames && !name.index &&
-        core::KindOfPath(name.path) == core::FileKind::kRecord) {
-      auto entry = RecordEntryOf(name, job.methods, options, context);
+    if (!options.reportFrames && IsRecordStretch(name)) {
+      auto entry = RecordEntryOf(name, job.methods, options, context, positionFor);
       if (const auto* left = std::get_if<reports::LeftOut>(&entry)) {
         progress.message("rk77-batch: " + left->text);
         job.inputs.push_back(*left);
@@ -316,7 +390,7 @@ int RunReport(const BatchOptions& options, const RunContext& context) {
     }
     for (const Curve& curve : loaded.curves) {
       if (curve.kind == FileKind::kGraph && curve.index != 0) continue;
-      job.inputs.push_back(EntryOf(curve, job.methods, options, context));
+      job.inputs.push_back(EntryOf(curve, job.methods, options, context, positionFor(curve)));
     }
     progress.advance();
     progress.tick();
@@ -331,6 +405,22 @@ int RunReport(const BatchOptions& options, const RunContext& context) {
     progress.advance();
   }
 
+  // A position that names no curve of the report is most likely misspelt: said, and
+  // the report made without it.
+  for (size_t k = 0; k < positionUsed.size(); ++k)
+    if (!positionUsed[k])
+      progress.message("rk77-batch: " + ui::Printable(options.jobFile) + ": position " +
+                       NameText(record->positions[k].input) +
+                       " names no curve of the report; it was left out");
+  job.record = std::move(record);
+  // The workbook is made from the entries before the plan takes them.
+  std::optional<core::Status> workbook;
+  if (options.reportWorkbook) {
+    bool any = false;
+    for (const auto& input : job.inputs)
+      any = any || std::holds_alternative<reports::CurveEntry>(input);
+    if (any) workbook = WriteReportWorkbook(job, WorkbookBeside(options.output));
+  }
   const reports::Paper paper = job.paper;
   const reports::ReportPlan plan = PlanOf(std::move(job));
   // With every input refused there is nothing to report: a file of that name keeps
@@ -348,6 +438,13 @@ int RunReport(const BatchOptions& options, const RunContext& context) {
     const size_t pages = plan.pages.size();
     std::fprintf(context.err, "%zu %s to %s\n", pages, pages == 1 ? "page" : "pages",
                  ui::Printable(options.output).c_str());
+  }
+  if (workbook && !*workbook) {
+    Fail(context, workbook->message(), kExitSomeRefused);
+    refused = true;
+  } else if (workbook && !options.quiet) {
+    std::fprintf(context.err, "the workbook to %s\n",
+                 ui::Printable(WorkbookBeside(options.output)).c_str());
   }
   // A requirement failed, else one could not be rated: that says more than a file left
   // out, which standard error has named.

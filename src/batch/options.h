@@ -62,6 +62,8 @@ struct BatchOptions {
   std::vector<Requirement> requirements;
   std::vector<std::array<std::string, 2>> nicPairs;
   std::optional<PaperSize> paperSize;  // none: the locale's paper
+  std::string jobFile;                 // --job: the measurement record and positions
+  bool jobTemplate = false;            // --job-template: print a job file to fill in
   // --method: the rating methods of rate, or those nic adds, in the order named;
   // empty for the classic tables.
   std::vector<const criteria::MethodInfo*> methods;
@@ -76,6 +78,7 @@ struct BatchOptions {
   // --frames asks for a page a frame; --start is the clock time of frame 1 (seconds
   // after midnight, with its date when given), used with --interval.
   bool reportFrames = false;
+  bool reportWorkbook = false;  // report --xlsx: JOB.xlsx beside JOB.pdf
   std::optional<double> recordStart;
   std::string recordStartDate;
   // --csv-header-row and --quantity: how CSV inputs are read.

@@ -24,6 +24,8 @@
 #include "batch/picture_names.h"
 #include "batch/progress.h"
 #include "batch/work_pool.h"
+#include "batch/workbook.h"
+#include "batch/workbook_export.h"
 #include "criteria/nic.h"
 #include "encode/page_image.h"
 #include "encode/screen_pdf.h"
@@ -436,6 +438,8 @@ int Complain(const RunContext& context, const std::string& message) {
 }
 
 int RunExport(const BatchOptions& options, const RunContext& context) {
+  if (!options.output.empty() && IsWorkbookName(options.output))
+    return RunExportWorkbook(options, context);
   platform::ReplacingFile file;
   if (!options.output.empty() && !file.open(options.output, platform::Durability::kSynced))
     return Complain(context, file.error());

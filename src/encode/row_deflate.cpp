@@ -139,8 +139,10 @@ void RowDeflater::start(size_t rowBytes, std::vector<uint8_t>* out) {
   // rows too short for four bytes are only matched against the row above.
   hashing_ = rowBytes_ >= 8 && rowBytes_ <= kMaxHashedRow;
   slots_ = hashing_ ? std::min(kMaxSlots, kMaxDistance / rowBytes_ + 2) : 2;
-  // A power of two, so that a place in rows_ splits into its slot and offset by shifts.
-  rowStride_ = std::bit_ceil(rowBytes_ + 64);
+  // A slot is the stream's byte before the row, then the row, with room to read up to
+  // the next multiple of 64 bytes and eight more; a power of two, so that a place in
+  // rows_ splits into its slot and offset by shifts.
+  rowStride_ = std::bit_ceil(rowBytes_ + 1 + 64 + 8);
   strideShift_ = std::countr_zero(rowStride_);
   rows_.resize(slots_ * rowStride_);
   copyAt_.assign(slots_, 0);
@@ -161,7 +163,7 @@ void RowDeflater::start(size_t rowBytes, std::vector<uint8_t>* out) {
   if (slot == slot_ && offset >= i) return 0;
   const uint64_t from = copyAt_[slot] + offset, to = streamAt_ + i;
   if (to - from > kMaxDistance) return 0;
-  const uint8_t* candidate = rows_.data() + entry;
+  const uint8_t* candidate = rows_.data() + entry + 1;
   if (Load32(candidate) != key) return 0;
   // Within the candidate's row, and (in the row being coded) a copy that overlaps the
   // bytes it writes holds exactly when the row's bytes agree.
@@ -191,20 +193,15 @@ void RowDeflater::codeRow(const uint8_t* row, bool above) {
   const size_t n = rowBytes_;
   const size_t words = (n + 63) / 64;
   const size_t aboveSlot = (slot_ + slots_ - 1) % slots_;
-  // current_ is the stream's byte before the row, then the row, so that current_ + k
-  // is the byte before bytes[k]; it has room to read up to the next multiple of 64
-  // bytes and eight more.
-  current_.resize(words * 64 + 1 + 8);
-  current_[0] = haveRow_ ? lastByte_ : static_cast<uint8_t>(~row[0]);
-  std::memcpy(current_.data() + 1, row, n);
-  const uint8_t* bytes = current_.data() + 1;
+  // The row in its slot, the stream's byte before it at bytes[-1].
+  const uint8_t* bytes = row;
   // Equal to the byte before, equal to the byte above, and where a match may start;
   // a word past the row's end, clear, ends a count of equal bytes.
   masks_.assign(3 * (words + 1), 0);
   uint64_t* const runEqual = masks_.data();
   uint64_t* const upEqual = runEqual + words + 1;
   uint64_t* const starts = upEqual + words + 1;
-  EqualMasks(bytes, current_.data(), above ? rows_.data() + aboveSlot * rowStride_ : nullptr, n,
+  EqualMasks(bytes, bytes - 1, above ? rows_.data() + aboveSlot * rowStride_ + 1 : nullptr, n,
              runEqual, upEqual);
   AddThreeInARow(runEqual, words, starts);
   if (above) AddThreeInARow(upEqual, words, starts);
@@ -260,7 +257,8 @@ void RowDeflater::row(const uint8_t* bytes) {
   rowAdler_ = libdeflate_adler32(1, bytes, rowBytes_);
   adler_ = AdlerOfCopies(adler_, rowAdler_, rowBytes_, 1);
   if (haveRow_) slot_ = (slot_ + 1) % slots_;
-  uint8_t* kept = rows_.data() + slot_ * rowStride_;
+  uint8_t* kept = rows_.data() + slot_ * rowStride_ + 1;
+  kept[-1] = haveRow_ ? lastByte_ : static_cast<uint8_t>(~bytes[0]);
   std::memcpy(kept, bytes, rowBytes_);
   copyAt_[slot_] = streamAt_;
   codeRow(kept, haveRow_ && rowBytes_ <= kMaxDistance);
@@ -283,7 +281,7 @@ void RowDeflater::repeat(size_t count) {
     if (uniform_) {
       writer_.match(total, 1);
     } else if (uniformAfterFirst_) {
-      const uint8_t* kept = rows_.data() + slot_ * rowStride_;
+      const uint8_t* kept = rows_.data() + slot_ * rowStride_ + 1;
       writer_.reserve(count * (3 + rowBytes_ / kMaxMatch));
       for (size_t i = 0; i < count; ++i) {
         writer_.literal(kept[0]);
@@ -296,7 +294,8 @@ void RowDeflater::repeat(size_t count) {
     return;
   }
   // Too long a row to reach back to, or too few bytes for a match: coded again.
-  const uint8_t* kept = rows_.data() + slot_ * rowStride_;
+  uint8_t* kept = rows_.data() + slot_ * rowStride_ + 1;
+  kept[-1] = kept[rowBytes_ - 1];  // each copy follows the one before
   for (size_t i = 0; i < count; ++i) {
     copyAt_[slot_] = streamAt_;
     codeRow(kept, false);

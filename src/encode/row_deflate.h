@@ -53,8 +53,9 @@ class RowDeflater {
   bool uniformAfterFirst_ = false;  // ... or after its first byte
   uint32_t adler_ = 1, rowAdler_ = 1;
 
-  // The last slots_ new rows, a slot each (rowStride_ bytes, room to read past the
-  // end), with where in the stream the last copy of each starts; slot_ is the newest.
+  // The last slots_ new rows, a slot each (rowStride_ bytes: the stream's byte before
+  // the row, the row, room to read past its end), with where in the stream the last copy
+  // of each starts; slot_ is the newest.
   std::vector<uint8_t> rows_;
   std::vector<uint64_t> copyAt_;
   size_t slots_ = 0, slot_ = 0, rowStride_ = 0;
@@ -63,8 +64,7 @@ class RowDeflater {
   std::vector<uint32_t> seen_;
   bool hashing_ = false;
 
-  // codeRow's scratch: the stream's byte before the row, then the row, and masks.
-  std::vector<uint8_t> current_;
+  // codeRow's scratch: which bytes equal the one before and the one above.
   std::vector<uint64_t> masks_;
 };
 

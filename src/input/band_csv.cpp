@@ -667,10 +667,16 @@ void ReadWide(Rows& rows, const Header& header, CsvSink& sink) {
       if (from && to && *to >= *from) curve.seconds = *to - *from;
       if (start.size() > 10) curve.captured = start;
     }
+    // A start the dates do not tell (03/04/2024: March or April) is kept as written.
+    std::string when = start;
+    if (when.empty()) {
+      for (size_t column : header.start) when = Joined({when, Field(record, column)});
+      if (when.empty()) when = Field(record, header.column(Column::kDateTime));
+    }
     std::string captured = CapturedText(
         Field(record, header.column(Column::kDate)), Field(record, header.column(Column::kTime)),
         header.column(Column::kCaptured) != kNone ? Field(record, header.column(Column::kCaptured))
-                                                  : std::string_view(start));
+                                                  : std::string_view(when));
     std::string_view note = header.column(Column::kNote) != kNone
                                 ? Field(record, header.column(Column::kNote))
                                 : Field(record, header.column(Column::kPosition));

@@ -40,9 +40,16 @@ const char* UsageText() {
          "  move X Y            the pointer moves to a pixel\n"
          "  press [left|right|both]   buttons go down (default left)\n"
          "  release [left|right|both] buttons come up (default both)\n"
+         "  wheel N             the mouse wheel turns N notches (negative: towards you)\n"
+         "  close               the window's close button\n"
          "  wait SECONDS        real time passes before the next line\n"
-         "  shot NAME           DIR/NAME.png and DIR/NAME.txt at the next wait for input\n"
-         "When the script is used up: DIR/final.png and final.txt, exit status 3.\n";
+         "  shot NAME           DIR/NAME.png and DIR/NAME.txt at the next wait for input;\n"
+         "                      in the figure view a 1280 x 960 colour PNG and the read-out\n"
+         "When the script is used up: DIR/final.png and final.txt, exit status 3.\n"
+         "\n"
+         "In the window: F1 help, F10 the menu bar, F5 on a graph page the figure view\n"
+         "(the report figure at the window's size; Left, Right or the pointer move the\n"
+         "band cursor), Alt and a menu's letter on a graph page opens that menu.\n";
 }
 
 std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& args,

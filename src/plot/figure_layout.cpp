@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 
 #include "core/file_kind.h"
 #include "plot/screen_painter.h"
@@ -62,6 +63,20 @@ std::string CurveName(const core::MemoryHeader& header) {
   return name;
 }
 
+// The analyzer's "MM/DD/YY HH:MM[:SS]" as ISO 8601 to the minute ("1994-09-02 14:10";
+// years 80 to 99 are 1980 to 1999, 00 to 79 are 2000 to 2079); any other text as it is.
+std::string IsoDate(std::string_view text) {
+  auto digit = [&](size_t at) { return at < text.size() && text[at] >= '0' && text[at] <= '9'; };
+  for (size_t at : {0, 1, 3, 4, 6, 7, 9, 10, 12, 13})
+    if (!digit(at)) return std::string(text);
+  if (text[2] != '/' || text[5] != '/' || text[8] != ' ' || text[11] != ':')
+    return std::string(text);
+  const int year = (text[6] - '0') * 10 + (text[7] - '0');
+  const std::string century = year >= 80 ? "19" : "20";
+  return century + std::string(text.substr(6, 2)) + "-" + std::string(text.substr(0, 2)) + "-" +
+         std::string(text.substr(3, 2)) + " " + std::string(text.substr(9, 5));
+}
+
 // Sizes of the figure: units of a 1600 x 1200 figure scaled to this one; texts by
 // the figure's text scale besides.
 struct Units {
@@ -78,20 +93,25 @@ void LayOutHeader(const PageLayout& page, FigureSize size, const Units& u,
   std::string company(ui::Trim(info.companyTitle1.shown()));
   std::string company2(ui::Trim(info.companyTitle2.shown()));
   if (!company2.empty()) company += company.empty() ? company2 : "  -  " + company2;
-  figure.header.push_back({{left, y},
-                           ui::Cp437ToUtf8(company.empty() ? "Tesk RK77" : company),
-                           u.font(26, true),
-                           kBlack});
-  y += u.s(34);
+  const std::string date = IsoDate(Shown(info.graphDate.shown()));
+  if (!size.pageHeader) {
+    figure.header.push_back({{left, y},
+                             ui::Cp437ToUtf8(company.empty() ? "Tesk RK77" : company),
+                             u.font(26, true),
+                             kBlack});
+    y += u.s(34);
+  }
   figure.header.push_back(
       {{left, y},
-       "Graph ID: " + Shown(info.graphId.shown()) + "     Date: " + Shown(info.graphDate.shown()),
+       "Graph ID: " + Shown(info.graphId.shown()) + (date.empty() ? "" : "     Date: " + date),
        u.font(17),
        kBlack});
   std::string job;
   for (const auto& line : info.jobTitle) {
     const std::string text(ui::Trim(line.shown()));
-    if (!text.empty()) job += (job.empty() ? "" : "   ") + text;
+    // A field the curve leaves empty ("SPLwt - ") is left out rather than shown blank.
+    if (text.empty() || text.ends_with('-')) continue;
+    job += (job.empty() ? "" : "   ") + text;
   }
   y += u.s(28);
   figure.header.push_back({{left, y}, ui::Cp437ToUtf8(job), u.font(17), kBlack});
@@ -161,11 +181,12 @@ void LayOutGrid(const PageLayout& page, const Units& u, const TextMeasure& measu
                               u.font(16),
                               kBlack,
                               Align::kCentre});
-  figure.axisNames.push_back({{frame.left - u.s(62), (frame.top + frame.bottom) / 2},
-                              "Level (dB)",
-                              u.font(16),
-                              kBlack,
-                              Align::kCentre});
+  figure.axisNames.push_back(
+      {{frame.left - u.s(62), (frame.top + frame.bottom) / 2},
+       page.mode == core::kModeNic ? "Level difference (dB)" : "Level (dB re 20 \u00b5Pa)",
+       u.font(16),
+       kBlack,
+       Align::kCentre});
   figure.frameWidth = u.s(1.5);
 }
 
@@ -209,7 +230,18 @@ void LayOutLegendAndNotes(const PageLayout& page, FigureSize size, const Units& 
                           BandGraphFigure& figure) {
   const FigureFrame& frame = figure.frame;
   double y = frame.bottom + u.s(88);
+  // More than three curves (the figure view's added ones) go in two columns of
+  // smaller rows, so that eight still fit above the figure's lower edge.
+  const bool columns = page.curves.size() > 3;
+  const double rowStep = u.s(columns ? 19 : 26);
+  const double columnWidth = (size.width * 0.52 - frame.left) / 2;
+  const double firstRow = y;
   for (size_t k = 0; k < page.curves.size(); ++k) {
+    double x = frame.left;
+    if (columns) {
+      x += columnWidth * static_cast<double>(k % 2);
+      y = firstRow + rowStep * static_cast<double>(k / 2);
+    }
     const CurveLook& look = kLooks[std::min(k, std::size(kLooks) - 1)];
     const core::MemoryHeader& header = page.curves[k].slot.header;
     // In NIC mode the first curve is the level difference, not the send curve itself
@@ -217,16 +249,21 @@ void LayOutLegendAndNotes(const PageLayout& page, FigureSize size, const Units& 
     std::string name = page.mode == core::kModeNic && k == 0 ? "Level difference (send - receive)"
                                                              : CurveName(header);
     if (k == 0) name += "   " + std::string(ui::Trim(page.info.graphId.shown()));
-    name += "   " + std::string(ui::Trim(header.captured.view()));
+    name += "   " + IsoDate(ui::Trim(header.captured.view()));
+    if (columns) name = CurveName(header);  // the file alone: a column is narrow
     figure.legend.push_back(
-        {{frame.left, y - u.s(5)},
-         {frame.left + u.s(50), y - u.s(5)},
+        {{x, y - u.s(5)},
+         {x + u.s(columns ? 36 : 50), y - u.s(5)},
          look.colour,
          u.s(look.width),
          look.dash[0] > 0 ? encode::Dash{u.s(look.dash[0]), u.s(look.dash[1])} : encode::kSolid,
-         {{frame.left + u.s(64), y}, ui::Cp437ToUtf8(name), u.font(15), kBlack}});
-    y += u.s(26);
+         {{x + u.s(columns ? 46 : 64), y},
+          ui::Cp437ToUtf8(name),
+          u.font(columns ? 13 : 15),
+          kBlack}});
+    if (!columns) y += rowStep;
   }
+  if (columns) y = firstRow + rowStep * static_cast<double>((page.curves.size() + 1) / 2);
   std::string notes;
   for (const auto& line : page.info.notes) {
     const std::string text(ui::Trim(line.shown()));
@@ -275,6 +312,20 @@ void Draw(encode::Pen& pen, const FigureFrame& frame, const PlotLine& line) {
 
 }  // namespace
 
+FigureScale FigureScaleOf(const PageLayout& page) {
+  FigureScale scale{page.dbTop, -std::numeric_limits<double>::infinity()};
+  for (const PageCurve& curve : page.curves)
+    for (const std::vector<ui::Point>& run : curve.layout.runs)
+      for (ui::Point p : run)
+        if (std::isfinite(p.y)) scale.highest = std::max(scale.highest, p.y);
+  // A level at or over the page's top raises it to the next whole ten above the
+  // highest level; the bottom stays, so the criteria curves stay in view.
+  if (scale.highest > page.dbTop - 0.5)
+    scale.dbTop =
+        std::min(std::floor(scale.highest / 10) * 10 + 10, page.dbBottom + kMostFigureSpan);
+  return scale;
+}
+
 ui::Point FigureFrame::map(ui::Point p) const {
   return {left + (p.x - firstBand) * (right - left) / (lastBand - firstBand),
           bottom - (p.y - dbBottom) * (bottom - top) / (dbTop - dbBottom)};
@@ -297,6 +348,7 @@ BandGraphFigure LayOutBandGraph(const PageLayout& page, FigureSize size,
   const Units u{std::min(size.width / 1600, size.height / 1200), size.textScale};
   BandGraphFigure figure;
   figure.size = size;
+  const FigureScale scale = FigureScaleOf(page);
   figure.frame = {u.s(120),
                   u.s(190),
                   size.width - u.s(110),
@@ -304,7 +356,7 @@ BandGraphFigure LayOutBandGraph(const PageLayout& page, FigureSize size,
                   0.5,
                   page.bandPositions - 0.5,
                   page.dbBottom,
-                  page.dbTop};
+                  scale.dbTop};
   LayOutHeader(page, size, u, measure, figure);
   for (const PageText& text : page.underTexts)
     if (text.role == TextRole::kCriteriaTitle)
@@ -316,6 +368,13 @@ BandGraphFigure LayOutBandGraph(const PageLayout& page, FigureSize size,
   LayOutLines(page, u, figure);
   LayOutLegendAndNotes(page, size, u, figure);
   LayOutLabels(page, size, u, figure);
+  if (scale.highest > scale.dbTop)
+    figure.titles.push_back({{figure.frame.right, figure.frame.top - u.s(14)},
+                             "Levels up to " + std::to_string(static_cast<int>(scale.highest)) +
+                                 " dB lie above the scale",
+                             u.font(15, true),
+                             {0.75, 0.05, 0.10},
+                             encode::Align::kRight});
   return figure;
 }
 

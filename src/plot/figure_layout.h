@@ -20,6 +20,9 @@ namespace plot {
 struct FigureSize {
   double width = 1600, height = 1200;
   double textScale = 1;  // texts this much larger than the figure's size gives
+  // On a report page whose own header names the company: the figure leaves out its
+  // company line.
+  bool pageHeader = false;
 };
 
 // Where the plot lies in the figure and how a plot point (band position, dB) maps
@@ -105,6 +108,16 @@ using TextMeasure = std::function<double(std::string_view utf8, encode::Font fon
 
 // The pen's own measure, its font set as the text's.
 TextMeasure MeasureWith(encode::Pen& pen);
+
+// The figure's level axis: the page's top, raised to hold every level drawn (at most
+// kMostFigureSpan dB over the bottom); `highest` is the highest level drawn, above the
+// top only when even that span cannot hold it (the figure then says so).
+inline constexpr double kMostFigureSpan = 200;
+struct FigureScale {
+  double dbTop;
+  double highest;
+};
+FigureScale FigureScaleOf(const PageLayout& page);
 
 BandGraphFigure LayOutBandGraph(const PageLayout& page, FigureSize size,
                                 const TextMeasure& measure);

@@ -42,7 +42,7 @@ void DrawTable(encode::Pen& pen, const Table& table) {
 void DrawFigure(encode::Pen& pen, const PlacedFigure& figure) {
   pen.save();
   pen.shift(figure.left, figure.top);
-  plot::PaintReport(figure.page, pen, {figure.width, figure.height, figure.textScale});
+  plot::PaintReport(figure.page, pen, {figure.width, figure.height, figure.textScale, true});
   pen.restore();
 }
 

@@ -5,7 +5,9 @@
 
 #include "criteria/noise_criteria.h"
 #include "plot/curve_drawing.h"
+#include "reports/rating_text.h"
 #include "reports/series_page.h"
+#include "reports/text_wrap.h"
 #include "ui/cp437.h"
 #include "ui/text.h"
 
@@ -20,7 +22,6 @@ constexpr double kHeaderBottom = 62;  // the header's rule lies 12 above
 constexpr double kFooterTop = 40;     // from the bottom edge
 constexpr double kContentTop = kHeaderBottom + 22;
 constexpr double kSummaryRowStep = 11;
-constexpr double kSummaryTableTop = 84 + 30;
 constexpr double kBandRowStep = 9.5;
 constexpr double kRatingLineStep = 11;
 
@@ -63,6 +64,41 @@ std::vector<std::optional<Judgement>> CurveJudgements(
   return out;
 }
 
+// A background position is rated but not judged against the requirements; a skipped
+// one is not rated at all.
+bool Judged(const CurveEntry& curve) {
+  return !curve.position || curve.position->role == PositionRole::kMeasured;
+}
+
+std::vector<std::optional<Judgement>> JudgementsOf(const JobInput& job, const CurveEntry& curve) {
+  if (!Judged(curve)) return std::vector<std::optional<Judgement>>(job.requirements.size());
+  return CurveJudgements(job, curve.ratings);
+}
+
+bool Skipped(const CurveEntry& curve) {
+  return curve.position && curve.position->role == PositionRole::kSkip;
+}
+
+// What the report calls the curve: its position's name and description, else the input.
+std::string CurveTitle(const CurveEntry& curve) {
+  if (curve.position) {
+    std::string title = PositionTitle(*curve.position);
+    if (!title.empty()) return title;
+  }
+  return curve.name;
+}
+
+std::string CapturedText(const CurveEntry& curve) {
+  if (!curve.captured.empty()) return curve.captured;
+  return Shown(curve.page.curves.front().slot.header.captured.view());
+}
+
+bool AnyPosition(const JobInput& job) {
+  for (const auto& input : job.inputs)
+    if (const auto* curve = std::get_if<CurveEntry>(&input); curve && curve->position) return true;
+  return false;
+}
+
 Judgement NicJudgement(const Requirement& requirement, int nic) {
   criteria::Figure figure{"nic", criteria::Figure::Kind::kNumber, std::to_string(nic), nic};
   return Judge(requirement, &figure);
@@ -79,14 +115,36 @@ Judgement PairJudgement(const Requirement& requirement, const PairEntry& pair) {
 
 // --- the summary ---
 
+// A method's column as the client reads it: its rating's name, not its key.
+std::string SummaryHeading(const criteria::MethodInfo& method) {
+  static constexpr std::pair<std::string_view, std::string_view> kHeadings[] = {
+      {"lz_db", "LZ dB"},     {"nc", "NC"},
+      {"pnc", "PNC"},         {"nr", "NR"},
+      {"nc_oct", "NC (oct)"}, {"pnc_oct", "PNC (oct)"},
+      {"nr_oct", "NR"},       {"nc2019", "NC (2019)"},
+      {"rc", "RC"},           {"rw", "Rw"},
+      {"stc", "STC"},         {"oitc", "OITC"},
+      {"dw", "Dw"},           {"nic_e413", "NIC"}};
+  const std::string_view key = method.keys.empty() ? method.name : method.keys.front();
+  for (const auto& [from, heading] : kHeadings)
+    if (from == key) return std::string(heading);
+  return ui::UpperCase(method.name);
+}
+
 // The summary's columns for a page `room` wide, or `landscapeRoom` wide when they are
 // too many to read upright (*landscape is then set).
 std::vector<Column> SummaryColumns(const JobInput& job, double room, double landscapeRoom,
                                    bool* landscape, double* textSize) {
   std::vector<Column> columns = {{"File", 70},     {"@N", 22},   {"Graph ID", 42},
-                                 {"Captured", 70}, {"Note", 70}, {"LA dB", 30, Align::kRight}};
+                                 {"Captured", 70}, {"Note", 70}, {"LA dB(A)", 44, Align::kRight}};
+  if (AnyPosition(job)) {
+    // Positions by name and the input each came from; the note gives up room for them.
+    columns.erase(columns.begin(), columns.begin() + 2);
+    columns.insert(columns.begin(), {{"Position", 100}, {"Input", 60}});
+    columns[4].width = 46;
+  }
   for (const criteria::MethodInfo* method : job.methods.shown)
-    columns.push_back({std::string(method->keys.front()), 48});
+    columns.push_back({SummaryHeading(*method), 48});
   for (const Requirement& requirement : job.requirements) columns.push_back({requirement.text, 44});
   double total = 0;
   for (const Column& column : columns) total += column.width;
@@ -109,18 +167,22 @@ std::vector<std::string> SummaryCells(const JobInput& job, const CurveEntry& cur
   const core::MemoryHeader& header = curve.page.curves.front().slot.header;
   const criteria::Rating* owner = nullptr;
   const criteria::Figure* la = FindFigure(job.methods, curve.ratings, "la_db", &owner);
-  std::vector<std::string> cells = {curve.fileName,
-                                    curve.indexText,
-                                    Shown(curve.page.info.graphId.shown()),
-                                    Shown(header.captured.view()),
-                                    Shown(header.note.view()),
-                                    la ? la->value : ""};
+  std::vector<std::string> cells = {
+      curve.fileName,      curve.indexText,           Shown(curve.page.info.graphId.shown()),
+      CapturedText(curve), Shown(header.note.view()), la ? la->value : ""};
+  if (AnyPosition(job)) {
+    std::string title = CurveTitle(curve);
+    if (curve.position && curve.position->role == PositionRole::kBackground)
+      title += " (background)";
+    cells.erase(cells.begin(), cells.begin() + 2);
+    cells.insert(cells.begin(), {curve.position ? title : "", curve.name});
+  }
   for (size_t m = 0; m < job.methods.shown.size(); ++m) {
     const auto& figures = curve.ratings[m].figures;
     cells.push_back(figures.empty() || figures.front().value.empty() ? "-" : figures.front().value);
   }
-  for (const std::optional<Judgement>& judgement : CurveJudgements(job, curve.ratings))
-    cells.push_back(judgement ? VerdictWithReason(*judgement) : "");
+  for (const std::optional<Judgement>& judgement : JudgementsOf(job, curve))
+    cells.push_back(judgement ? VerdictWithReason(*judgement) : !Judged(curve) ? "n/a" : "");
   return cells;
 }
 
@@ -131,6 +193,125 @@ std::string PairLine(const JobInput& job, const PairEntry& pair) {
     if (requirement.ofPair())
       line += "   " + requirement.text + " " + VerdictWithReason(PairJudgement(requirement, pair));
   return line;
+}
+
+// A line of the summary: a curve's row, or a line across the table.
+struct SummaryLine {
+  std::vector<std::string> cells;
+  std::string text;
+  std::string shortTitle;  // the position's name alone, where its whole title is too wide
+};
+
+SummaryLine Across(std::string text) {
+  return {{}, std::move(text), {}};
+}
+
+// A row's cells: a position by its name alone when its whole title does not fit its
+// column, and cut with an ellipsis when even that does not.
+std::vector<std::string> FittedCells(SummaryLine line, const std::vector<Column>& columns,
+                                     double textSize, const plot::TextMeasure& measure) {
+  if (line.shortTitle.empty() || line.cells.empty() || columns.empty())
+    return std::move(line.cells);
+  const encode::Font font{textSize};
+  const double room = columns[0].width - 4;
+  std::string& cell = line.cells[0];
+  if (measure(cell, font) > room) cell = FitText(line.shortTitle, font, room, measure);
+  return std::move(line.cells);
+}
+
+// The summary's pages: page 1 opens with the measurement record (or says it was not
+// given), then the table; a record or a table too long for a page runs on to the
+// next, under "(continued)". Every text is planned to fit its box.
+std::vector<SummaryPage> PlanSummaryPages(const JobInput& job, std::vector<SummaryLine> lines,
+                                          const std::vector<Column>& columns, double textSize,
+                                          const Paper& paper, const plot::TextMeasure& measure) {
+  const double line = paper.width - 2 * kMargin;
+  const double bottom = ContentBottom(paper);
+  const encode::Font headingFont{12, true}, labelFont{7.5, true}, valueFont{7.5};
+  std::vector<SummaryPage> pages;
+  bool inRecord = true, summaryStarted = false;
+  bool tableHeaded = false;
+  double y = kContentTop;
+  auto text = [&](double x, std::string shown, encode::Font font, double room) {
+    pages.back().texts.push_back({{x, y}, std::move(shown), font, Align::kLeft, room});
+  };
+  auto startPage = [&] {
+    pages.emplace_back();
+    pages.back().table.size = textSize;
+    pages.back().table.columns = columns;
+    tableHeaded = false;
+    y = kContentTop;
+    if (pages.size() > 1 && (inRecord || summaryStarted))
+      text(kMargin, inRecord ? "Measurement (continued)" : "Summary (continued)", headingFont,
+           line);
+  };
+  // Moves y down by `advance`, onto a new page when what follows (`need` high) would
+  // pass the bottom.
+  auto advance = [&](double step, double need) {
+    if (y + step + need > bottom) {
+      startPage();
+      if (inRecord) y += 6;
+    }
+    y += step;
+  };
+
+  startPage();
+  text(kMargin, "Measurement", headingFont, line);
+  y += 6;
+  if (!job.record) {
+    advance(12, 0);
+    text(kMargin, "Measurement details not given", {8}, line);
+  } else {
+    constexpr double kLabelWidth = 116;
+    const double valueRoom = line - kLabelWidth;
+    for (const RecordField& field : RecordFields(*job.record)) {
+      if (field.stated) {
+        for (std::string& part : WrapText(field.value, labelFont, line, measure)) {
+          advance(10, 0);
+          text(kMargin, std::move(part), labelFont, line);
+        }
+        continue;
+      }
+      bool first = true;
+      for (std::string& part : WrapText(field.value, valueFont, valueRoom, measure)) {
+        advance(10, 0);
+        if (first)
+          text(kMargin, FitText(field.label, labelFont, kLabelWidth - 6, measure), labelFont,
+               kLabelWidth - 6);
+        text(kMargin + kLabelWidth, std::move(part), valueFont, valueRoom);
+        first = false;
+      }
+    }
+  }
+
+  inRecord = false;
+  // The heading keeps the table's heading and one row with it.
+  if (y + 26 + 30 + kSummaryRowStep > bottom)
+    startPage();
+  else
+    y += 26;
+  text(kMargin, "Summary", headingFont, line);
+  summaryStarted = true;
+  for (SummaryLine& entry : lines) {
+    std::vector<std::string> parts;
+    if (entry.cells.empty()) parts = WrapText(entry.text, {7, true}, line, measure);
+    for (size_t k = 0; k < std::max<size_t>(1, parts.size()); ++k) {
+      advance(tableHeaded ? kSummaryRowStep : 30 + kSummaryRowStep, 0);
+      SummaryPage& page = pages.back();
+      if (!tableHeaded) {
+        page.table.headingY = y - kSummaryRowStep;
+        tableHeaded = true;
+      }
+      if (entry.cells.empty())
+        text(kMargin, std::move(parts[k]), {7, true}, line);
+      else
+        page.table.rows.push_back({y, FittedCells(std::move(entry), columns, textSize, measure)});
+    }
+  }
+  // A page that holds no row of the table has no table heading.
+  for (SummaryPage& page : pages)
+    if (page.table.headingY == 0) page.table.columns.clear();
+  return pages;
 }
 
 // --- a curve's page ---
@@ -193,18 +374,12 @@ BandTable PlanBandTable(const plot::PageLayout& page, double top) {
   return table;
 }
 
-std::string FiguresLine(const criteria::Rating& rating) {
-  std::string line;
-  for (const criteria::Figure& figure : rating.figures)
-    line += std::string(figure.key) + " " + (figure.value.empty() ? "-" : figure.value) + "   ";
-  return line;
-}
-
 // The ratings with the figures behind each, then the verdicts, from `y` down; two
 // columns side by side when one would run past `bottom`. Returns the last line's y.
 double PlanRatings(const JobInput& job, const std::vector<criteria::Rating>& ratings,
                    const std::vector<std::optional<Judgement>>& judgements, double pageWidth,
-                   double y, double bottom, std::vector<PlacedText>& texts) {
+                   double y, double bottom, const plot::TextMeasure& measure,
+                   std::vector<PlacedText>& texts) {
   struct Line {
     std::string text;
     bool bold;
@@ -213,19 +388,19 @@ double PlanRatings(const JobInput& job, const std::vector<criteria::Rating>& rat
   for (size_t m = 0; m < job.methods.shown.size(); ++m) {
     // The method named with its rule, then its figures.
     lines.push_back({std::string(job.methods.shown[m]->title), true});
-    std::string line = FiguresLine(ratings[m]);
+    std::string line = RatingText(ratings[m]);
     if (!ratings[m].missing.empty())
-      line += "(missing bands: " + criteria::MissingText(ratings[m].missing, ", ") + " Hz)";
+      line += " (missing bands: " + criteria::MissingText(ratings[m].missing, ", ") + " Hz)";
     else if (!ratings[m].reason.empty() && !ratings[m].figures.empty() &&
              ratings[m].figures.front().kind == criteria::Figure::Kind::kNull)
-      line += "(" + ratings[m].reason + ")";
+      line += " (" + ratings[m].reason + ")";
     lines.push_back({line, false});
   }
   for (size_t r = 0; r < job.requirements.size(); ++r)
     if (judgements[r])
       lines.push_back({job.requirements[r].text + ": " + VerdictWithReason(*judgements[r]), true});
   const double x = kMargin;
-  texts.push_back({{x, y}, "Ratings", {8, true}});
+  texts.push_back({{x, y}, "Ratings", {8, true}, Align::kLeft, pageWidth - 2 * kMargin});
   const bool twoColumns = y + kRatingLineStep * static_cast<double>(lines.size()) > bottom;
   const size_t perColumn = twoColumns ? (lines.size() + 1) / 2 : lines.size();
   const double columnWidth = (pageWidth - kMargin - x) / (twoColumns ? 2 : 1);
@@ -233,9 +408,10 @@ double PlanRatings(const JobInput& job, const std::vector<criteria::Rating>& rat
   for (size_t k = 0; k < lines.size(); ++k) {
     const size_t column = perColumn == 0 ? 0 : k / perColumn;
     const double lineY = y + kRatingLineStep * static_cast<double>(k - column * perColumn + 1);
+    const encode::Font font{7.5, lines[k].bold};
     texts.push_back({{x + columnWidth * static_cast<double>(column), lineY},
-                     lines[k].text,
-                     {7.5, lines[k].bold},
+                     FitText(lines[k].text, font, columnWidth - 8, measure),
+                     font,
                      Align::kLeft,
                      columnWidth - 8});
     last = std::max(last, lineY);
@@ -243,38 +419,68 @@ double PlanRatings(const JobInput& job, const std::vector<criteria::Rating>& rat
   return last;
 }
 
-CurvePage PlanCurvePage(const JobInput& job, CurveEntry curve, const Paper& paper) {
+CurvePage PlanCurvePage(const JobInput& job, CurveEntry curve, const Paper& paper,
+                        const plot::TextMeasure& measure) {
   CurvePage out;
   const double top = kContentTop;
-  const core::MemoryHeader& header = curve.page.curves.front().slot.header;
-  out.texts.push_back({{kMargin, top}, curve.name, {11, true}});
-  out.texts.push_back(
-      {{paper.width - kMargin, top},
-       Shown(curve.page.info.graphId.shown()) + "   " + Shown(header.captured.view()),
-       {9},
-       Align::kRight});
+  // The position (or the input) on the left; the input, graph id and capture time on
+  // the right, the title cut to the room they leave.
+  std::string right = Shown(curve.page.info.graphId.shown()) + "   " + CapturedText(curve);
+  // (A position's input is named in the notes, leaving its title the room.)
+  const double rightWidth = measure(right, {9});
+  const double titleRoom = paper.width - 2 * kMargin - rightWidth - 14;
+  out.texts.push_back({{kMargin, top},
+                       FitText(CurveTitle(curve), {11, true}, titleRoom, measure),
+                       {11, true},
+                       Align::kLeft,
+                       titleRoom});
+  out.texts.push_back({{paper.width - kMargin, top}, right, {9}, Align::kRight, rightWidth + 1});
   const double figureWidth = paper.width - 2 * kMargin;
   const double figureHeight = figureWidth * 0.7;
   const double tableTop = top + figureHeight + 22;
   out.bands = PlanBandTable(curve.page, tableTop);
+  // The unit of the band table beside it.
+  if (out.bands.sides.size() == 2) {
+    double tableRight = out.bands.sides[1].left;
+    for (const Column& column : out.bands.columns) tableRight += column.width;
+    const double room = paper.width - kMargin - tableRight - 16;
+    double y = tableTop;
+    if (room > 0)
+      for (std::string& part : WrapText("Levels in dB re 20 \u00b5Pa, bands by their centres in Hz",
+                                        {7}, room, measure)) {
+        out.texts.push_back({{tableRight + 16, y}, std::move(part), {7}, Align::kLeft, room});
+        y += 10;
+      }
+  }
 
   // The ratings and the notes under the band table, the notes kept above the footer.
   std::vector<std::string> notes;
+  if (curve.position) {
+    std::string line = "Position: " + CurveTitle(curve) + " (" + curve.name + ")";
+    if (curve.position->role == PositionRole::kBackground)
+      line += ", background: not judged against the requirements";
+    notes.push_back(std::move(line));
+  }
   for (const auto& note : curve.page.info.notes) {
     std::string text = Shown(note.shown());
     if (!text.empty()) notes.push_back(std::move(text));
   }
-  const double notesRoom = 18 + 10 * static_cast<double>(notes.size());
-  const std::vector<std::optional<Judgement>> judgements = CurveJudgements(job, curve.ratings);
+  // Each note wrapped to the page's width rather than cut.
+  const double noteRoom = paper.width - 2 * kMargin;
+  std::vector<std::string> noteLines;
+  for (const std::string& note : notes)
+    for (std::string& part : WrapText(note, {7.5}, noteRoom, measure))
+      noteLines.push_back(std::move(part));
+  const double notesRoom = 18 + 10 * static_cast<double>(noteLines.size());
+  const std::vector<std::optional<Judgement>> judgements = JudgementsOf(job, curve);
   double notesY =
       PlanRatings(job, curve.ratings, judgements, paper.width, tableTop + kBandRowStep * 16 + 16,
-                  ContentBottom(paper) - notesRoom, out.ratingTexts) +
+                  ContentBottom(paper) - notesRoom, measure, out.ratingTexts) +
       18;
-  out.noteTexts.push_back({{kMargin, notesY}, "Notes", {8, true}});
-  for (std::string& note : notes) {
+  out.noteTexts.push_back({{kMargin, notesY}, "Notes", {8, true}, Align::kLeft, noteRoom});
+  for (std::string& note : noteLines) {
     notesY += 10;
-    out.noteTexts.push_back(
-        {{kMargin, notesY}, std::move(note), {7.5}, Align::kLeft, paper.width - 2 * kMargin});
+    out.noteTexts.push_back({{kMargin, notesY}, std::move(note), {7.5}, Align::kLeft, noteRoom});
   }
   for (const std::optional<Judgement>& judgement : judgements)
     if (judgement) out.judgements.push_back(*judgement);
@@ -285,11 +491,17 @@ CurvePage PlanCurvePage(const JobInput& job, CurveEntry curve, const Paper& pape
   return out;
 }
 
-NicPage PlanNicPage(const JobInput& job, PairEntry pair, const Paper& paper) {
+NicPage PlanNicPage(const JobInput& job, PairEntry pair, const Paper& paper,
+                    const plot::TextMeasure& measure) {
   NicPage out;
   const double top = kContentTop;
+  const double line = paper.width - 2 * kMargin;
   out.texts.push_back(
-      {{kMargin, top}, "NIC  " + pair.sendName + "  /  " + pair.receiveName, {11, true}});
+      {{kMargin, top},
+       FitText("NIC  " + pair.sendName + "  /  " + pair.receiveName, {11, true}, line, measure),
+       {11, true},
+       Align::kLeft,
+       line});
   const double figureWidth = paper.width - 2 * kMargin;
   const double figureHeight = figureWidth * 0.6;
   const double y = top + figureHeight + 22;
@@ -307,37 +519,33 @@ NicPage PlanNicPage(const JobInput& job, PairEntry pair, const Paper& paper) {
     out.table.rows.push_back({y + kBandRowStep * k, {}});
   }
   const double x = paper.width / 2 + 40;
-  out.texts.push_back({{x, y + 4}, "NIC " + std::to_string(pair.nic.nic), {14, true}});
+  out.texts.push_back({{x, y + 4},
+                       "NIC " + std::to_string(pair.nic.nic),
+                       {14, true},
+                       Align::kLeft,
+                       paper.width - kMargin - x});
   double lineY = y + 22;
   const double room = paper.width - kMargin - x;
-  out.texts.push_back({{x, lineY},
-                       "NIC, contour fit of the RK77 software (differences as measured)",
-                       {7.5, true},
-                       Align::kLeft,
-                       room});
-  lineY += kRatingLineStep;
-  if (pair.nic.octaveWarning) {
-    out.texts.push_back({{x, lineY}, "Warning - Data is NOT 1/3 Octave!", {7.5}});
-    lineY += kRatingLineStep;
-  }
+  // Each line wrapped to the column rather than cut.
+  auto say = [&](const std::string& text, encode::Font font) {
+    for (std::string& part : WrapText(text, font, room, measure)) {
+      out.texts.push_back({{x, lineY}, std::move(part), font, Align::kLeft, room});
+      lineY += kRatingLineStep;
+    }
+  };
+  say("NIC, contour fit of the RK77 software (differences as measured)", {7.5, true});
+  if (pair.nic.octaveWarning) say("Warning - Data is NOT 1/3 Octave!", {7.5});
   // Each method of the difference named with its rule, then its figures.
   const std::span<const criteria::MethodInfo> methods = criteria::DifferenceMethods();
   for (size_t m = 0; m < pair.ratings.size(); ++m) {
-    if (m < methods.size()) {
-      out.texts.push_back(
-          {{x, lineY}, std::string(methods[m].title), {7.5, true}, Align::kLeft, room});
-      lineY += kRatingLineStep;
-    }
-    out.texts.push_back({{x, lineY}, FiguresLine(pair.ratings[m]), {7.5}, Align::kLeft, room});
-    lineY += kRatingLineStep;
+    if (m < methods.size()) say(std::string(methods[m].title), {7.5, true});
+    say(RatingText(pair.ratings[m]), {7.5});
   }
   for (const Requirement& requirement : job.requirements) {
     if (!requirement.ofPair()) continue;
     Judgement judgement = PairJudgement(requirement, pair);
-    out.texts.push_back(
-        {{x, lineY}, requirement.text + ": " + VerdictWithReason(judgement), {7.5, true}});
+    say(requirement.text + ": " + VerdictWithReason(judgement), {7.5, true});
     out.judgements.push_back(std::move(judgement));
-    lineY += kRatingLineStep;
   }
   out.figure = {kMargin, top + 6, figureWidth, figureHeight, 1.6, std::move(pair.page)};
   return out;
@@ -345,30 +553,44 @@ NicPage PlanNicPage(const JobInput& job, PairEntry pair, const Paper& paper) {
 
 // The header and footer of a page: company and title, the date made and the page's
 // number.
-void Frame(const JobInput& job, const plot::TextMeasure& measure, PlannedPage& page, int number,
+void Frame(const JobInput& job, const plot::TextMeasure& measure, PlannedPage& page, int pageNumber,
            int count) {
   const Paper& size = page.size;
-  // The company names on the left, the title on the right of one line: when both do
-  // not fit, each keeps at least half the line and is cut with an ellipsis.
+  // The company names on a line of their own over the title; the report number on
+  // the title's line at the right. Each is whole unless it is wider than its line.
   const double line = size.width - 2 * kMargin, gap = 12;
   const encode::Font companyFont{9, true}, titleFont{9};
-  const double titleWidth = measure(job.title, titleFont);
-  const double companyRoom =
-      std::min(measure(job.company, companyFont), std::max(line / 2, line - gap - titleWidth));
-  page.header.push_back({{kMargin, 42}, job.company, companyFont, Align::kLeft, companyRoom});
-  page.header.push_back({{size.width - kMargin, 42},
-                         job.title,
+  page.header.push_back({{kMargin, 29},
+                         FitText(job.company, companyFont, line, measure),
+                         companyFont,
+                         Align::kLeft,
+                         line});
+  std::string number;
+  if (job.record && !job.record->reportNumber.empty()) {
+    number = "Report " + job.record->reportNumber;
+    if (!job.record->revision.empty()) number += ", revision " + job.record->revision;
+    number = FitText(number, titleFont, line / 2, measure);
+  }
+  const double numberWidth = number.empty() ? 0 : measure(number, titleFont);
+  const double titleRoom = line - (number.empty() ? 0 : numberWidth + gap);
+  page.header.push_back({{kMargin, 42},
+                         FitText(job.title, titleFont, titleRoom, measure),
                          titleFont,
-                         Align::kRight,
-                         std::max(line - gap - companyRoom, line / 2 - gap)});
+                         Align::kLeft,
+                         titleRoom});
+  if (!number.empty())
+    page.header.push_back(
+        {{size.width - kMargin, 42}, number, titleFont, Align::kRight, numberWidth + 0.5});
   const double footer = size.height - kFooterTop + 14;
   page.rules = {{kMargin, size.width - kMargin, kHeaderBottom - 12},
                 {kMargin, size.width - kMargin, footer - 12}};
-  page.footer.push_back({{kMargin, footer}, "Report made " + job.made, {8}});
+  page.footer.push_back(
+      {{kMargin, footer}, "Report made " + job.made, {8}, Align::kLeft, line / 2});
   page.footer.push_back({{size.width - kMargin, footer},
-                         "Page " + std::to_string(number) + " of " + std::to_string(count),
+                         "Page " + std::to_string(pageNumber) + " of " + std::to_string(count),
                          {8},
-                         Align::kRight});
+                         Align::kRight,
+                         line / 2});
 }
 
 }  // namespace
@@ -394,7 +616,9 @@ Judgement Judge(const Requirement& requirement, const criteria::Figure* figure,
                 std::string_view why) {
   if (!figure || !figure->number) {
     if (!why.empty()) return {Verdict::kNotRated, std::string(why)};
-    std::string reason = requirement.key + ": no value";
+    // Named as the requirement names it ("LA<=40": LA), not by the figure's key.
+    const std::string named = requirement.text.substr(0, requirement.text.find_first_of("<>"));
+    std::string reason = (named.empty() ? requirement.key : named) + ": no value";
     if (missing && !missing->empty())
       reason += " (missing bands: " + criteria::MissingText(*missing, ", ") + " Hz)";
     return {Verdict::kNotRated, reason};
@@ -438,41 +662,46 @@ ReportPlan PlanJobReport(JobInput job, const plot::TextMeasure& measure) {
   ReportPlan plan;
   // The summary's rows: a curve's cells, or a line for what was left out, in the order
   // of the inputs, then the pairs.
-  struct SummaryLine {
-    std::vector<std::string> cells;  // a curve's row
-    std::string text;                // or a line across the table
-  };
   std::vector<SummaryLine> summary;
   for (const auto& input : job.inputs) {
     if (const auto* curve = std::get_if<CurveEntry>(&input)) {
-      summary.push_back({SummaryCells(job, *curve), ""});
+      if (Skipped(*curve)) {
+        summary.push_back(
+            Across("Not rated (skipped): " + CurveTitle(*curve) + " (" + curve->name + ")"));
+        continue;
+      }
+      std::string shortTitle;
+      if (curve->position && !curve->position->name.empty()) {
+        shortTitle = curve->position->name;
+        if (curve->position->role == PositionRole::kBackground) shortTitle += " (background)";
+      }
+      summary.push_back({SummaryCells(job, *curve), "", shortTitle});
       ++plan.curvePages;
       if (curve->series) ++plan.historyPages;
     } else {
-      summary.push_back({{}, "Left out: " + std::get<LeftOut>(input).text});
+      summary.push_back(Across("Left out: " + std::get<LeftOut>(input).text));
     }
   }
   std::vector<Judgement> verdicts;  // every one, counted on the summary
   for (const auto& input : job.inputs)
     if (const auto* curve = std::get_if<CurveEntry>(&input))
-      for (const std::optional<Judgement>& judgement : CurveJudgements(job, curve->ratings))
+      for (const std::optional<Judgement>& judgement : JudgementsOf(job, *curve))
         if (judgement) verdicts.push_back(*judgement);
   for (const auto& entry : job.pairs) {
     if (const auto* pair = std::get_if<PairEntry>(&entry)) {
-      summary.push_back({{}, PairLine(job, *pair)});
+      summary.push_back(Across(PairLine(job, *pair)));
       ++plan.nicPages;
       for (const Requirement& requirement : job.requirements)
         if (requirement.ofPair()) verdicts.push_back(PairJudgement(requirement, *pair));
     } else {
-      summary.push_back({{}, "NIC pair left out: " + std::get<LeftOut>(entry).text});
+      summary.push_back(Across("NIC pair left out: " + std::get<LeftOut>(entry).text));
     }
   }
   if (!job.requirements.empty()) {
     const VerdictCount count = CountVerdicts(verdicts);
-    summary.push_back({{},
-                       "Requirements: " + std::to_string(count.pass) + " PASS, " +
-                           std::to_string(count.fail) + " FAIL, " + std::to_string(count.notRated) +
-                           " NOT RATED"});
+    summary.push_back(Across("Requirements: " + std::to_string(count.pass) + " PASS, " +
+                             std::to_string(count.fail) + " FAIL, " +
+                             std::to_string(count.notRated) + " NOT RATED"));
   }
 
   // The summary's columns; a table too wide for the paper upright is on landscape pages.
@@ -481,35 +710,16 @@ ReportPlan PlanJobReport(JobInput job, const plot::TextMeasure& measure) {
   const std::vector<Column> columns = SummaryColumns(
       job, job.paper.width - 2 * kMargin, job.paper.height - 2 * kMargin, &landscape, &textSize);
   const Paper summaryPaper = landscape ? Paper{job.paper.height, job.paper.width} : job.paper;
-  const size_t rowsPerPage = static_cast<size_t>(
-      (summaryPaper.height - kFooterTop - 14 - kSummaryTableTop) / kSummaryRowStep);
-  const size_t summaryPages = std::max<size_t>(1, (summary.size() + rowsPerPage - 1) / rowsPerPage);
+  std::vector<SummaryPage> bodies =
+      PlanSummaryPages(job, std::move(summary), columns, textSize, summaryPaper, measure);
   const int pageCount =
-      static_cast<int>(summaryPages + plan.curvePages + plan.historyPages + plan.nicPages);
+      static_cast<int>(bodies.size() + plan.curvePages + plan.historyPages + plan.nicPages);
 
   int number = 0;
-  for (size_t p = 0; p < summaryPages; ++p) {
+  for (SummaryPage& body : bodies) {
     PlannedPage page{summaryPaper, {}, {}, {}, SummaryPage{}};
     Frame(job, measure, page, ++number, pageCount);
-    SummaryPage& body = std::get<SummaryPage>(page.body);
-    body.texts.push_back(
-        {{kMargin, kContentTop}, p == 0 ? "Summary" : "Summary (continued)", {12, true}});
-    body.table.size = textSize;
-    body.table.columns = columns;
-    body.table.headingY = kSummaryTableTop;
-    double y = kSummaryTableTop;
-    for (size_t r = p * rowsPerPage; r < summary.size() && r < (p + 1) * rowsPerPage; ++r) {
-      y += kSummaryRowStep;
-      if (summary[r].cells.empty()) {
-        body.texts.push_back({{kMargin, y},
-                              std::move(summary[r].text),
-                              {7, true},
-                              Align::kLeft,
-                              summaryPaper.width - 2 * kMargin});
-      } else {
-        body.table.rows.push_back({y, std::move(summary[r].cells)});
-      }
-    }
+    page.body = std::move(body);
     plan.pages.push_back(std::move(page));
   }
   // A page a curve, then a page a pair, each with its verdicts collected.
@@ -522,7 +732,7 @@ ReportPlan PlanJobReport(JobInput job, const plot::TextMeasure& measure) {
   };
   for (auto& input : job.inputs) {
     auto* curve = std::get_if<CurveEntry>(&input);
-    if (!curve) continue;
+    if (!curve || Skipped(*curve)) continue;
     if (curve->series) {
       // A record file's stretch: its time history, then its Leq spectrum.
       PlannedPage history{job.paper, {}, {}, {}, SummaryPage{}};
@@ -530,11 +740,11 @@ ReportPlan PlanJobReport(JobInput job, const plot::TextMeasure& measure) {
       history.body = PlanHistoryPage(*curve->series, job.paper, kContentTop);
       plan.pages.push_back(std::move(history));
     }
-    add(PlanCurvePage(job, std::move(*curve), job.paper));
+    add(PlanCurvePage(job, std::move(*curve), job.paper, measure));
   }
   for (auto& entry : job.pairs)
     if (auto* pair = std::get_if<PairEntry>(&entry))
-      add(PlanNicPage(job, std::move(*pair), job.paper));
+      add(PlanNicPage(job, std::move(*pair), job.paper, measure));
   return plan;
 }
 

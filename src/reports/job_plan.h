@@ -15,6 +15,7 @@
 #include "encode/pen.h"
 #include "plot/figure_layout.h"
 #include "plot/page_layout.h"
+#include "reports/job_record.h"
 
 namespace reports {
 
@@ -97,11 +98,15 @@ struct CurveEntry {
   std::string name;                       // the page's title: "SITE.MBK@3" (UTF-8, as shown)
   std::string fileName;                   // the summary's: "SITE.MBK"
   std::string indexText;                  // "3", or empty for a file of one curve
+  std::string captured;                   // "1994-03-15 10:23"; empty: the analyzer's text
   plot::PageLayout page;                  // the curve as its page shows it
   std::vector<criteria::Rating> ratings;  // one for each of MethodChoice::all
   // A record file's stretch: the curve is its Leq spectrum, whose page follows the
   // stretch's time-history page.
   std::optional<RecordSeriesEntry> series;
+  // What the job file calls the curve; a skipped position is not rated (no ratings)
+  // and has no page.
+  std::optional<Position> position;
 };
 
 struct PairEntry {
@@ -124,6 +129,8 @@ struct JobInput {
   std::vector<Requirement> requirements;
   std::vector<std::variant<CurveEntry, LeftOut>> inputs;  // in the order given
   std::vector<std::variant<PairEntry, LeftOut>> pairs;
+  // The measurement record of the job file; none: page 1 says it was not given.
+  std::optional<JobRecord> record;
 };
 
 // --- the plan ---
@@ -251,7 +258,9 @@ struct HistoryPage {
 };
 
 struct SummaryPage {
-  std::vector<PlacedText> texts;  // "Summary" or "Summary (continued)", the lines across
+  // The measurement record or "Measurement details not given" (page 1, and the pages
+  // a long record runs on to), "Summary" or "Summary (continued)", the lines across.
+  std::vector<PlacedText> texts;
   Table table;
 };
 

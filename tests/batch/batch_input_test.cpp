@@ -194,8 +194,9 @@ TEST(BatchInput, AFolderAmongManyNamesMeansItsFilesInItsPlace) {
   }
 }
 
-// Both export forms end each row with the capture time in ISO 8601, the same time as
-// the analyzer's date and time fields.
+// Both export forms carry the capture time in ISO 8601, the same time as the analyzer's
+// date and time fields: last in the long form, and in the wide form before the columns
+// added after it (bands, LZ, LA, LC).
 TEST(BatchInput, ExportCarriesTheCaptureTimeLast) {
   TempFolder folder("captured");
   const std::string office = (kSamples / "OFFICE.MEM").string();
@@ -206,7 +207,12 @@ TEST(BatchInput, ExportCarriesTheCaptureTimeLast) {
     ASSERT_EQ(ran.status, 0) << ran.err;
     auto records = ReadCsv(ran.out);
     ASSERT_GE(records.size(), 2u);
-    EXPECT_EQ(records[0].back(), "captured");
+    const size_t captured = records[0].size() - (wide ? 5 : 1);
+    EXPECT_EQ(records[0][captured], "captured");
+    if (wide) {
+      EXPECT_EQ(std::vector<std::string>(records[0].end() - 4, records[0].end()),
+                (std::vector<std::string>{"bands", "lz_db", "la_db", "lc_db"}));
+    }
     const size_t date = wide ? 3 : 5, time = date + 1;
     for (size_t r = 1; r < records.size(); ++r) {
       const auto& row = records[r];
@@ -214,7 +220,10 @@ TEST(BatchInput, ExportCarriesTheCaptureTimeLast) {
       int year = std::stoi(row[date].substr(6));
       std::string iso = std::to_string(year >= 80 ? 1900 + year : 2000 + year) + "-" +
                         row[date].substr(0, 2) + "-" + row[date].substr(3, 2) + "T" + row[time];
-      EXPECT_EQ(row.back(), iso) << (wide ? "wide" : "long") << " row " << r;
+      EXPECT_EQ(row[captured], iso) << (wide ? "wide" : "long") << " row " << r;
+      if (wide) {
+        EXPECT_EQ(row[captured + 1], "1/3");
+      }
     }
   }
 }

@@ -107,8 +107,8 @@ TEST(BatchExport, DecimalCommaFormReadsBackToTheSameValues) {
   ASSERT_EQ(c.size(), 3u);
   EXPECT_EQ(c[0][7], "31,5");
   for (size_t r = 0; r < p.size(); ++r) {
-    ASSERT_EQ(p[r].size(), 37u);
-    ASSERT_EQ(c[r].size(), 37u);
+    ASSERT_EQ(p[r].size(), 41u);  // 37, then bands and the three overall levels
+    ASSERT_EQ(c[r].size(), 41u);
     for (size_t f = 0; f < p[r].size(); ++f) {
       std::string back = c[r][f];
       if (f >= 6)

@@ -114,7 +114,7 @@ TEST(CsvRatings, The16HzOctaveReachesEveryRcRating) {
   // The job report's figures of each curve, below its page's figure.
   Ran reportText = RunIn(folder.path(), "pdftotext", {"-layout", "job.pdf", "-"});
   for (const char* figures :
-       {"rc RC-35(N) lmf_db 35.0 qai_db 0.0", "rc RC-35(R) lmf_db 35.0 qai_db 25.2"})
+       {"RC-35(N) (LMF 35.0 dB, QAI 0.0 dB)", "RC-35(R) (LMF 35.0 dB, QAI 25.2 dB)"})
     EXPECT_NE(reportText.out.find(figures), std::string::npos) << figures << "\n" << reportText.out;
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
 #include <regex>
 
 #include "support/batch_support.h"
@@ -202,7 +204,8 @@ TEST(JobReport, AWideSummaryIsOnALandscapePage) {
   EXPECT_NE(info.out.find("Page    1 size:  841.89 x 595.28 pts"), std::string::npos) << info.out;
   EXPECT_NE(info.out.find("Page    2 size:  595.28 x 841.89 pts"), std::string::npos) << info.out;
   Ran text = RunIn(folder.path(), "pdftotext", {"-f", "1", "-l", "1", "job.pdf", "-"});
-  EXPECT_NE(text.out.find("08/15/94 13:05:09"), std::string::npos) << text.out;
+  // The capture time in ISO 8601, to the minute.
+  EXPECT_NE(text.out.find("1994-08-15 13:05"), std::string::npos) << text.out;
 }
 
 // Every input refused: an older report of that name stays as it was, and none is made.
@@ -250,19 +253,21 @@ TEST(JobReport, LongTitleStaysInTheHeader) {
     ASSERT_EQ(ran.status, 0) << ran.err;
     Ran boxes = RunIn(folder.path(), "pdftotext", {"-bbox", "job.pdf", "-"});
     ASSERT_EQ(boxes.status, 0) << boxes.err;
-    // Each page's header line: the words above the rule at 62 points, left to right.
+    // Each page's header: the words above the rule at 62 points, the company names on
+    // a line over the title, each line's words left to right.
     const std::regex pageTag(R"re(<page width="([0-9.]+)")re");
     const std::regex wordTag(
         R"re(<word xMin="([0-9.-]+)" yMin="([0-9.-]+)" xMax="([0-9.-]+)" yMax="[0-9.-]+">([^<]*)</word>)re");
     std::istringstream lines(boxes.out);
-    double pageWidth = 0, lastRight = 0;
+    double pageWidth = 0;
+    std::map<long, double> lastRight;  // of each line, by its top
     int pages = 0;
     std::string header;
     for (std::string line; std::getline(lines, line);) {
       std::smatch match;
       if (std::regex_search(line, match, pageTag)) {
         pageWidth = std::stod(match[1]);
-        lastRight = 0;
+        lastRight.clear();
         ++pages;
         continue;
       }
@@ -270,8 +275,9 @@ TEST(JobReport, LongTitleStaysInTheHeader) {
       const double left = std::stod(match[1]), right = std::stod(match[3]);
       EXPECT_GE(left, 39.5) << paper << " page " << pages << ": " << match[4];
       EXPECT_LE(right, pageWidth - 39.5) << paper << " page " << pages << ": " << match[4];
-      EXPECT_GE(left, lastRight) << paper << " page " << pages << ": " << match[4] << " overlaps";
-      lastRight = right;
+      double& last = lastRight[std::lround(std::stod(match[2]))];
+      EXPECT_GE(left, last) << paper << " page " << pages << ": " << match[4] << " overlaps";
+      last = right;
       if (pages == 1) header += std::string(match[4]) + " ";
     }
     EXPECT_GE(pages, 2) << paper;
@@ -289,6 +295,77 @@ TEST(JobReport, LocalePaperWithoutPaperOption) {
   Ran info = RunIn(folder.path(), "pdfinfo", {"b.pdf"});
   if (info.out.find("612 x 792") == std::string::npos)
     GTEST_SKIP() << "no en_US locale here to name letter paper";
+}
+
+}  // namespace
+}  // namespace batch
+
+namespace batch {
+namespace {
+
+using namespace batch::testing;
+
+// The job file: the template runs as it is printed, positions name the bank's
+// memories in any case, and a file with a misspelt key makes no report at all.
+TEST(JobReport, JobFileNamesPositionsAndIsRefusedWhole) {
+  TempFolder folder("job-file");
+  Ran made = Batch(folder.path(), {"report", "--job-template"});
+  ASSERT_EQ(made.status, 0) << made.err;
+  std::ofstream(folder / "JOB.toml") << made.out << "\n";
+  const std::string site = (kSamples / "SITE.MBK").string();
+  Ran ran = Batch(folder.path(), {"report", "--job", "JOB.toml", site + "@3", site + "@04", "-o",
+                                  "job.pdf", "--paper", "a4"});
+  // The template's record file and meter rows are not given here: each is named.
+  EXPECT_EQ(ran.status, 0) << ran.err;
+  EXPECT_NE(ran.err.find("position TRAFFIC.REC@10-20 names no curve"), std::string::npos)
+      << ran.err;
+  Ran text = RunIn(folder.path(), "pdftotext", {"-layout", "job.pdf", "-"});
+  for (const char* word : {"Measurement", "Harbour Estates Ltd", "Pos 3 - Open office NE",
+                           "Pos 4 - Meeting room 3.02", "Report AC-2026-014, revision B"})
+    EXPECT_NE(text.out.find(word), std::string::npos) << word << "\n" << text.out;
+
+  std::ofstream(folder / "BAD.toml") << "[job]\nclient = \"A\"\nclinet = \"B\"\n";
+  Ran bad = Batch(folder.path(),
+                  {"report", "--job", "BAD.toml", site + "@3", "-o", "bad.pdf", "--paper", "a4"});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.err.find("BAD.toml, line 3: unknown key clinet in [job]"), std::string::npos)
+      << bad.err;
+  EXPECT_FALSE(std::filesystem::exists(folder / "bad.pdf"));
+  Ran missing = Batch(folder.path(), {"report", "--job", "NONE.toml", site + "@3", "-o", "x.pdf"});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.err.find("--job NONE.toml: "), std::string::npos) << missing.err;
+}
+
+}  // namespace
+}  // namespace batch
+
+namespace batch {
+namespace {
+
+using namespace batch::testing;
+
+// What a client reads: ratings by name with units, never the keys of rate --json; the
+// files named without their folders; no empty header fields and no maker's heading
+// over every figure (the company is in the page header).
+TEST(JobReport, ClientTextUsesNamesNotKeys) {
+  TempFolder folder("job-names");
+  std::ofstream(folder / "rk77.prm", std::ios::binary) << ".\\\r\nAcme Acoustics\r\nLab 2\r\n\r\n";
+  const std::string send = std::filesystem::absolute(kSamples / "SEND.MEM").string();
+  Ran ran = Batch(folder.path(), {"report", (kSamples / "OFFICE.MEM").string(),
+                                  (kSamples / "SITE.MBK@13").string(), "--method", "all", "--nic",
+                                  send, (kSamples / "RECV.MEM").string(), "-o", "job.pdf"});
+  ASSERT_EQ(ran.status, 0) << ran.err;
+  Ran text = RunIn(folder.path(), "pdftotext", {"job.pdf", "-"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  const std::string& pdf = text.out;
+  std::smatch key;
+  EXPECT_FALSE(std::regex_search(pdf, key, std::regex(R"([a-z0-9]_(db|c)\b|_c_|_hz\b)"))) << key[0];
+  for (const char* words :
+       {"Dw (C; Ctr) = 43 (-1; -4) dB", "STC 43", "OITC 37", "LZ 63.0 dB, LA 48.2 dB(A), LC",
+        "NIC SEND.MEM / RECV.MEM", "(S12.2-2019, SIL"})
+    EXPECT_NE(pdf.find(words), std::string::npos) << words << "\n" << pdf;
+  for (const char* never : {"SPLwt - \n", "Tesk RK77", send.c_str()})
+    EXPECT_EQ(pdf.find(never), std::string::npos) << never;
 }
 
 }  // namespace

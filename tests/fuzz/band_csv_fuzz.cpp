@@ -1,18 +1,78 @@
 // The CSV band data reader on any bytes: it refuses or reads, and what it reads holds
 // together: rows in order, every level a finite level within bounds, the curve's bands
-// the band set's, and each bad row named by a line of the text.
+// the band set's, and each bad row named by a line of the text. The same text given
+// piece by piece (pieces of 1 to 16 bytes after a short first piece) gives what the
+// whole text gives whenever the header lies in the first piece's whole lines.
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <variant>
 
 #include "fuzz_check.h"
 #include "input/band_csv.h"
 
+namespace {
+
+class Pieces final : public input::CsvMore {
+ public:
+  Pieces(std::string_view text, size_t size) : text_(text), size_(size) {}
+  bool append(std::string& buffer) override {
+    if (text_.empty()) return false;
+    size_t n = std::min(size_, text_.size());
+    buffer.append(text_.substr(0, n));
+    text_.remove_prefix(n);
+    return true;
+  }
+
+ private:
+  std::string_view text_;
+  size_t size_;
+};
+
+// The rows and lines of what was read, as one text.
+class Trace final : public input::CsvSink {
+ public:
+  bool curve(input::CsvCurve&& curve) override {
+    text += "c" + std::to_string(curve.row) + ":" + std::to_string(curve.line) + ";";
+    return true;
+  }
+  bool badRow(input::CsvBadRow&& bad) override {
+    text += "b" + std::to_string(bad.row) + ":" + std::to_string(bad.line) + bad.reason + ";";
+    return true;
+  }
+  std::string text;
+};
+
+void CheckPieces(std::string_view text, uint8_t seed) {
+  Trace whole;
+  auto wholeTable = input::ReadBandCsv(text, {}, whole);
+  Pieces pieces(text, 1 + seed % 16);
+  Trace read;
+  const size_t first = 64 + seed;
+  auto table = input::ReadBandCsv(pieces, {}, read, first);
+  if (!std::holds_alternative<input::CsvTable>(table) ||
+      !std::holds_alternative<input::CsvTable>(wholeTable))
+    return;
+  // Where the header's search saw the same lines, the rows read are the same.
+  std::string_view start = text.substr(0, first + 16);
+  size_t lineEnd = start.find_last_of('\n');
+  int headerLine = std::get<input::CsvTable>(table).headerLine;
+  int lines = 1 + static_cast<int>(std::count(start.begin(), start.end(), '\n'));
+  if (text.size() > first + 16 && lineEnd != std::string_view::npos && headerLine + 2 < lines &&
+      text.find('\r') == std::string_view::npos && text.find('"') == std::string_view::npos &&
+      std::get<input::CsvTable>(wholeTable).headerLine == headerLine)
+    FUZZ_EXPECT(read.text == whole.text);
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
+  if (size > 0) CheckPieces(text, data[0]);
   auto result = input::ReadBandCsv(text);
   if (auto* why = std::get_if<std::string>(&result)) {
     FUZZ_EXPECT(!why->empty());

@@ -262,6 +262,9 @@ TEST(MeterExports, TimePlaceAndOverallColumns) {
     ASSERT_TRUE(std::holds_alternative<CsvBandData>(result)) << std::get<std::string>(result);
     const CsvCurve& curve = std::get<CsvBandData>(result).curves.at(0);
     EXPECT_EQ(curve.captured, c.captured);
+    if (!*c.captured) {  // kept in the header as written
+      EXPECT_EQ(curve.slot.header.captured.trimmed(), std::string(c.start).substr(0, 17));
+    }
     EXPECT_EQ(curve.seconds.value_or(-1), c.seconds);
     EXPECT_EQ(curve.slot.header.note.trimmed(), "Roof east");
     ASSERT_EQ(curve.overall.size(), 2u);

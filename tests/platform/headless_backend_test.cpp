@@ -142,6 +142,11 @@ TEST(ParseScriptTest, FirstUnreadableLineIsTheError) {
       {"shot a/b", 1, "plain file name"},
       {"shot ..", 1, "plain file name"},
       {"shot a b", 1, "plain file name"},
+      {"wheel", 1, "notches"},
+      {"wheel 0", 1, "notches"},
+      {"wheel 2x", 1, "notches"},
+      {"wheel 101", 1, "notches"},
+      {"close now", 1, "close takes nothing"},
       {"# ok\nkey esc\n\njump 3\nkey nothing\n", 4, "unknown command \"jump\""},
   };
   for (const Case& c : cases) {

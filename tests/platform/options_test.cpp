@@ -106,8 +106,8 @@ TEST(OptionsTest, HelpAndVersion) {
 TEST(OptionsTest, UsageNamesEveryScriptLine) {
   std::string usage = UsageText();
   for (const char* word : {"key NAME", "type TEXT", "click COL ROW", "clickpx X Y", "move X Y",
-                           "press", "release", "wait SECONDS", "shot NAME", "alt-LETTER",
-                           "shift-tab", "ctrl-end", "--version", "-h, --help"}) {
+                           "press", "release", "wheel N", "close", "wait SECONDS", "shot NAME",
+                           "alt-LETTER", "shift-tab", "ctrl-end", "--version", "-h, --help"}) {
     EXPECT_NE(usage.find(word), std::string::npos) << word;
   }
 }

@@ -109,7 +109,7 @@ TEST(FigureLayout, RatingBoxCurvesLegendAndLabels) {
   ASSERT_EQ(figure.legend.size(), 2u);
   EXPECT_EQ(
       figure.legend[0].name.text,
-      "ROOM1.MEM   " + std::string(ui::Trim(page.info.graphId.shown())) + "   12/31/93 23:59:58");
+      "ROOM1.MEM   " + std::string(ui::Trim(page.info.graphId.shown())) + "   1993-12-31 23:59");
   EXPECT_EQ(figure.legend[0].from, (ui::Point{120, 1093}));
   EXPECT_EQ(figure.legend[1].name.at.y, 1098 + 26);
   ASSERT_TRUE(figure.notes);

@@ -153,27 +153,30 @@ TEST(JobPlan, BandTableRowsAreNumbers) {
   // The method named with its rule, then its figures.
   ASSERT_GE(body.ratingTexts.size(), 3u);
   EXPECT_EQ(body.ratingTexts[1].text, "NC, classic rule of the RK77 software (centre thirds)");
-  EXPECT_EQ(body.ratingTexts[2].text, "nc NC-40   ");
+  EXPECT_EQ(body.ratingTexts[2].text, "NC-40");
 }
 
 TEST(JobPlan, SummaryPagesAndPageNumbers) {
   JobInput job = OneCurveJob(Nc40Page());
   job.requirements = {Require("nc", true, 35)};
   for (int k = 0; k < 100; ++k) job.inputs.push_back(LeftOut{"BAD" + std::to_string(k)});
-  // A4 upright: (841.89 - 40 - 14 - 114) / 11 = 61 rows a summary page, so 101 rows
-  // take two, and the curve's page is the third.
+  // A4 upright: page 1 opens with the record (here that it was not given) and has
+  // rows from 169 to 787.89, 57 of them; the next has 61 from 125, so 101 rows take
+  // two, and the curve's page is the third.
   const ReportPlan plan = PlanJobReport(std::move(job), FiveWide);
   ASSERT_EQ(plan.pages.size(), 3u);
   EXPECT_EQ(plan.curvePages, 1u);
   const SummaryPage& first = std::get<SummaryPage>(plan.pages[0].body);
   const SummaryPage& second = std::get<SummaryPage>(plan.pages[1].body);
-  EXPECT_EQ(first.texts.front().text, "Summary");
+  EXPECT_EQ(first.texts[0].text, "Measurement");
+  EXPECT_EQ(first.texts[1].text, "Measurement details not given");
+  EXPECT_EQ(first.texts[2].text, "Summary");
   EXPECT_EQ(second.texts.front().text, "Summary (continued)");
   ASSERT_EQ(first.table.rows.size(), 1u);  // the curve; the rest are lines across
-  EXPECT_EQ(first.texts.size(), 1u + 60u);
-  // The 40 lines left and the count of the verdicts.
-  EXPECT_EQ(second.texts.size(), 1u + 40u + 1u);
-  EXPECT_EQ(second.texts[1].text, "Left out: BAD60");
+  EXPECT_EQ(first.texts.size(), 3u + 56u);
+  // The 44 lines left and the count of the verdicts.
+  EXPECT_EQ(second.texts.size(), 1u + 44u + 1u);
+  EXPECT_EQ(second.texts[1].text, "Left out: BAD56");
   EXPECT_EQ(second.texts.back().text, "Requirements: 0 PASS, 1 FAIL, 0 NOT RATED");
   const std::vector<std::string>& cells = first.table.rows[0].cells;
   ASSERT_EQ(cells.size(), 8u);  // file .. LA, nc, the requirement
@@ -185,6 +188,164 @@ TEST(JobPlan, SummaryPagesAndPageNumbers) {
     EXPECT_EQ(plan.pages[p].footer.back().text, "Page " + std::to_string(p + 1) + " of 3");
     EXPECT_EQ(plan.pages[p].header.front().text, "Acme");
   }
+}
+
+// Every text of a page with the box it was planned into.
+std::vector<const PlacedText*> TextsOf(const PlannedPage& page) {
+  std::vector<const PlacedText*> texts;
+  for (const PlacedText& text : page.header) texts.push_back(&text);
+  for (const PlacedText& text : page.footer) texts.push_back(&text);
+  std::visit(
+      [&](const auto& body) {
+        using Body = std::decay_t<decltype(body)>;
+        for (const PlacedText& text : body.texts) texts.push_back(&text);
+        if constexpr (std::is_same_v<Body, CurvePage>) {
+          for (const PlacedText& text : body.ratingTexts) texts.push_back(&text);
+          for (const PlacedText& text : body.noteTexts) texts.push_back(&text);
+        }
+      },
+      page.body);
+  return texts;
+}
+
+std::string PageText(const PlannedPage& page) {
+  std::string all;
+  for (const PlacedText* text : TextsOf(page)) all += text->text + "\n";
+  return all;
+}
+
+JobRecord FullRecord() {
+  JobRecord r;
+  r.title = "Survey";
+  r.client = "Harbour Estates Ltd";
+  r.project = "Quay House fit-out";
+  r.site = "Quay House, level 3";
+  r.reportNumber = "AC-14";
+  r.revision = "B";
+  r.operatorName = "J. Smith";
+  r.measured = "2026-03-04";
+  r.standards = {"ANSI/ASA S12.2-2019", "ISO 1996-2"};
+  r.conditions = "HVAC on, unoccupied";
+  // Long enough to need three lines of the page.
+  r.notes = std::string(300, 'n') + " the last words";
+  r.maker = "Tesk";
+  r.model = "RK77";
+  r.serial = "770123";
+  r.instrumentClass = "1";
+  r.microphone = "Half inch 41877";
+  r.calibrator = "Cal 200";
+  r.calibratorSerial = "22011";
+  r.calibrationLevelDb = 94;
+  r.calibration = {{"2026-03-04 09:05", 94.0}, {"2026-03-04 12:40", 94.7}};
+  r.positions = {{"ROOM1.MEM", "Pos 3", "Open office NE", PositionRole::kMeasured}};
+  return r;
+}
+
+TEST(JobPlan, MeasurementRecordOnPageOne) {
+  JobInput job = OneCurveJob(Nc40Page());
+  job.record = FullRecord();
+  auto& curve = std::get<CurveEntry>(job.inputs.front());
+  curve.position = job.record->positions.front();
+  const ReportPlan plan = PlanJobReport(std::move(job), FiveWide);
+  ASSERT_EQ(plan.pages.size(), 2u);
+  const std::string page1 = PageText(plan.pages[0]);
+  for (const char* field :
+       {"Harbour Estates Ltd", "Quay House fit-out", "Quay House, level 3", "AC-14, revision B",
+        "J. Smith", "2026-03-04", "Tesk RK77, serial 770123, class 1", "Half inch 41877",
+        "Cal 200, serial 22011, 94.0 dB re 20 µPa",
+        "2026-03-04 09:05 94.0 dB; 2026-03-04 12:40 94.7 dB", "ANSI/ASA S12.2-2019; ISO 1996-2",
+        "HVAC on, unoccupied", "the last words", "Calibration drift 0.7 dB",
+        "Report AC-14, revision B"})
+    EXPECT_NE(page1.find(field), std::string::npos) << field << "\n" << page1;
+  EXPECT_EQ(page1.find("Measurement details not given"), std::string::npos);
+  // The record lies above the summary.
+  const auto& texts = std::get<SummaryPage>(plan.pages[0].body).texts;
+  auto yOf = [&](std::string_view start) {
+    for (const PlacedText& text : texts)
+      if (text.text.starts_with(start)) return text.at.y;
+    return -1.0;
+  };
+  EXPECT_LT(yOf("Harbour"), yOf("Summary"));
+  EXPECT_LT(yOf("Summary"), std::get<SummaryPage>(plan.pages[0].body).table.headingY);
+  // The company line over the title.
+  ASSERT_GE(plan.pages[1].header.size(), 2u);
+  EXPECT_EQ(plan.pages[1].header[0].text, "Acme");
+  EXPECT_LT(plan.pages[1].header[0].at.y, plan.pages[1].header[1].at.y);
+}
+
+TEST(JobPlan, PositionsByName) {
+  JobInput job = OneCurveJob(Nc40Page());
+  job.requirements = {Require("nc", true, 35)};
+  CurveEntry curve = std::get<CurveEntry>(job.inputs.front());
+  curve.position = Position{"ROOM1.MEM", "Pos 3", "Open office NE", PositionRole::kMeasured};
+  CurveEntry background = curve;
+  background.name = "ROOM2.MEM";
+  background.position = Position{"ROOM2.MEM", "Pos B", "", PositionRole::kBackground};
+  CurveEntry skipped = curve;
+  skipped.name = "ROOM3.MEM";
+  skipped.ratings.clear();
+  skipped.position = Position{"ROOM3.MEM", "Pos 9", "Stair", PositionRole::kSkip};
+  CurveEntry plain = std::get<CurveEntry>(job.inputs.front());
+  plain.name = "ROOM4.MEM";
+  job.inputs = {curve, background, skipped, plain};
+  // Characters half as wide as the font is high, as DejaVu Sans sets them on average.
+  auto halfWide = [](std::string_view utf8, encode::Font font) {
+    return 0.5 * font.size * static_cast<double>(utf8.size());
+  };
+  const ReportPlan plan = PlanJobReport(std::move(job), halfWide);
+  // A page for each but the skipped one; only the measured position and the curve of
+  // no position are judged.
+  EXPECT_EQ(plan.curvePages, 3u);
+  ASSERT_EQ(plan.pages.size(), 4u);
+  EXPECT_EQ(plan.judgements.size(), 2u);
+  const SummaryPage& summary = std::get<SummaryPage>(plan.pages[0].body);
+  EXPECT_EQ(summary.table.columns[0].heading, "Position");
+  ASSERT_EQ(summary.table.rows.size(), 3u);
+  EXPECT_EQ(summary.table.rows[0].cells[0], "Pos 3 - Open office NE");
+  EXPECT_EQ(summary.table.rows[0].cells[1], "ROOM1.MEM");
+  EXPECT_EQ(summary.table.rows[1].cells[0], "Pos B (background)");
+  EXPECT_EQ(summary.table.rows[1].cells.back(), "n/a");  // not judged
+  EXPECT_EQ(summary.table.rows[2].cells[0], "");
+  EXPECT_EQ(summary.table.rows[2].cells[1], "ROOM4.MEM");
+  EXPECT_NE(PageText(plan.pages[0]).find("Not rated (skipped): Pos 9 - Stair (ROOM3.MEM)"),
+            std::string::npos);
+  const CurvePage& page = std::get<CurvePage>(plan.pages[1].body);
+  EXPECT_EQ(page.texts[0].text, "Pos 3 - Open office NE");
+  EXPECT_NE(PageText(plan.pages[1]).find("Position: Pos 3 - Open office NE (ROOM1.MEM)"),
+            std::string::npos);
+}
+
+// No planned text is wider than its box, whatever the lengths of what it shows: the
+// plan wraps or cuts it, and the painter never has to.
+TEST(JobPlan, EveryTextWithinItsBox) {
+  JobInput job = OneCurveJob(Nc40Page());
+  job.company = std::string(150, 'C');
+  job.title = std::string(150, 'T');
+  job.record = FullRecord();
+  job.record->site = std::string(400, 's');
+  job.record->reportNumber = std::string(80, 'R');
+  auto& curve = std::get<CurveEntry>(job.inputs.front());
+  curve.position =
+      Position{"ROOM1.MEM", std::string(60, 'P'), std::string(60, 'D'), PositionRole::kMeasured};
+  for (int k = 0; k < 70; ++k) job.inputs.push_back(LeftOut{std::string(200, 'L')});
+  const ReportPlan plan = PlanJobReport(std::move(job), FiveWide);
+  ASSERT_GE(plan.pages.size(), 3u);
+  for (size_t p = 0; p < plan.pages.size(); ++p)
+    for (const PlacedText* text : TextsOf(plan.pages[p])) {
+      if (text->text.empty()) continue;
+      EXPECT_GT(text->room, 0) << "page " << p + 1 << ": " << text->text;
+      EXPECT_LE(FiveWide(text->text, text->font), text->room)
+          << "page " << p + 1 << ": " << text->text;
+      EXPECT_LE(text->at.x + (text->align == encode::Align::kLeft ? text->room : 0),
+                plan.pages[p].size.width - 40 + 0.01)
+          << "page " << p + 1 << ": " << text->text;
+    }
+  // A long position by its name alone in the summary, within its column.
+  const Table& table = std::get<SummaryPage>(plan.pages[0].body).table;
+  ASSERT_FALSE(table.rows.empty());
+  EXPECT_EQ(table.rows[0].cells[0].rfind(std::string(10, 'P'), 0), 0u) << table.rows[0].cells[0];
+  EXPECT_EQ(table.rows[0].cells[0].find('D'), std::string::npos) << table.rows[0].cells[0];
+  EXPECT_LE(FiveWide(table.rows[0].cells[0], {table.size}), table.columns[0].width - 4);
 }
 
 TEST(JobPlan, NicTableFromTheFit) {

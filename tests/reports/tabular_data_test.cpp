@@ -30,32 +30,34 @@ core::CurveSlot Ramp(std::string_view fileName, int16_t octaveData) {
   return slot;
 }
 
+// The table of Ramp("SITE.MBK", 0), memory 3 of a bank.
+const std::vector<std::string> kSiteTable = {
+    "Tabular Data for - SITE.MBK      ",
+    " Memory - 3",
+    " Captured - 12/31/93 23:59:58",
+    "  Note: Office, north wall                      ",
+    "",
+    " dB SPL. . .  85.3 dB",
+    " SPL Weight. . . A-wt",
+    " SPL Response. . Fast",
+    " Filter Weight . Flat",
+    " Filter Decay. . Med ",
+    "",
+    "   25 =  41.0 dB            250 =  51.0 dB           2500 =  61.0 dB",
+    " 31.5 =  42.0 dB            315 =  52.0 dB           3150 =  62.0 dB",
+    "   40 =  43.0 dB            400 =  53.0 dB           4000 =  63.0 dB",
+    "   50 =  44.0 dB            500 =  54.0 dB           5000 =  64.0 dB",
+    "   63 =  45.0 dB            630 =  55.0 dB           6300 =  65.0 dB",
+    "   80 =  46.0 dB            800 =  56.0 dB           8000 =  66.0 dB",
+    "  100 =  47.0 dB           1000 =  57.0 dB            10k =  67.0 dB",
+    "  125 =  48.0 dB           1250 =  58.0 dB          12.5k =  68.0 dB",
+    "  160 =  49.0 dB           1600 =  59.0 dB            16k =  69.0 dB",
+    "  200 =  50.0 dB           2000 =  60.0 dB            20k =  70.0 dB",
+};
+
 TEST(CurveTable, ThirdOctaveBankMemory) {
   core::CurveSlot slot = Ramp("SITE.MBK", 0);
-  const std::vector<std::string> expected = {
-      "Tabular Data for - SITE.MBK      ",
-      " Memory - 3",
-      " Captured - 12/31/93 23:59:58",
-      "  Note: Office, north wall                      ",
-      "",
-      " dB SPL. . .  85.3 dB",
-      " SPL Weight. . . A-wt",
-      " SPL Response. . Fast",
-      " Filter Weight . Flat",
-      " Filter Decay. . Med ",
-      "",
-      "   25 =  41.0 dB            250 =  51.0 dB           2500 =  61.0 dB",
-      " 31.5 =  42.0 dB            315 =  52.0 dB           3150 =  62.0 dB",
-      "   40 =  43.0 dB            400 =  53.0 dB           4000 =  63.0 dB",
-      "   50 =  44.0 dB            500 =  54.0 dB           5000 =  64.0 dB",
-      "   63 =  45.0 dB            630 =  55.0 dB           6300 =  65.0 dB",
-      "   80 =  46.0 dB            800 =  56.0 dB           8000 =  66.0 dB",
-      "  100 =  47.0 dB           1000 =  57.0 dB            10k =  67.0 dB",
-      "  125 =  48.0 dB           1250 =  58.0 dB          12.5k =  68.0 dB",
-      "  160 =  49.0 dB           1600 =  59.0 dB            16k =  69.0 dB",
-      "  200 =  50.0 dB           2000 =  60.0 dB            20k =  70.0 dB",
-  };
-  EXPECT_EQ(CurveTableLines(slot.header, slot.levels), expected);
+  EXPECT_EQ(CurveTableLines(slot.header, slot.levels), kSiteTable);
 }
 
 TEST(CurveTable, OctaveDataTakesTwoColumnsFromTheSameBands) {
@@ -242,6 +244,16 @@ class PrintTabularTest : public ::testing::Test {
     s << in.rdbuf();
     return s.str();
   }
+  // Prints the tables to the file `out` and returns the screen as the message about it
+  // stands, before Enter takes it away.
+  static std::string PrintTo(TestProgram& p, const std::filesystem::path& out) {
+    ::setenv("RK77_PRINTER", ("file:" + out.string()).c_str(), 1);
+    std::string shown;
+    p.backend.add([&](ui::Console&) { shown = core::testing::ScreenText(p.screen); });
+    p.backend.key(13);
+    PrintTabular(p.state);
+    return shown;
+  }
 };
 
 TEST_F(PrintTabularTest, TwoCurvesThreeEmptyLinesApartAsOneJob) {
@@ -249,24 +261,25 @@ TEST_F(PrintTabularTest, TwoCurvesThreeEmptyLinesApartAsOneJob) {
   p.state.firstCurve = Ramp("SITE.MBK", 0);
   p.state.secondCurve = Ramp("OFFICE.MEM", core::kTrue);
   const std::filesystem::path out = dir / "table.txt";
-  ::setenv("RK77_PRINTER", ("file:" + out.string()).c_str(), 1);
-  std::string shown;
-  p.backend.add([&](ui::Console&) { shown = core::testing::ScreenText(p.screen); });
-  p.backend.key(13);
-  PrintTabular(p.state);
+  const std::string shown = PrintTo(p, out);
   EXPECT_NE(shown.find(" Printed to file "), std::string::npos) << shown;
   EXPECT_NE(shown.find("/table.txt."), std::string::npos) << shown;
 
+  // The first table and its rating line, three empty lines, then the second table (an
+  // octave file: ten head lines and five rows of bands) and its rating line.
+  std::vector<std::string> lines = kSiteTable;
+  lines.insert(
+      lines.end(),
+      {"", " LZ 76.9 LA 74.4 LC 73.0  NC(2019) >NC-70 SIL 63.3  >RC-50(H) LMF 61.8", "", "", ""});
+  const std::vector<std::string> printed = TabularPrintLines(p.state);
+  ASSERT_EQ(printed.size(), lines.size() + 10 + 5 + 2);
+  EXPECT_EQ(std::vector<std::string>(printed.begin(), printed.begin() + lines.size()), lines);
+  EXPECT_EQ(printed[lines.size()], "Tabular Data for - OFFICE.MEM    ");
+  EXPECT_EQ(printed[lines.size() + 10], " 31.5 =  42.0 dB           1000 =  57.0 dB");
+  EXPECT_EQ(printed[printed.size() - 2], "");
+  EXPECT_EQ(printed.back().substr(0, 4), " LZ ");
+  lines = printed;
   std::string expected;
-  std::vector<std::string> lines =
-      CurveTableLines(p.state.firstCurve.header, p.state.firstCurve.levels);
-  lines.insert(lines.end(), {"", CurveRatingLine(p.state.firstCurve)});
-  lines.insert(lines.end(), {"", "", ""});
-  std::vector<std::string> second =
-      CurveTableLines(p.state.secondCurve.header, p.state.secondCurve.levels);
-  lines.insert(lines.end(), second.begin(), second.end());
-  lines.insert(lines.end(), {"", CurveRatingLine(p.state.secondCurve)});
-  EXPECT_EQ(TabularPrintLines(p.state), lines);
   for (const std::string& line : lines) expected += line + "\r\n";
   EXPECT_EQ(Read(out), expected);
 
@@ -281,11 +294,7 @@ TEST_F(PrintTabularTest, AFailingPrinterIsReportedAndTheCommandEnds) {
   TestProgram p;
   p.state.firstCurve = Ramp("SITE.MBK", 0);
   const std::filesystem::path out = dir / "missing" / "table.txt";
-  ::setenv("RK77_PRINTER", ("file:" + out.string()).c_str(), 1);
-  std::string shown;
-  p.backend.add([&](ui::Console&) { shown = core::testing::ScreenText(p.screen); });
-  p.backend.key(13);
-  PrintTabular(p.state);
+  const std::string shown = PrintTo(p, out);
   EXPECT_NE(shown.find("Unable to print to file"), std::string::npos) << shown;
   EXPECT_NE(shown.find("Press Enter or Return to Continue!"), std::string::npos) << shown;
   EXPECT_FALSE(std::filesystem::exists(out));

@@ -1,0 +1,345 @@
+#include "reports/job_file.h"
+
+#include <toml++/toml.h>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <map>
+
+namespace reports {
+namespace {
+
+// A problem of the file, with the line it is on.
+struct Refused {
+  size_t line;
+  std::string what;
+};
+
+size_t LineOf(const toml::node& node) {
+  return node.source().begin.line;
+}
+
+std::string Two(int value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02d", value % 100);
+  return text;
+}
+
+std::string DateText(const toml::date& date) {
+  return std::to_string(date.year) + "-" + Two(date.month) + "-" + Two(date.day);
+}
+
+std::string TimeText(const toml::time& time) {
+  return Two(time.hour) + ":" + Two(time.minute);
+}
+
+// A time of day or a date as the report writes it (ISO 8601 with a space, to the
+// minute); nullopt for a node that is neither.
+std::optional<std::string> DateTimeText(const toml::node& node) {
+  if (const auto* date = node.as_date()) return DateText(date->get());
+  if (const auto* time = node.as_date_time())
+    return DateText(time->get().date) + " " + TimeText(time->get().time);
+  return std::nullopt;
+}
+
+// An ISO 8601 date and time given as text ("2026-03-04T09:05", "2026-03-04 09:05:30",
+// "2026-03-04"), to the minute; nullopt when the text is not one.
+std::optional<std::string> IsoText(std::string_view text) {
+  auto digits = [&](size_t at, size_t count) {
+    if (at + count > text.size()) return false;
+    for (size_t k = at; k < at + count; ++k)
+      if (text[k] < '0' || text[k] > '9') return false;
+    return true;
+  };
+  if (!digits(0, 4) || text.size() < 10 || text[4] != '-' || !digits(5, 2) || text[7] != '-' ||
+      !digits(8, 2))
+    return std::nullopt;
+  std::string out(text.substr(0, 10));
+  if (text.size() == 10) return out;
+  if ((text[10] != 'T' && text[10] != ' ') || !digits(11, 2) || text.size() < 16 ||
+      text[13] != ':' || !digits(14, 2))
+    return std::nullopt;
+  return out + " " + std::string(text.substr(11, 5));
+}
+
+using Setter = std::function<std::optional<Refused>(const toml::node&)>;
+
+std::optional<Refused> Wrong(const toml::node& node, std::string_view key, std::string_view kind) {
+  return Refused{LineOf(node), std::string(key) + " takes " + std::string(kind)};
+}
+
+Setter TextInto(std::string_view key, std::string& field) {
+  return [key, &field](const toml::node& node) -> std::optional<Refused> {
+    if (!node.is_string()) return Wrong(node, key, "a text in quotes");
+    field = node.as_string()->get();
+    return std::nullopt;
+  };
+}
+
+// A text, or a number written bare (a class of 1, a revision of 2).
+Setter TextOrNumberInto(std::string_view key, std::string& field) {
+  return [key, &field](const toml::node& node) -> std::optional<Refused> {
+    if (node.is_string()) {
+      field = node.as_string()->get();
+    } else if (node.is_integer()) {
+      field = std::to_string(node.as_integer()->get());
+    } else {
+      return Wrong(node, key, "a text or a whole number");
+    }
+    return std::nullopt;
+  };
+}
+
+std::optional<Refused> LevelOf(const toml::node& node, std::string_view key,
+                               std::optional<double>& field) {
+  const std::optional<double> level = node.is_number() ? node.value<double>() : std::nullopt;
+  if (!level || !std::isfinite(*level) || std::fabs(*level) > 300)
+    return Wrong(node, key, "a level in dB (94.0)");
+  field = *level;
+  return std::nullopt;
+}
+
+Setter LevelInto(std::string_view key, std::optional<double>& field) {
+  return [key, &field](const toml::node& node) { return LevelOf(node, key, field); };
+}
+
+// A date, a date and time, a text, or a list of them ("2026-03-04, 2026-03-05").
+Setter DatesInto(std::string_view key, std::string& field) {
+  return [key, &field](const toml::node& node) -> std::optional<Refused> {
+    auto one = [&](const toml::node& item) -> std::optional<std::string> {
+      if (std::optional<std::string> shown = DateTimeText(item)) return shown;
+      if (!item.is_string()) return std::nullopt;
+      const std::string& text = item.as_string()->get();
+      return IsoText(text).value_or(text);
+    };
+    if (const toml::array* list = node.as_array()) {
+      field.clear();
+      for (const toml::node& item : *list) {
+        std::optional<std::string> shown = one(item);
+        if (!shown) return Wrong(item, key, "dates (2026-03-04) or texts");
+        field += (field.empty() ? "" : ", ") + *shown;
+      }
+      return std::nullopt;
+    }
+    std::optional<std::string> shown = one(node);
+    if (!shown) return Wrong(node, key, "a date (2026-03-04), a text or a list of them");
+    field = *shown;
+    return std::nullopt;
+  };
+}
+
+Setter TextsInto(std::string_view key, std::vector<std::string>& field) {
+  return [key, &field](const toml::node& node) -> std::optional<Refused> {
+    field.clear();
+    if (node.is_string()) {
+      field.push_back(node.as_string()->get());
+      return std::nullopt;
+    }
+    const toml::array* list = node.as_array();
+    if (!list) return Wrong(node, key, "a list of texts ([\"ISO 1996-2\", \"ANSI/ASA S12.2\"])");
+    for (const toml::node& item : *list) {
+      if (!item.is_string()) return Wrong(item, key, "a list of texts");
+      field.push_back(item.as_string()->get());
+    }
+    return std::nullopt;
+  };
+}
+
+// The keys of one table, each with what it sets; any other key is refused.
+std::optional<Refused> ReadTable(const toml::table& table, std::string_view tableName,
+                                 const std::map<std::string, Setter, std::less<>>& keys) {
+  for (auto&& [key, node] : table) {
+    auto found = keys.find(key.str());
+    if (found == keys.end()) {
+      std::string known;
+      for (const auto& [name, setter] : keys) known += (known.empty() ? "" : ", ") + name;
+      return Refused{key.source().begin.line, "unknown key " + std::string(key.str()) + " in " +
+                                                  std::string(tableName) + " (it takes " + known +
+                                                  ")"};
+    }
+    if (std::optional<Refused> refused = found->second(node)) return refused;
+  }
+  return std::nullopt;
+}
+
+std::optional<Refused> ReadRecord(const toml::table& root, JobRecord& record) {
+  for (auto&& [key, node] : root) {
+    const std::string_view name = key.str();
+    const size_t line = key.source().begin.line;
+    if (name == "job" || name == "instrument") {
+      const toml::table* table = node.as_table();
+      if (!table)
+        return Refused{line, std::string(name) + " is a table: [" + std::string(name) + "]"};
+      std::optional<Refused> refused;
+      if (name == "job") {
+        refused =
+            ReadTable(*table, "[job]",
+                      {{"title", TextInto("title", record.title)},
+                       {"client", TextInto("client", record.client)},
+                       {"project", TextInto("project", record.project)},
+                       {"site", TextInto("site", record.site)},
+                       {"report_number", TextOrNumberInto("report_number", record.reportNumber)},
+                       {"revision", TextOrNumberInto("revision", record.revision)},
+                       {"operator", TextInto("operator", record.operatorName)},
+                       {"measured", DatesInto("measured", record.measured)},
+                       {"standards", TextsInto("standards", record.standards)},
+                       {"conditions", TextInto("conditions", record.conditions)},
+                       {"notes", TextInto("notes", record.notes)}});
+      } else {
+        refused = ReadTable(
+            *table, "[instrument]",
+            {{"maker", TextInto("maker", record.maker)},
+             {"model", TextInto("model", record.model)},
+             {"serial", TextOrNumberInto("serial", record.serial)},
+             {"class", TextOrNumberInto("class", record.instrumentClass)},
+             {"microphone", TextInto("microphone", record.microphone)},
+             {"calibrator", TextInto("calibrator", record.calibrator)},
+             {"calibrator_serial", TextOrNumberInto("calibrator_serial", record.calibratorSerial)},
+             {"calibration_level_db",
+              LevelInto("calibration_level_db", record.calibrationLevelDb)}});
+      }
+      if (refused) return refused;
+    } else if (name == "calibration" || name == "position") {
+      const toml::array* list = node.as_array();
+      if (!list || !list->is_array_of_tables())
+        return Refused{line,
+                       std::string(name) + " is a list of tables: [[" + std::string(name) + "]]"};
+      for (const toml::node& item : *list) {
+        const toml::table& table = *item.as_table();
+        if (name == "calibration") {
+          CalibrationCheck check;
+          const Setter time = [&check](const toml::node& value) -> std::optional<Refused> {
+            std::optional<std::string> shown = DateTimeText(value);
+            if (!shown && value.is_string()) shown = IsoText(value.as_string()->get());
+            if (!shown) return Wrong(value, "time", "a date and time (2026-03-04T09:05)");
+            check.time = *shown;
+            return std::nullopt;
+          };
+          if (std::optional<Refused> refused =
+                  ReadTable(table, "[[calibration]]",
+                            {{"time", time}, {"level_db", LevelInto("level_db", check.levelDb)}}))
+            return refused;
+          record.calibration.push_back(std::move(check));
+        } else {
+          Position position;
+          const Setter role = [&position](const toml::node& value) -> std::optional<Refused> {
+            const std::optional<std::string> text = value.value<std::string>();
+            if (text == "measured")
+              position.role = PositionRole::kMeasured;
+            else if (text == "background")
+              position.role = PositionRole::kBackground;
+            else if (text == "skip")
+              position.role = PositionRole::kSkip;
+            else
+              return Wrong(value, "role", "\"measured\", \"background\" or \"skip\"");
+            return std::nullopt;
+          };
+          if (std::optional<Refused> refused =
+                  ReadTable(table, "[[position]]",
+                            {{"input", TextInto("input", position.input)},
+                             {"name", TextInto("name", position.name)},
+                             {"description", TextInto("description", position.description)},
+                             {"role", role}}))
+            return refused;
+          const size_t at = LineOf(item);
+          if (position.input.empty())
+            return Refused{at, "a [[position]] needs its input (input = \"SITE.MBK@3\")"};
+          for (const Position& earlier : record.positions)
+            if (earlier.input == position.input)
+              return Refused{at, "a second [[position]] for " + position.input};
+          record.positions.push_back(std::move(position));
+        }
+      }
+    } else {
+      return Refused{line, "unknown table " + std::string(name) +
+                               " (a job file has [job], [instrument], [[calibration]] and "
+                               "[[position]])"};
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+core::Outcome<JobRecord> ReadJobFile(std::string_view text, std::string_view name) {
+  const std::string prefix = std::string(name) + ", line ";
+  toml::table root;
+  try {
+    root = toml::parse(text, name);
+  } catch (const toml::parse_error& error) {
+    return core::Failure{prefix + std::to_string(error.source().begin.line) + ": " +
+                         std::string(error.description())};
+  }
+  JobRecord record;
+  if (std::optional<Refused> refused = ReadRecord(root, record))
+    return core::Failure{prefix + std::to_string(refused->line) + ": " + refused->what};
+  return record;
+}
+
+std::string_view JobFileTemplate() {
+  return R"(# The job file of rk77-batch report --job: what the report states and the tool cannot
+# know. Every table and key may be left out; a key the tool does not know is refused.
+
+[job]
+title = "Background noise survey, level 3"
+client = "Harbour Estates Ltd"
+project = "Office fit-out, Quay House"
+site = "Quay House, 12 Harbour Road, level 3"
+report_number = "AC-2026-014"
+revision = "B"
+operator = "J. Smith"
+measured = 2026-03-04                 # a date, or a list: [2026-03-04, 2026-03-05]
+standards = ["ANSI/ASA S12.2-2019", "ISO 1996-2:2017"]
+conditions = "Dry, wind under 2 m/s; HVAC on; offices unoccupied"
+notes = "Level 3 was empty of furniture. Doors to the stair cores were closed."
+
+[instrument]
+maker = "Tesk"
+model = "RK77"
+serial = "770123"
+class = 1
+microphone = "Prepolarised 1/2 inch, serial 41877"
+calibrator = "Class 1 sound calibrator"
+calibrator_serial = "22011"
+calibration_level_db = 94.0
+
+# One a calibration check: when (ISO 8601) and the level read.
+[[calibration]]
+time = 2026-03-04T09:05:00
+level_db = 94.0
+
+[[calibration]]
+time = 2026-03-04T12:40:00
+level_db = 94.1
+
+# One an input of the report: FILE@N (a memory of a bank, a frame of a record file),
+# FILE.REC@A-B (the Leq of frames A to B), NAME.csv@N (a row of a meter's CSV).
+# role is "measured" (the default), "background" (shown, not judged against
+# --require) or "skip" (not rated, not on a page).
+[[position]]
+input = "SITE.MBK@3"
+name = "Pos 3"
+description = "Open office NE"
+
+[[position]]
+input = "SITE.MBK@4"
+name = "Pos 4"
+description = "Meeting room 3.02"
+role = "measured"
+
+[[position]]
+input = "TRAFFIC.REC@10-20"
+name = "Pos B1"
+description = "Road traffic at the facade, doors closed"
+role = "background"
+
+[[position]]
+input = "meter.csv@2"
+name = "Pos 9"
+description = "Stair core, not to be rated"
+role = "skip"
+)";
+}
+
+}  // namespace reports
