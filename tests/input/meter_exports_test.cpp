@@ -387,7 +387,9 @@ TEST(MeterExports, PlainLevelsAsPlainDecimals) {
     std::optional<float> want = expected(text);
     bool taken = PlainLevel(text, level);
     ASSERT_EQ(taken, want.has_value()) << text;
-    if (taken) ASSERT_EQ(std::bit_cast<uint32_t>(level), std::bit_cast<uint32_t>(*want)) << text;
+    if (taken) {
+      ASSERT_EQ(std::bit_cast<uint32_t>(level), std::bit_cast<uint32_t>(*want)) << text;
+    }
   };
   std::mt19937_64 random(77);
   for (int i = 0; i < 200000; ++i) {
