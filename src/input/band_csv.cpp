@@ -628,7 +628,6 @@ void ReadWide(Rows& rows, const Header& header, CsvSink& sink) {
   for (size_t column : header.bandColumn)
     if (column != kNone) bandColumns.push_back(column);
   CsvRecord record;
-  CsvCurve curve;
   LevelEnergies energies;
   bool blank = false;
   for (int row = 1; rows.next(record, blank); ++row) {
@@ -657,7 +656,7 @@ void ReadWide(Rows& rows, const Header& header, CsvSink& sink) {
         return;
       continue;
     }
-    curve = CsvCurve{};
+    CsvCurve curve;  // made afresh each row, not a fresh one assigned
     std::string problem;
     for (int i = 0; i < kCsvBandCount && problem.empty(); ++i) {
       size_t column = header.bandColumn[static_cast<size_t>(i)];
@@ -681,27 +680,30 @@ void ReadWide(Rows& rows, const Header& header, CsvSink& sink) {
     curve.line = record.line;
     // The export writes an octave curve as its octave bands, the others empty.
     curve.bands.octave = header.octave || OnlyOctaveCentres(curve.bands);
-    std::string start = IsoOfColumns(record, header.start);
+    // Without start or stop columns their date is empty: not looked for.
+    std::string start = header.start.empty() ? std::string() : IsoOfColumns(record, header.start);
     if (start.empty() && header.column(Column::kDateTime) != kNone)
       start = IsoDateTime(Field(record, header.column(Column::kDateTime)));
     if (start.empty() && header.column(Column::kCaptured) != kNone)
       start = IsoDateTime(Field(record, header.column(Column::kCaptured)));
-    if (!start.empty()) {
-      std::string stop = IsoOfColumns(record, header.stop);
-      std::optional<double> from = IsoSeconds(start), to = IsoSeconds(stop);
+    if (!start.empty() && !header.stop.empty()) {
+      std::optional<double> to = IsoSeconds(IsoOfColumns(record, header.stop));
+      std::optional<double> from = to ? IsoSeconds(start) : std::nullopt;
       if (from && to && *to >= *from) curve.seconds = *to - *from;
-      if (start.size() > 10) curve.captured = start;
     }
     // A start the dates do not tell (03/04/2024: March or April) is kept as written.
-    std::string when = start;
-    if (when.empty()) {
-      for (size_t column : header.start) when = Joined({when, Field(record, column)});
-      if (when.empty()) when = Field(record, header.column(Column::kDateTime));
+    std::string whenText;
+    std::string_view when = start;
+    if (start.empty()) {
+      for (size_t column : header.start) whenText = Joined({whenText, Field(record, column)});
+      if (whenText.empty()) whenText = Field(record, header.column(Column::kDateTime));
+      when = whenText;
     }
     std::string captured = CapturedText(
         Field(record, header.column(Column::kDate)), Field(record, header.column(Column::kTime)),
         header.column(Column::kCaptured) != kNone ? Field(record, header.column(Column::kCaptured))
-                                                  : std::string_view(when));
+                                                  : when);
+    if (start.size() > 10) curve.captured = std::move(start);  // `when` is used no more
     std::string_view note = header.column(Column::kNote) != kNone
                                 ? Field(record, header.column(Column::kNote))
                                 : Field(record, header.column(Column::kPosition));
