@@ -116,8 +116,8 @@ TEST(ReportFigure, RenderWritesEachFormat) {
   }
   Ran text = RunIn(folder.path(), "pdftotext", {"out/OFFICENC.pdf", "-"});
   ASSERT_EQ(text.status, 0) << text.err;
-  for (const char* word : {"NC-40", "Graph ID: OFFICENC", "Frequency (Hz)", "Level (dB)", "NC-70",
-                           "OFFICE.MEM", "AHU rumble", "Noise Criteria Graph"}) {
+  for (const char* word : {"NC-40", "Graph ID: OFFICENC", "Frequency (Hz)", "Level (dB re 20 µPa)",
+                           "NC-70", "OFFICE.MEM", "AHU rumble", "Noise Criteria Graph"}) {
     EXPECT_NE(text.out.find(word), std::string::npos) << word << " in\n" << text.out;
   }
   Ran info = RunIn(folder.path(), "pdfinfo", {"out/OFFICENC.pdf"});
