@@ -2,18 +2,24 @@
 # Cross-builds RK77-PC for 64-bit Windows on this Debian machine and writes
 # out/rk77-VERSION-win64.zip: rk77.exe and rk77-batch.exe (statically linked), the
 # 8 x 8 font and DejaVu Sans with their licences, the sample files, README and
-# "Start here.txt". The libraries Debian ships only for Linux are built once into
+# "Start here.txt". With --tests the test programs are built too (build-win64/tests).
+# The libraries Debian ships only for Linux are built once into
 # out/win64-deps (scripts/windows/deps.sh) and reused while their versions stay the same.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+tests=OFF
+[ "${1:-}" = "--tests" ] && tests=ON
 bash scripts/setup.sh --windows
 jobs=${RK77_JOBS:-$(nproc)}
 RK77_JOBS=$jobs bash scripts/windows/deps.sh
+# Header-only libraries are the same for every system: Debian's own headers serve.
+rm -rf out/win64-deps/include/toml++
+cp -r /usr/include/toml++ out/win64-deps/include/
 
 build=build-win64
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DRK77_TESTS=OFF -DRK77_BENCHMARKS=OFF >/dev/null
+  -DCMAKE_BUILD_TYPE=Release -DRK77_WERROR=ON -DRK77_TESTS=$tests -DRK77_BENCHMARKS=OFF >/dev/null
 cmake --build "$build" -j "$jobs"
 
 version=$(sed -n 's/^#define RK77_VERSION "\(.*\)"/\1/p' src/*/version.h | head -1)

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets up the machine, checks the formatting, builds RK77-PC three times (plain with
 # warnings as errors, with AddressSanitizer and UndefinedBehaviorSanitizer, and Release
-# as a packager builds it) and runs every test in each; then fuzzes each file reader
-# for 20 seconds.
+# as a packager builds it) and runs every test in each; builds the Windows package and
+# runs its tests under Wine; then fuzzes each file reader for 20 seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh --test
@@ -33,6 +33,12 @@ cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DRK77_WERROR=ON
   -DRK77_BENCHMARKS=OFF >/dev/null
 cmake --build build-release -j "$jobs"
 ctest --test-dir build-release --output-on-failure --timeout 120 -j "$jobs"
+
+# The Windows package, cross-built with its test programs (the libraries it needs are
+# reused from out/win64-deps while their stamp matches), and its tests under Wine.
+RK77_JOBS=$jobs bash scripts/build-windows.sh --tests
+version=$(sed -n 's/^#define RK77_VERSION "\(.*\)"/\1/p' src/*/version.h | head -1)
+bash tests/windows/wine_tests.sh build build-win64 "out/rk77-$version-win64" .
 
 # A short fuzzing run of each reader of outside bytes (scripts/fuzz.sh runs longer).
 bash scripts/fuzz.sh 20

@@ -23,7 +23,8 @@ constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
 constexpr int kOctaveColumns = 10;  // 31.5 Hz .. 16 kHz
 
 // The analyzer's texts are code page 437, trimmed of their fields' blanks.
-std::string Shown(std::string_view raw) {
+// (Used by the workbook writer alone, which a build without libxlsxwriter leaves out.)
+[[maybe_unused]] std::string Shown(std::string_view raw) {
   return ui::Cp437ToUtf8(ui::Trim(raw));
 }
 

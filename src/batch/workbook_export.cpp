@@ -96,7 +96,17 @@ core::Status WriteReportWorkbook(const reports::JobInput& job, const std::string
                    CapturedIso(slot.header.captured.view())});
     if (curve->series) book.addSeries(*curve->series);
   }
-  book.setJobRecord({{"Title", job.title}, {"Company", job.company}, {"Report made", job.made}});
+  std::vector<std::pair<std::string, std::string>> fields = {
+      {"Title", job.title}, {"Company", job.company}, {"Report made", job.made}};
+  if (job.record) {
+    for (const reports::RecordField& field : reports::RecordFields(*job.record))
+      fields.push_back({field.label.empty() ? "Note" : field.label, field.value});
+    for (const reports::Position& position : job.record->positions)
+      fields.push_back({"Position " + position.input, reports::PositionTitle(position)});
+  } else {
+    fields.push_back({"Measurement details not given", ""});
+  }
+  book.setJobRecord(std::move(fields));
   return book.commit();
 }
 

@@ -161,6 +161,14 @@ bool ReplacingFile::putInPlace() {
   bool placed = false;
   DWORD error = 0;
   if (replacing_) {
+    // A file that another program holds without letting it go is not replaced; asked
+    // first, so that a refused replacement leaves nothing of its own behind.
+    HANDLE held =
+        CreateFileW(target.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (held == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION)
+      return fail("cannot replace", WindowsReason(ERROR_SHARING_VIOLATION));
+    if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
     placed = ReplaceFileW(target.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
                           nullptr, nullptr);
     error = placed ? 0 : GetLastError();

@@ -109,6 +109,16 @@ using TextMeasure = std::function<double(std::string_view utf8, encode::Font fon
 // The pen's own measure, its font set as the text's.
 TextMeasure MeasureWith(encode::Pen& pen);
 
+// The figure's level axis: the page's top, raised to hold every level drawn (at most
+// kMostFigureSpan dB over the bottom); `highest` is the highest level drawn, above the
+// top only when even that span cannot hold it (the figure then says so).
+inline constexpr double kMostFigureSpan = 200;
+struct FigureScale {
+  double dbTop;
+  double highest;
+};
+FigureScale FigureScaleOf(const PageLayout& page);
+
 BandGraphFigure LayOutBandGraph(const PageLayout& page, FigureSize size,
                                 const TextMeasure& measure);
 

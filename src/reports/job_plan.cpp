@@ -136,7 +136,7 @@ std::string SummaryHeading(const criteria::MethodInfo& method) {
 std::vector<Column> SummaryColumns(const JobInput& job, double room, double landscapeRoom,
                                    bool* landscape, double* textSize) {
   std::vector<Column> columns = {{"File", 70},     {"@N", 22},   {"Graph ID", 42},
-                                 {"Captured", 70}, {"Note", 70}, {"LA dB(A)", 38, Align::kRight}};
+                                 {"Captured", 70}, {"Note", 70}, {"LA dB(A)", 44, Align::kRight}};
   if (AnyPosition(job)) {
     // Positions by name and the input each came from; the note gives up room for them.
     columns.erase(columns.begin(), columns.begin() + 2);
@@ -182,7 +182,7 @@ std::vector<std::string> SummaryCells(const JobInput& job, const CurveEntry& cur
     cells.push_back(figures.empty() || figures.front().value.empty() ? "-" : figures.front().value);
   }
   for (const std::optional<Judgement>& judgement : JudgementsOf(job, curve))
-    cells.push_back(judgement ? VerdictWithReason(*judgement) : !Judged(curve) ? "background" : "");
+    cells.push_back(judgement ? VerdictWithReason(*judgement) : !Judged(curve) ? "n/a" : "");
   return cells;
 }
 
@@ -199,7 +199,25 @@ std::string PairLine(const JobInput& job, const PairEntry& pair) {
 struct SummaryLine {
   std::vector<std::string> cells;
   std::string text;
+  std::string shortTitle;  // the position's name alone, where its whole title is too wide
 };
+
+SummaryLine Across(std::string text) {
+  return {{}, std::move(text), {}};
+}
+
+// A row's cells: a position by its name alone when its whole title does not fit its
+// column, and cut with an ellipsis when even that does not.
+std::vector<std::string> FittedCells(SummaryLine line, const std::vector<Column>& columns,
+                                     double textSize, const plot::TextMeasure& measure) {
+  if (line.shortTitle.empty() || line.cells.empty() || columns.empty())
+    return std::move(line.cells);
+  const encode::Font font{textSize};
+  const double room = columns[0].width - 4;
+  std::string& cell = line.cells[0];
+  if (measure(cell, font) > room) cell = FitText(line.shortTitle, font, room, measure);
+  return std::move(line.cells);
+}
 
 // The summary's pages: page 1 opens with the measurement record (or says it was not
 // given), then the table; a record or a table too long for a page runs on to the
@@ -287,7 +305,7 @@ std::vector<SummaryPage> PlanSummaryPages(const JobInput& job, std::vector<Summa
       if (entry.cells.empty())
         text(kMargin, std::move(parts[k]), {7, true}, line);
       else
-        page.table.rows.push_back({y, std::move(entry.cells)});
+        page.table.rows.push_back({y, FittedCells(std::move(entry), columns, textSize, measure)});
     }
   }
   // A page that holds no row of the table has no table heading.
@@ -408,7 +426,7 @@ CurvePage PlanCurvePage(const JobInput& job, CurveEntry curve, const Paper& pape
   // The position (or the input) on the left; the input, graph id and capture time on
   // the right, the title cut to the room they leave.
   std::string right = Shown(curve.page.info.graphId.shown()) + "   " + CapturedText(curve);
-  if (curve.position) right = curve.name + "   " + right;
+  // (A position's input is named in the notes, leaving its title the room.)
   const double rightWidth = measure(right, {9});
   const double titleRoom = paper.width - 2 * kMargin - rightWidth - 14;
   out.texts.push_back({{kMargin, top},
@@ -421,6 +439,19 @@ CurvePage PlanCurvePage(const JobInput& job, CurveEntry curve, const Paper& pape
   const double figureHeight = figureWidth * 0.7;
   const double tableTop = top + figureHeight + 22;
   out.bands = PlanBandTable(curve.page, tableTop);
+  // The unit of the band table beside it.
+  if (out.bands.sides.size() == 2) {
+    double tableRight = out.bands.sides[1].left;
+    for (const Column& column : out.bands.columns) tableRight += column.width;
+    const double room = paper.width - kMargin - tableRight - 16;
+    double y = tableTop;
+    if (room > 0)
+      for (std::string& part : WrapText("Levels in dB re 20 \u00b5Pa, bands by their centres in Hz",
+                                        {7}, room, measure)) {
+        out.texts.push_back({{tableRight + 16, y}, std::move(part), {7}, Align::kLeft, room});
+        y += 10;
+      }
+  }
 
   // The ratings and the notes under the band table, the notes kept above the footer.
   std::vector<std::string> notes;
@@ -636,14 +667,19 @@ ReportPlan PlanJobReport(JobInput job, const plot::TextMeasure& measure) {
     if (const auto* curve = std::get_if<CurveEntry>(&input)) {
       if (Skipped(*curve)) {
         summary.push_back(
-            {{}, "Not rated (skipped): " + CurveTitle(*curve) + " (" + curve->name + ")"});
+            Across("Not rated (skipped): " + CurveTitle(*curve) + " (" + curve->name + ")"));
         continue;
       }
-      summary.push_back({SummaryCells(job, *curve), ""});
+      std::string shortTitle;
+      if (curve->position && !curve->position->name.empty()) {
+        shortTitle = curve->position->name;
+        if (curve->position->role == PositionRole::kBackground) shortTitle += " (background)";
+      }
+      summary.push_back({SummaryCells(job, *curve), "", shortTitle});
       ++plan.curvePages;
       if (curve->series) ++plan.historyPages;
     } else {
-      summary.push_back({{}, "Left out: " + std::get<LeftOut>(input).text});
+      summary.push_back(Across("Left out: " + std::get<LeftOut>(input).text));
     }
   }
   std::vector<Judgement> verdicts;  // every one, counted on the summary
@@ -653,20 +689,19 @@ ReportPlan PlanJobReport(JobInput job, const plot::TextMeasure& measure) {
         if (judgement) verdicts.push_back(*judgement);
   for (const auto& entry : job.pairs) {
     if (const auto* pair = std::get_if<PairEntry>(&entry)) {
-      summary.push_back({{}, PairLine(job, *pair)});
+      summary.push_back(Across(PairLine(job, *pair)));
       ++plan.nicPages;
       for (const Requirement& requirement : job.requirements)
         if (requirement.ofPair()) verdicts.push_back(PairJudgement(requirement, *pair));
     } else {
-      summary.push_back({{}, "NIC pair left out: " + std::get<LeftOut>(entry).text});
+      summary.push_back(Across("NIC pair left out: " + std::get<LeftOut>(entry).text));
     }
   }
   if (!job.requirements.empty()) {
     const VerdictCount count = CountVerdicts(verdicts);
-    summary.push_back({{},
-                       "Requirements: " + std::to_string(count.pass) + " PASS, " +
-                           std::to_string(count.fail) + " FAIL, " + std::to_string(count.notRated) +
-                           " NOT RATED"});
+    summary.push_back(Across("Requirements: " + std::to_string(count.pass) + " PASS, " +
+                             std::to_string(count.fail) + " FAIL, " +
+                             std::to_string(count.notRated) + " NOT RATED"));
   }
 
   // The summary's columns; a table too wide for the paper upright is on landscape pages.

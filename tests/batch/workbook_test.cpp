@@ -100,6 +100,19 @@ TEST(Workbook, ExportAndReportReadBack) {
   checked = RunIn(folder.path(), Python(), {"-c", kCheck, "job.xlsx"});
   EXPECT_EQ(checked.out, "ok\n") << checked.err;
 
+  // With a job file, its record is the job sheet.
+  Ran job = Batch(folder.path(), {"report", "--job-template"});
+  ASSERT_EQ(job.status, 0) << job.err;
+  std::ofstream(folder / "job.toml") << job.out;
+  Ran withJob = Batch(folder.path(), {"report", "-q", "-o", "job.pdf", "--xlsx", "--job",
+                                      "job.toml", inputs.front()});
+  ASSERT_EQ(withJob.status, 0) << withJob.err;
+  Ran sheet = RunIn(folder.path(), Python(),
+                    {"-c",
+                     "import openpyxl; s = openpyxl.load_workbook('job.xlsx')['Job']; "
+                     "print(dict((r[0], r[1]) for r in s.iter_rows(values_only=True))['Client'])"});
+  EXPECT_EQ(sheet.out, "Harbour Estates Ltd\n") << sheet.err;
+
   // Nothing to export: a workbook that is there keeps what it holds, and no temporary
   // is left beside it.
   const auto before = fs::file_size(folder / "job.xlsx");

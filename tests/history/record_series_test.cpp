@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "curves/memory_record.h"
+#include "history/history_figure.h"
+#include "history/time_history_page.h"
 
 namespace history {
 namespace {
@@ -193,6 +195,43 @@ TEST(HistoryStatistics, L90SpectrumByHandCount) {
   EXPECT_NEAR(spectra.value().l90.levels[17], 42.0, 1e-4);
   EXPECT_NEAR(spectra.value().l90.levels[8], 50.0, 1e-4);
   EXPECT_NEAR(spectra.value().l90.levels[1], 60.0, 1e-4);
+}
+
+// The time-history figure as values, at its design size of 1600 x 1200: the plot 130
+// in from the left, 190 from the right, 170 from the top and 150 from the bottom, so
+// frames 1 to 5 run over x 130 .. 1410 and the 80 dB window over y 1050 .. 170.
+TEST(HistoryFigure, LaidOutInFramesAndDecibels) {
+  RecordSeries series = Series(Overall({60, 62, std::nullopt, 64, 66}));
+  Outcome<LevelStatistics> statistics = Statistics(series, {1, 5}, 0);
+  ASSERT_TRUE(statistics.ok()) << statistics.message();
+  const TimeHistoryLayout page = LayOutTimeHistory(series, {1, 5}, 0, statistics.value(), "T.REC");
+  const HistoryFigure figure = LayOutHistoryFigure(page, std::nullopt, {1600, 1200});
+  EXPECT_EQ(figure.plot, (encode::Box{130, 170, 1410, 1050}));
+  const double bottomDb = page.scaleTop - 80.0;
+  auto y = [&](double db) { return 1050 - (db - bottomDb) * 880 / 80; };
+  // Two runs of the trace, either side of the inactive frame 3.
+  ASSERT_EQ(figure.trace.size(), 2u);
+  ASSERT_EQ(figure.trace[0].size(), 3u);  // frame 1, its dot's second point, frame 2
+  EXPECT_NEAR(figure.trace[0][0].x, 130, 1e-9);
+  EXPECT_NEAR(figure.trace[0][0].y, y(60), 1e-9);
+  EXPECT_NEAR(figure.trace[0][2].x, 450, 1e-9);
+  EXPECT_NEAR(figure.trace[1].back().x, 1410, 1e-9);
+  EXPECT_NEAR(figure.trace[1].back().y, y(66), 1e-9);
+  // A line and a name every 10 dB, the names right-aligned 12 units left of the plot.
+  ASSERT_EQ(figure.dbNames.size(), 9u);
+  EXPECT_EQ(figure.dbNames[0].text, std::to_string(static_cast<int>(bottomDb)));
+  EXPECT_NEAR(figure.dbNames[0].at.x, 118, 1e-9);
+  EXPECT_EQ(figure.dbNames[0].align, encode::Align::kRight);
+  EXPECT_EQ(figure.frameTitle.text, "Frame");
+  EXPECT_EQ(LayOutHistoryFigure(page, 0.5, {1600, 1200}).frameTitle.text,
+            "Time from the start (s)");
+  // L10, Leq and L90 across the plot; L10 and L90 dashed 10 on, 5 off.
+  ASSERT_EQ(figure.levels.size(), 3u);
+  EXPECT_EQ(figure.levels[0].label.text.substr(0, 4), "L10 ");
+  EXPECT_EQ(figure.levels[0].line.dash, (encode::Dash{10, 5}));
+  EXPECT_EQ(figure.levels[1].line.dash, encode::kSolid);
+  EXPECT_NEAR(figure.levels[1].line.from.y, y(statistics.value().leq), 1e-9);
+  EXPECT_EQ(figure.header[0].text, "Time History  T.REC  (overall level)");
 }
 
 TEST(HistoryStatistics, RefusalsSayWhy) {

@@ -62,6 +62,9 @@ def main():
                            "key r", "key enter", "type ROAD2", "key enter"],
                       {"ROAD.MEM": b"older copy"}),
         "no_files": ([], ["type A:*.XYZ", "key enter", "shot nofiles", "key esc"], {}),
+        # An older copy the user overwrites: the new copy takes its place whole.
+        "overwrite": ([], ["key enter", "key enter", "key o", "key enter", "shot after",
+                           "key esc"], {"LOBBY.MEM": b"older copy"}),
         "silent": (["--silent"], ["shot failed"], {}),
         "no_d_ack": (["--no-d-ack"], ["shot message", "key enter", "shot menu"], {}),
         # The analyzer stays but never acknowledges: Esc must end the restart loop.
@@ -200,6 +203,12 @@ def main():
             # was cleared.
             if "File Transfer Complete - SITE.MBK" not in shot("final"):
                 fail("the last message of ALL Files was not kept on the screen", run)
+        elif case == "overwrite":
+            if copied() != ["LOBBY.MEM"]:
+                fail("copied %s" % copied(), run)
+            same("LOBBY.MEM")
+            if "File Transfer Complete - LOBBY.MEM" not in shot("after"):
+                fail("no complete text", run)
         elif case == "no_files":
             if "No Files Found ! !" not in shot("nofiles") or copied():
                 fail("no 'No Files Found'", run)

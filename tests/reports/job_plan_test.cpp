@@ -288,7 +288,11 @@ TEST(JobPlan, PositionsByName) {
   CurveEntry plain = std::get<CurveEntry>(job.inputs.front());
   plain.name = "ROOM4.MEM";
   job.inputs = {curve, background, skipped, plain};
-  const ReportPlan plan = PlanJobReport(std::move(job), FiveWide);
+  // Characters half as wide as the font is high, as DejaVu Sans sets them on average.
+  auto halfWide = [](std::string_view utf8, encode::Font font) {
+    return 0.5 * font.size * static_cast<double>(utf8.size());
+  };
+  const ReportPlan plan = PlanJobReport(std::move(job), halfWide);
   // A page for each but the skipped one; only the measured position and the curve of
   // no position are judged.
   EXPECT_EQ(plan.curvePages, 3u);
@@ -300,14 +304,15 @@ TEST(JobPlan, PositionsByName) {
   EXPECT_EQ(summary.table.rows[0].cells[0], "Pos 3 - Open office NE");
   EXPECT_EQ(summary.table.rows[0].cells[1], "ROOM1.MEM");
   EXPECT_EQ(summary.table.rows[1].cells[0], "Pos B (background)");
-  EXPECT_EQ(summary.table.rows[1].cells.back(), "background");
+  EXPECT_EQ(summary.table.rows[1].cells.back(), "n/a");  // not judged
   EXPECT_EQ(summary.table.rows[2].cells[0], "");
   EXPECT_EQ(summary.table.rows[2].cells[1], "ROOM4.MEM");
   EXPECT_NE(PageText(plan.pages[0]).find("Not rated (skipped): Pos 9 - Stair (ROOM3.MEM)"),
             std::string::npos);
   const CurvePage& page = std::get<CurvePage>(plan.pages[1].body);
   EXPECT_EQ(page.texts[0].text, "Pos 3 - Open office NE");
-  EXPECT_TRUE(page.texts[1].text.starts_with("ROOM1.MEM")) << page.texts[1].text;
+  EXPECT_NE(PageText(plan.pages[1]).find("Position: Pos 3 - Open office NE (ROOM1.MEM)"),
+            std::string::npos);
 }
 
 // No planned text is wider than its box, whatever the lengths of what it shows: the
@@ -335,6 +340,12 @@ TEST(JobPlan, EveryTextWithinItsBox) {
                 plan.pages[p].size.width - 40 + 0.01)
           << "page " << p + 1 << ": " << text->text;
     }
+  // A long position by its name alone in the summary, within its column.
+  const Table& table = std::get<SummaryPage>(plan.pages[0].body).table;
+  ASSERT_FALSE(table.rows.empty());
+  EXPECT_EQ(table.rows[0].cells[0].rfind(std::string(10, 'P'), 0), 0u) << table.rows[0].cells[0];
+  EXPECT_EQ(table.rows[0].cells[0].find('D'), std::string::npos) << table.rows[0].cells[0];
+  EXPECT_LE(FiveWide(table.rows[0].cells[0], {table.size}), table.columns[0].width - 4);
 }
 
 TEST(JobPlan, NicTableFromTheFit) {

@@ -15,10 +15,17 @@ cp /usr/share/consolefonts/Uni2-VGA8.psf.gz /usr/share/fonts/truetype/dejavu/Dej
 # Settings go to a folder of the run, never to the prefix user's own.
 export APPDATA='Z:'"${work//\//\\}"'\appdata'
 cd "$work"
+# Tests whose expectations are Linux's own: a folder shown as "/..." (Windows shows its
+# whole path with the drive), a folder link (only an administrator makes one), the
+# message of a missing device file.
+skip="ChooseFile.ReportsAnEmptyOrMissingFolderByItsWholePath"
+skip+=":ExpandFolders.ManyNamesOfOneFolderAreToldApartAsOneByOne"
+skip+=":PrintPlotTest.PrintsTheScreenAsItStandsWithThePointerHiddenMeanwhile"
+skip+=":TransferCommandTest.Com2ThatCannotBeOpenedEndsWithAMessage"
 failed=0 passed=0
 for program in "$build"/tests/*_tests.exe; do
   name=$(basename "$program" .exe)
-  if "$wine" "$program" --gtest_brief=1 >"$work/$name.log" 2>&1; then
+  if "$wine" "$program" --gtest_brief=1 "--gtest_filter=-$skip" >"$work/$name.log" 2>&1; then
     passed=$((passed + 1))
     echo "passed: $name ($(grep -o '[0-9]* tests\? from [0-9]* test suites\? ran' "$work/$name.log" | head -1))"
   else
