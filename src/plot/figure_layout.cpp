@@ -27,6 +27,7 @@ constexpr Rgb kOctaveLine{0.72, 0.72, 0.72}, kThirdLine{0.88, 0.88, 0.88};
 constexpr Rgb kDbLine{0.80, 0.80, 0.80};
 constexpr Rgb kThirdName{0.35, 0.35, 0.35};
 constexpr Rgb kCriteriaLine{0.55, 0.55, 0.55}, kCriteriaName{0.40, 0.40, 0.40};
+constexpr Rgb kRatedLine{0.85, 0.35, 0.00};
 constexpr Rgb kLabel{0.10, 0.10, 0.10};
 
 // One look a curve: colour, line width and dash (in units of the figure's scale).
@@ -190,14 +191,28 @@ void LayOutGrid(const PageLayout& page, const Units& u, const TextMeasure& measu
   figure.frameWidth = u.s(1.5);
 }
 
+// The family's curve the page's rating names ("NC-40"); none when it names none
+// ("NC----", ">NC-70") or the page has no family.
+const criteria::CriteriaLine* RatedLine(const PageLayout& page) {
+  if (!page.rating || page.mode == core::kModeNic) return nullptr;
+  for (const criteria::CriteriaLine& line : page.criteriaLines)
+    if (line.points.size() >= 2 && !line.name.empty() && ui::Trim(line.name) == *page.rating)
+      return &line;
+  return nullptr;
+}
+
 void LayOutLines(const PageLayout& page, const Units& u, BandGraphFigure& figure) {
   const FigureFrame& frame = figure.frame;
+  // The curve the first curve is rated at stands out from its family (drawn last of
+  // them, over its neighbours).
+  const criteria::CriteriaLine* rated = RatedLine(page);
   for (const criteria::CriteriaLine& line : page.criteriaLines) {
-    if (line.points.size() < 2) continue;
+    if (line.points.size() < 2 || &line == rated) continue;
     figure.criteria.push_back(
         {line.points, kCriteriaLine, u.s(1.2),
          line.pattern != 0xFFFF ? encode::Dash{u.s(10), u.s(6)} : encode::kSolid});
   }
+  if (rated) figure.criteria.push_back({rated->points, kRatedLine, u.s(3), encode::kSolid});
   for (size_t k = 0; k < page.curves.size(); ++k) {
     const CurveLook& look = kLooks[std::min(k, std::size(kLooks) - 1)];
     const CurveLayout& layout = page.curves[k].layout;
@@ -264,6 +279,19 @@ void LayOutLegendAndNotes(const PageLayout& page, FigureSize size, const Units& 
     if (!columns) y += rowStep;
   }
   if (columns) y = firstRow + rowStep * static_cast<double>((page.curves.size() + 1) / 2);
+  if (const criteria::CriteriaLine* rated = RatedLine(page)) {
+    figure.legend.push_back(
+        {{frame.left, y - u.s(5)},
+         {frame.left + u.s(columns ? 36 : 50), y - u.s(5)},
+         kRatedLine,
+         u.s(3),
+         encode::kSolid,
+         {{frame.left + u.s(columns ? 46 : 64), y},
+          std::string(ui::Trim(rated->name)) + ", the criterion curve of the rating",
+          u.font(columns ? 13 : 15),
+          kBlack}});
+    y += rowStep;
+  }
   std::string notes;
   for (const auto& line : page.info.notes) {
     const std::string text(ui::Trim(line.shown()));
