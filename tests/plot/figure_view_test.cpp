@@ -118,7 +118,9 @@ TEST(AddViewCurve, EightLegendEntriesFitInTheFigure) {
   const BandGraphFigure figure = LayOutBandGraph(page, {1280, 960}, MeasureWith(pen));
   cairo_destroy(cr);
   cairo_surface_destroy(surface);
-  ASSERT_EQ(figure.legend.size(), static_cast<size_t>(kMaxViewCurves));
+  // The eight curves, then the criterion curve of the rating.
+  ASSERT_EQ(figure.legend.size(), static_cast<size_t>(kMaxViewCurves) + 1);
+  EXPECT_TRUE(figure.legend.back().name.text.ends_with(", the criterion curve of the rating"));
   for (size_t i = 0; i < figure.legend.size(); ++i) {
     const ui::Point at = figure.legend[i].name.at;
     EXPECT_LT(at.y, 960) << i;
