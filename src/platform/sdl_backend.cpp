@@ -259,7 +259,16 @@ SdlBackend::~SdlBackend() {
   if (blownUp_) SDL_DestroyTexture(blownUp_);
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (window_) SDL_DestroyWindow(window_);
+  if (window_) {
+    // A wait of SDL's that ended early can leave the window as the one to wake; an
+    // event queued while the window is destroyed would then send that wake-up to a
+    // window that is gone, and the X error ends the process with status 1. Window
+    // events are no longer queued, and one more short wait clears the wake-up.
+    SDL_EventState(SDL_WINDOWEVENT, SDL_IGNORE);
+    SDL_Event event;
+    SDL_WaitEventTimeout(&event, 1);
+    SDL_DestroyWindow(window_);
+  }
   SDL_Quit();
 }
 

@@ -27,6 +27,7 @@ constexpr Rgb kOctaveLine{0.72, 0.72, 0.72}, kThirdLine{0.88, 0.88, 0.88};
 constexpr Rgb kDbLine{0.80, 0.80, 0.80};
 constexpr Rgb kThirdName{0.35, 0.35, 0.35};
 constexpr Rgb kCriteriaLine{0.55, 0.55, 0.55}, kCriteriaName{0.40, 0.40, 0.40};
+constexpr Rgb kRatedLine{0.85, 0.35, 0.00};
 constexpr Rgb kLabel{0.10, 0.10, 0.10};
 
 // One look a curve: colour, line width and dash (in units of the figure's scale).
@@ -93,6 +94,7 @@ void LayOutHeader(const PageLayout& page, FigureSize size, const Units& u,
   std::string company(ui::Trim(info.companyTitle1.shown()));
   std::string company2(ui::Trim(info.companyTitle2.shown()));
   if (!company2.empty()) company += company.empty() ? company2 : "  -  " + company2;
+  const std::string date = IsoDate(Shown(info.graphDate.shown()));
   if (!size.pageHeader) {
     figure.header.push_back({{left, y},
                              ui::Cp437ToUtf8(company.empty() ? "Tesk RK77" : company),
@@ -100,11 +102,11 @@ void LayOutHeader(const PageLayout& page, FigureSize size, const Units& u,
                              kBlack});
     y += u.s(34);
   }
-  figure.header.push_back({{left, y},
-                           "Graph ID: " + Shown(info.graphId.shown()) +
-                               "     Date: " + IsoDate(Shown(info.graphDate.shown())),
-                           u.font(17),
-                           kBlack});
+  figure.header.push_back(
+      {{left, y},
+       "Graph ID: " + Shown(info.graphId.shown()) + (date.empty() ? "" : "     Date: " + date),
+       u.font(17),
+       kBlack});
   std::string job;
   for (const auto& line : info.jobTitle) {
     const std::string text(ui::Trim(line.shown()));
@@ -189,14 +191,28 @@ void LayOutGrid(const PageLayout& page, const Units& u, const TextMeasure& measu
   figure.frameWidth = u.s(1.5);
 }
 
+// The family's curve the page's rating names ("NC-40"); none when it names none
+// ("NC----", ">NC-70") or the page has no family.
+const criteria::CriteriaLine* RatedLine(const PageLayout& page) {
+  if (!page.rating || page.mode == core::kModeNic) return nullptr;
+  for (const criteria::CriteriaLine& line : page.criteriaLines)
+    if (line.points.size() >= 2 && !line.name.empty() && ui::Trim(line.name) == *page.rating)
+      return &line;
+  return nullptr;
+}
+
 void LayOutLines(const PageLayout& page, const Units& u, BandGraphFigure& figure) {
   const FigureFrame& frame = figure.frame;
+  // The curve the first curve is rated at stands out from its family (drawn last of
+  // them, over its neighbours).
+  const criteria::CriteriaLine* rated = RatedLine(page);
   for (const criteria::CriteriaLine& line : page.criteriaLines) {
-    if (line.points.size() < 2) continue;
+    if (line.points.size() < 2 || &line == rated) continue;
     figure.criteria.push_back(
         {line.points, kCriteriaLine, u.s(1.2),
          line.pattern != 0xFFFF ? encode::Dash{u.s(10), u.s(6)} : encode::kSolid});
   }
+  if (rated) figure.criteria.push_back({rated->points, kRatedLine, u.s(3), encode::kSolid});
   for (size_t k = 0; k < page.curves.size(); ++k) {
     const CurveLook& look = kLooks[std::min(k, std::size(kLooks) - 1)];
     const CurveLayout& layout = page.curves[k].layout;
@@ -229,7 +245,18 @@ void LayOutLegendAndNotes(const PageLayout& page, FigureSize size, const Units& 
                           BandGraphFigure& figure) {
   const FigureFrame& frame = figure.frame;
   double y = frame.bottom + u.s(88);
+  // More than three curves (the figure view's added ones) go in two columns of
+  // smaller rows, so that eight still fit above the figure's lower edge.
+  const bool columns = page.curves.size() > 3;
+  const double rowStep = u.s(columns ? 19 : 26);
+  const double columnWidth = (size.width * 0.52 - frame.left) / 2;
+  const double firstRow = y;
   for (size_t k = 0; k < page.curves.size(); ++k) {
+    double x = frame.left;
+    if (columns) {
+      x += columnWidth * static_cast<double>(k % 2);
+      y = firstRow + rowStep * static_cast<double>(k / 2);
+    }
     const CurveLook& look = kLooks[std::min(k, std::size(kLooks) - 1)];
     const core::MemoryHeader& header = page.curves[k].slot.header;
     // In NIC mode the first curve is the level difference, not the send curve itself
@@ -238,14 +265,32 @@ void LayOutLegendAndNotes(const PageLayout& page, FigureSize size, const Units& 
                                                              : CurveName(header);
     if (k == 0) name += "   " + std::string(ui::Trim(page.info.graphId.shown()));
     name += "   " + IsoDate(ui::Trim(header.captured.view()));
+    if (columns) name = CurveName(header);  // the file alone: a column is narrow
     figure.legend.push_back(
-        {{frame.left, y - u.s(5)},
-         {frame.left + u.s(50), y - u.s(5)},
+        {{x, y - u.s(5)},
+         {x + u.s(columns ? 36 : 50), y - u.s(5)},
          look.colour,
          u.s(look.width),
          look.dash[0] > 0 ? encode::Dash{u.s(look.dash[0]), u.s(look.dash[1])} : encode::kSolid,
-         {{frame.left + u.s(64), y}, ui::Cp437ToUtf8(name), u.font(15), kBlack}});
-    y += u.s(26);
+         {{x + u.s(columns ? 46 : 64), y},
+          ui::Cp437ToUtf8(name),
+          u.font(columns ? 13 : 15),
+          kBlack}});
+    if (!columns) y += rowStep;
+  }
+  if (columns) y = firstRow + rowStep * static_cast<double>((page.curves.size() + 1) / 2);
+  if (const criteria::CriteriaLine* rated = RatedLine(page)) {
+    figure.legend.push_back(
+        {{frame.left, y - u.s(5)},
+         {frame.left + u.s(columns ? 36 : 50), y - u.s(5)},
+         kRatedLine,
+         u.s(3),
+         encode::kSolid,
+         {{frame.left + u.s(columns ? 46 : 64), y},
+          std::string(ui::Trim(rated->name)) + ", the criterion curve of the rating",
+          u.font(columns ? 13 : 15),
+          kBlack}});
+    y += rowStep;
   }
   std::string notes;
   for (const auto& line : page.info.notes) {

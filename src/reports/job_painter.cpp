@@ -79,8 +79,14 @@ void DrawBody(encode::Pen& pen, const NicPage& page) {
   Table table = page.table;
   for (size_t k = 0; k < page.rows.size() && k < table.rows.size(); ++k) {
     const NicRow& row = page.rows[k];
+    auto level = [](const std::optional<double>& held) {
+      return held ? criteria::DecibelText(*held) : std::string();
+    };
     table.rows[k].cells = {std::string(core::BandHertz(row.band)),
-                           criteria::DecibelText(row.difference), std::to_string(row.contour),
+                           level(row.send),
+                           level(row.receive),
+                           criteria::DecibelText(row.difference),
+                           std::to_string(row.contour),
                            criteria::DecibelText(row.deficiency)};
   }
   DrawTable(pen, table);

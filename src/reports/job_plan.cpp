@@ -426,7 +426,7 @@ CurvePage PlanCurvePage(const JobInput& job, CurveEntry curve, const Paper& pape
   // The position (or the input) on the left; the input, graph id and capture time on
   // the right, the title cut to the room they leave.
   std::string right = Shown(curve.page.info.graphId.shown()) + "   " + CapturedText(curve);
-  if (curve.position) right = curve.name + "   " + right;
+  // (A position's input is named in the notes, leaving its title the room.)
   const double rightWidth = measure(right, {9});
   const double titleRoom = paper.width - 2 * kMargin - rightWidth - 14;
   out.texts.push_back({{kMargin, top},
@@ -506,18 +506,29 @@ NicPage PlanNicPage(const JobInput& job, PairEntry pair, const Paper& paper,
   const double figureHeight = figureWidth * 0.6;
   const double y = top + figureHeight + 22;
   out.table.left = kMargin;
-  out.table.columns = {{"Band Hz", 44, Align::kRight},
-                       {"Difference dB", 60, Align::kRight},
-                       {"Contour dB", 54, Align::kRight},
-                       {"Deficiency dB", 60, Align::kRight}};
+  out.table.columns = {{"Band Hz", 36, Align::kRight},    {"Send dB", 38, Align::kRight},
+                       {"Receive dB", 46, Align::kRight}, {"Difference dB", 54, Align::kRight},
+                       {"Contour dB", 48, Align::kRight}, {"Deficiency dB", 54, Align::kRight}};
   out.table.headingY = y;
+  auto level = [](float held) -> std::optional<double> {
+    return held != 0.0f && criteria::IsUsableLevel(held) ? std::optional<double>(held)
+                                                         : std::nullopt;
+  };
+  double deficiencies = 0;
   for (int k = 1; k <= criteria::kNicBands; ++k) {
     const int band = criteria::kNicFirstBand + k - 1;
-    out.rows.push_back({band, pair.nic.resultCurve.levels[band],
-                        criteria::nicContour[k] - pair.nic.nicContourShift,
-                        std::max(0.0f, -pair.nic.nicDelta[k])});
+    const double deficiency = std::max(0.0f, -pair.nic.nicDelta[k]);
+    deficiencies += deficiency;
+    out.rows.push_back({band, level(pair.send[band]), level(pair.receive[band]),
+                        pair.nic.resultCurve.levels[band],
+                        criteria::nicContour[k] - pair.nic.nicContourShift, deficiency});
     out.table.rows.push_back({y + kBandRowStep * k, {}});
   }
+  // The sum under the deficiency column.
+  const double sumY = y + kBandRowStep * (criteria::kNicBands + 1) + 3;
+  out.texts.push_back({{kMargin, sumY},
+                       "Sum of deficiencies " + criteria::DecibelText(deficiencies) + " dB",
+                       {7, true}});
   const double x = paper.width / 2 + 40;
   out.texts.push_back({{x, y + 4},
                        "NIC " + std::to_string(pair.nic.nic),

@@ -115,6 +115,7 @@ struct PairEntry {
   plot::PageLayout page;                // the NIC page of the two
   criteria::NicResult nic;
   std::vector<criteria::Rating> ratings;  // of the difference methods, in order
+  core::BandLevels send{}, receive{};     // the two curves' levels (0: no level)
 };
 
 // An input or pair left out, with why ("BAD.MEM: too short").
@@ -188,6 +189,7 @@ struct BandTable {
 // A band of the NIC table.
 struct NicRow {
   int band = 0;
+  std::optional<double> send, receive;  // the levels the difference is of
   double difference = 0;
   int contour = 0;
   double deficiency = 0;

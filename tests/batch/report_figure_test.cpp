@@ -72,14 +72,22 @@ TEST(ReportFigure, CurvesPassThroughTheLayoutsPoints) {
                        505 - (p.y - layout.dbBottom) * 410 / (layout.dbTop - layout.dbBottom)};
     };
     ASSERT_FALSE(layout.curves.empty());
-    // Every reference curve of the page is drawn, thin and grey (55 %), mitred.
+    // Every reference curve of the page is drawn, thin and grey (55 %), mitred; the one
+    // the curve is rated at in orange.
     size_t criteriaLines = 0;
     for (const criteria::CriteriaLine& line : layout.criteriaLines)
       criteriaLines += line.points.size() >= 2 ? 1 : 0;
-    const std::regex grey(R"re(<path style="fill:none;[^"]*stroke:rgb\(55%,55%,55%\);)re");
-    EXPECT_EQ(static_cast<size_t>(std::distance(std::sregex_iterator(svg.begin(), svg.end(), grey),
-                                                std::sregex_iterator())),
-              criteriaLines);
+    auto count = [&](const std::string& colour) {
+      const std::regex stroke(R"re(<path style="fill:none;[^"]*stroke:)re" + colour + ";");
+      return static_cast<size_t>(std::distance(std::sregex_iterator(svg.begin(), svg.end(), stroke),
+                                               std::sregex_iterator()));
+    };
+    size_t rated = 0;
+    for (const criteria::CriteriaLine& line : layout.criteriaLines)
+      rated += layout.rating && line.points.size() >= 2 && ui::Trim(line.name) == *layout.rating;
+    EXPECT_EQ(count(R"re(rgb\(55%,55%,55%\))re"), criteriaLines - rated);
+    // The rated curve and its sample in the legend.
+    EXPECT_EQ(count(R"re(rgb\(85%,35%,0%\))re"), 2 * rated);
     for (size_t k = 0; k < layout.curves.size(); ++k) {
       std::vector<std::vector<ui::Point>> drawn = CurvePaths(svg, colours[k]);
       const auto& runs = layout.curves[k].layout.runs;

@@ -106,7 +106,11 @@ TEST(FigureLayout, RatingBoxCurvesLegendAndLabels) {
   ASSERT_FALSE(figure.criteria.empty());
   EXPECT_EQ(figure.criteria.front().width, 1.2);
 
-  ASSERT_EQ(figure.legend.size(), 2u);
+  // The two curves, then the reference curve the first is rated at, drawn heavier.
+  ASSERT_EQ(figure.legend.size(), 3u);
+  ASSERT_TRUE(page.rating);
+  EXPECT_EQ(figure.legend[2].name.text, *page.rating + ", the criterion curve of the rating");
+  EXPECT_EQ(figure.criteria.back().width, 3);
   EXPECT_EQ(
       figure.legend[0].name.text,
       "ROOM1.MEM   " + std::string(ui::Trim(page.info.graphId.shown())) + "   1993-12-31 23:59");

@@ -105,6 +105,34 @@ TEST(AddViewCurve, UpToEightCurves) {
   EXPECT_EQ(page.curves.size(), static_cast<size_t>(kMaxViewCurves));
 }
 
+// Eight curves' legend entries all stand inside the figure, none on another.
+TEST(AddViewCurve, EightLegendEntriesFitInTheFigure) {
+  PageInput input = NcInput();
+  input.info.notes[0] = "Entrance lobby";
+  input.info.notesSet = core::kTrue;
+  PageLayout page = LayOutPage(input);
+  for (int i = 1; i < kMaxViewCurves; ++i) AddViewCurve(page, input.first);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
+  cairo_t* cr = cairo_create(surface);
+  encode::Pen pen(cr);
+  const BandGraphFigure figure = LayOutBandGraph(page, {1280, 960}, MeasureWith(pen));
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  // The eight curves, then the criterion curve of the rating.
+  ASSERT_EQ(figure.legend.size(), static_cast<size_t>(kMaxViewCurves) + 1);
+  EXPECT_TRUE(figure.legend.back().name.text.ends_with(", the criterion curve of the rating"));
+  for (size_t i = 0; i < figure.legend.size(); ++i) {
+    const ui::Point at = figure.legend[i].name.at;
+    EXPECT_LT(at.y, 960) << i;
+    ASSERT_TRUE(figure.notes.has_value());
+    EXPECT_LT(at.y, figure.notes->at.y) << i;
+    for (size_t j = 0; j < i; ++j)
+      EXPECT_FALSE(at.x == figure.legend[j].name.at.x && at.y == figure.legend[j].name.at.y)
+          << i << " on " << j;
+  }
+  EXPECT_LT(figure.notes->at.y, 960);
+}
+
 // The figure view is the report figure at the same size; only the cursor's line and
 // the read-out under the plot are its own.
 TEST(FigureView, PixelsAreTheReportFigureAtTheSameSize) {

@@ -311,7 +311,8 @@ TEST(JobPlan, PositionsByName) {
             std::string::npos);
   const CurvePage& page = std::get<CurvePage>(plan.pages[1].body);
   EXPECT_EQ(page.texts[0].text, "Pos 3 - Open office NE");
-  EXPECT_TRUE(page.texts[1].text.starts_with("ROOM1.MEM")) << page.texts[1].text;
+  EXPECT_NE(PageText(plan.pages[1]).find("Position: Pos 3 - Open office NE (ROOM1.MEM)"),
+            std::string::npos);
 }
 
 // No planned text is wider than its box, whatever the lengths of what it shows: the

@@ -244,6 +244,16 @@ class PrintTabularTest : public ::testing::Test {
     s << in.rdbuf();
     return s.str();
   }
+  // Prints the tables to the file `out` and returns the screen as the message about it
+  // stands, before Enter takes it away.
+  static std::string PrintTo(TestProgram& p, const std::filesystem::path& out) {
+    ::setenv("RK77_PRINTER", ("file:" + out.string()).c_str(), 1);
+    std::string shown;
+    p.backend.add([&](ui::Console&) { shown = core::testing::ScreenText(p.screen); });
+    p.backend.key(13);
+    PrintTabular(p.state);
+    return shown;
+  }
 };
 
 TEST_F(PrintTabularTest, TwoCurvesThreeEmptyLinesApartAsOneJob) {
@@ -251,11 +261,7 @@ TEST_F(PrintTabularTest, TwoCurvesThreeEmptyLinesApartAsOneJob) {
   p.state.firstCurve = Ramp("SITE.MBK", 0);
   p.state.secondCurve = Ramp("OFFICE.MEM", core::kTrue);
   const std::filesystem::path out = dir / "table.txt";
-  ::setenv("RK77_PRINTER", ("file:" + out.string()).c_str(), 1);
-  std::string shown;
-  p.backend.add([&](ui::Console&) { shown = core::testing::ScreenText(p.screen); });
-  p.backend.key(13);
-  PrintTabular(p.state);
+  const std::string shown = PrintTo(p, out);
   EXPECT_NE(shown.find(" Printed to file "), std::string::npos) << shown;
   EXPECT_NE(shown.find("/table.txt."), std::string::npos) << shown;
 
@@ -288,11 +294,7 @@ TEST_F(PrintTabularTest, AFailingPrinterIsReportedAndTheCommandEnds) {
   TestProgram p;
   p.state.firstCurve = Ramp("SITE.MBK", 0);
   const std::filesystem::path out = dir / "missing" / "table.txt";
-  ::setenv("RK77_PRINTER", ("file:" + out.string()).c_str(), 1);
-  std::string shown;
-  p.backend.add([&](ui::Console&) { shown = core::testing::ScreenText(p.screen); });
-  p.backend.key(13);
-  PrintTabular(p.state);
+  const std::string shown = PrintTo(p, out);
   EXPECT_NE(shown.find("Unable to print to file"), std::string::npos) << shown;
   EXPECT_NE(shown.find("Press Enter or Return to Continue!"), std::string::npos) << shown;
   EXPECT_FALSE(std::filesystem::exists(out));
