@@ -6,6 +6,8 @@
 #include <limits>
 
 #include "core/file_kind.h"
+#include "core/format_number.h"
+#include "criteria/room_noise.h"
 #include "plot/screen_painter.h"
 #include "ui/cp437.h"
 #include "ui/text.h"
@@ -28,6 +30,8 @@ constexpr Rgb kDbLine{0.80, 0.80, 0.80};
 constexpr Rgb kThirdName{0.35, 0.35, 0.35};
 constexpr Rgb kCriteriaLine{0.55, 0.55, 0.55}, kCriteriaName{0.40, 0.40, 0.40};
 constexpr Rgb kRatedLine{0.85, 0.35, 0.00};
+constexpr Rgb kLighterThirds{0.62, 0.72, 0.90};
+constexpr Rgb kRumble{0.55, 0.30, 0.10}, kHiss{0.10, 0.45, 0.55};
 constexpr Rgb kLabel{0.10, 0.10, 0.10};
 
 // One look a curve: colour, line width and dash (in units of the figure's scale).
@@ -201,6 +205,31 @@ const criteria::CriteriaLine* RatedLine(const PageLayout& page) {
   return nullptr;
 }
 
+// The RC page's reference: curve RC through the first curve's LMF (1 kHz at LMF,
+// 5 dB an octave, at least 55 dB at 31.5 Hz), and the limits over it beyond which an
+// octave is rumble (500 Hz and below, 5 dB) or hiss (1 kHz and above, 3 dB).
+struct RcReference {
+  double lmf = 0;
+  std::vector<ui::Point> curve, rumble, hiss;
+};
+
+std::optional<RcReference> RcReferenceOf(const PageLayout& page) {
+  if (page.mode != core::kModeRc || page.curves.empty()) return std::nullopt;
+  const criteria::RcRating rc =
+      criteria::RateRc(criteria::SpectrumOfCurve(page.curves.front().slot));
+  if (!rc.rated()) return std::nullopt;
+  RcReference reference;
+  reference.lmf = rc.lmf;
+  for (int j = 1; j <= 9; ++j) {  // 31.5 Hz .. 8 kHz at band positions 2 .. 26
+    const double level = j <= 1 ? std::max(55.0, rc.lmf + 25) : rc.lmf + 5.0 * (6 - j);
+    const double x = 3 * j - 1;
+    reference.curve.push_back({x, level});
+    if (j <= 5) reference.rumble.push_back({x, level + 5});
+    if (j >= 6 && j <= 8) reference.hiss.push_back({x, level + 3});
+  }
+  return reference;
+}
+
 void LayOutLines(const PageLayout& page, const Units& u, BandGraphFigure& figure) {
   const FigureFrame& frame = figure.frame;
   // The curve the first curve is rated at stands out from its family (drawn last of
@@ -213,6 +242,23 @@ void LayOutLines(const PageLayout& page, const Units& u, BandGraphFigure& figure
          line.pattern != 0xFFFF ? encode::Dash{u.s(10), u.s(6)} : encode::kSolid});
   }
   if (rated) figure.criteria.push_back({rated->points, kRatedLine, u.s(3), encode::kSolid});
+  if (const std::optional<RcReference> rc = RcReferenceOf(page)) {
+    // The thirds lighter behind the octave sums the page rates.
+    const core::CurveSlot& slot = page.curves.front().slot;
+    if (!slot.header.octaveData)
+      for (std::vector<ui::Point>& run :
+           LayOutCurve(core::kModeNormal, slot.header, slot.levels, kFirstCurveStyle, false).runs)
+        figure.criteria.push_back({std::move(run), kLighterThirds, u.s(1.6), encode::kSolid, true});
+    figure.criteria.push_back({rc->curve, kRatedLine, u.s(3), encode::kSolid});
+    figure.criteria.push_back({rc->rumble, kRumble, u.s(1.8), encode::Dash{u.s(8), u.s(5)}});
+    figure.criteria.push_back({rc->hiss, kHiss, u.s(1.8), encode::Dash{u.s(8), u.s(5)}});
+    // Each limit named over its first octave, clear of the family's names at the right.
+    const ui::Point rumble = frame.map(rc->rumble.front()), hiss = frame.map(rc->hiss.front());
+    figure.criteriaNames.push_back(
+        {{rumble.x + u.s(6), rumble.y - u.s(8)}, "rumble over +5 dB", u.font(12), kRumble});
+    figure.criteriaNames.push_back(
+        {{hiss.x + u.s(6), hiss.y - u.s(8)}, "hiss over +3 dB", u.font(12), kHiss});
+  }
   for (size_t k = 0; k < page.curves.size(); ++k) {
     const CurveLook& look = kLooks[std::min(k, std::size(kLooks) - 1)];
     const CurveLayout& layout = page.curves[k].layout;
@@ -279,6 +325,19 @@ void LayOutLegendAndNotes(const PageLayout& page, FigureSize size, const Units& 
     if (!columns) y += rowStep;
   }
   if (columns) y = firstRow + rowStep * static_cast<double>((page.curves.size() + 1) / 2);
+  if (const std::optional<RcReference> rc = RcReferenceOf(page)) {
+    figure.legend.push_back({{frame.left, y - u.s(5)},
+                             {frame.left + u.s(columns ? 36 : 50), y - u.s(5)},
+                             kRatedLine,
+                             u.s(3),
+                             encode::kSolid,
+                             {{frame.left + u.s(columns ? 46 : 64), y},
+                              "Curve RC through LMF " + core::DecimalText(rc->lmf, 1) +
+                                  " dB (thirds lighter behind the octave sums)",
+                              u.font(columns ? 13 : 15),
+                              kBlack}});
+    y += rowStep;
+  }
   if (const criteria::CriteriaLine* rated = RatedLine(page)) {
     figure.legend.push_back(
         {{frame.left, y - u.s(5)},

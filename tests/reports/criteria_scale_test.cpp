@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "criteria/room_noise.h"
 #include "plot/figure_layout.h"
 #include "reports/job_plan.h"
 #include "support/room_curve.h"
@@ -57,6 +60,46 @@ TEST(CriteriaScale, ALevelNoFigureHoldsIsSaid) {
   for (const plot::FigureText& title : figure.titles)
     said = said || title.text == "Levels up to 400 dB lie above the scale";
   EXPECT_TRUE(said);
+}
+
+}  // namespace
+}  // namespace reports
+
+namespace reports {
+namespace {
+
+// The RC page: curve RC through the LMF (at 1 kHz, band position 17), the rumble limit
+// 5 dB over it up to 500 Hz and the hiss limit 3 dB over it from 1 kHz, the thirds
+// behind the octave sums, and the reference named in the legend.
+TEST(CriteriaScale, TheRcFigureDrawsTheReferenceThroughLmf) {
+  plot::PageInput input;
+  input.mode = core::kModeRc;
+  input.first = testing_support::RoomCurve(30, 60);
+  const plot::PageLayout page = plot::LayOutPage(input);
+  const criteria::RcRating rc =
+      criteria::RateRc(criteria::SpectrumOfCurve(page.curves.front().slot));
+  ASSERT_TRUE(rc.rated());
+  const plot::BandGraphFigure figure = plot::LayOutBandGraph(page, {1600, 1200}, FiveWide);
+  auto levelAt = [](const plot::PlotLine& line, double x) -> std::optional<double> {
+    for (ui::Point p : line.points)
+      if (p.x == x) return p.y;
+    return std::nullopt;
+  };
+  bool reference = false, rumble = false, hiss = false;
+  for (const plot::PlotLine& line : figure.criteria) {
+    const auto at1k = levelAt(line, 17), at500 = levelAt(line, 14);
+    if (line.width == 3 && at1k && std::abs(*at1k - rc.lmf) < 1e-9) reference = true;
+    if (line.dash != encode::kSolid && at500 && std::abs(*at500 - (rc.lmf + 5 + 5)) < 1e-9)
+      rumble = true;
+    if (line.dash != encode::kSolid && at1k && std::abs(*at1k - (rc.lmf + 3)) < 1e-9) hiss = true;
+  }
+  EXPECT_TRUE(reference);
+  EXPECT_TRUE(rumble);
+  EXPECT_TRUE(hiss);
+  bool named = false;
+  for (const plot::LegendEntry& entry : figure.legend)
+    named = named || entry.name.text.starts_with("Curve RC through LMF");
+  EXPECT_TRUE(named);
 }
 
 }  // namespace
