@@ -1,7 +1,9 @@
 #include "input/band_csv.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <tuple>
@@ -486,9 +488,33 @@ std::string NoteWithFlags(std::string note, const std::vector<int>& flagged) {
   return Joined({note, marks + " Hz"});
 }
 
+// 10^(L/10) of band levels, kept by the level's bits: a logged file repeats few
+// levels (they are written to 0.1 dB), so most rows find theirs without std::exp.
+class LevelEnergies {
+ public:
+  LevelEnergies() { keys_.fill(kNoLevel); }
+  double operator()(float level) {
+    constexpr double kLn10Over10 = 0.23025850929940458;  // 10^(L/10) = e^(L ln 10 / 10)
+    const uint32_t bits = std::bit_cast<uint32_t>(level);
+    const size_t slot = (bits * 0x9E3779B1u) >> (32 - kSlotBits);  // Fibonacci hashing
+    if (keys_[slot] != bits) {
+      keys_[slot] = bits;
+      values_[slot] = std::exp(static_cast<double>(level) * kLn10Over10);
+    }
+    return values_[slot];
+  }
+
+ private:
+  static constexpr int kSlotBits = 11;
+  static constexpr size_t kSlots = size_t{1} << kSlotBits;
+  static constexpr uint32_t kNoLevel = 0x7FC00000;  // a NaN: a band without a level
+  std::array<uint32_t, kSlots> keys_;
+  std::array<double, kSlots> values_{};
+};
+
 // The curve of a row's bands, its weighting, note, and when it was taken.
 void FillCurve(CsvCurve& curve, std::string_view weighting, std::string_view note,
-               const std::string& captured) {
+               const std::string& captured, LevelEnergies& energies) {
   const BandSet& bands = curve.bands;
   core::MemoryHeader& header = curve.slot.header;
   core::ResetToUserCurve(header);
@@ -510,10 +536,9 @@ void FillCurve(CsvCurve& curve, std::string_view weighting, std::string_view not
   // The overall level the title block, info and the pages show is the energy sum of
   // every band the row gives, in the weighting of its bands; an overall column the
   // meter wrote is kept beside it.
-  constexpr double kLn10Over10 = 0.23025850929940458;  // 10^(L/10) = e^(L ln 10 / 10)
   double energy = 0;
   for (int i = 0; i < kCsvBandCount; ++i)
-    if (bands.has(i)) energy += std::exp(static_cast<double>(bands.level[i]) * kLn10Over10);
+    if (bands.has(i)) energy += energies(bands.level[static_cast<size_t>(i)]);
   if (energy > 0) {
     header.splLevel = static_cast<float>(10.0 * std::log10(energy));
     header.splWeighting = weighting;
@@ -535,12 +560,7 @@ std::string RecordFault(const CsvRecord& record, size_t headerFields) {
 std::string TakeLevel(std::string_view field, int index, BandSet& bands,
                       std::vector<int>& flagged) {
   // Most fields are plain levels ("62.3"): taken at once.
-  if (std::optional<double> plain = PlainDecimal(field); plain && *plain != 0 &&
-                                                         std::fabs(*plain) <= kLargestCsvLevel &&
-                                                         static_cast<float>(*plain) != 0.0f) {
-    bands.level[static_cast<size_t>(index)] = static_cast<float>(*plain);
-    return {};
-  }
+  if (PlainLevel(field, bands.level[static_cast<size_t>(index)])) return {};
   LevelField level = ReadLevelField(field);
   if (level.kind == LevelField::Kind::kBad)
     return "the " + CsvBandText(index) + " level " + QuotedField(field) + " " +
@@ -608,7 +628,7 @@ void ReadWide(Rows& rows, const Header& header, CsvSink& sink) {
   for (size_t column : header.bandColumn)
     if (column != kNone) bandColumns.push_back(column);
   CsvRecord record;
-  CsvCurve curve;
+  LevelEnergies energies;
   bool blank = false;
   for (int row = 1; rows.next(record, blank); ++row) {
     if (EndsTable(record, blank, bandColumns)) return;
@@ -636,18 +656,22 @@ void ReadWide(Rows& rows, const Header& header, CsvSink& sink) {
         return;
       continue;
     }
-    curve = CsvCurve{};
+    CsvCurve curve;  // made afresh each row, not a fresh one assigned
     std::string problem;
     for (int i = 0; i < kCsvBandCount && problem.empty(); ++i) {
       size_t column = header.bandColumn[static_cast<size_t>(i)];
-      if (column != kNone)
-        problem = TakeLevel(Field(record, column), i, curve.bands, curve.flagged);
+      if (column == kNone) continue;
+      std::string_view field = Field(record, column);
+      // Most fields are plain levels: taken here, without TakeLevel's call and string.
+      if (!PlainLevel(field, curve.bands.level[static_cast<size_t>(i)]))
+        problem = TakeLevel(field, i, curve.bands, curve.flagged);
     }
     if (problem.empty() && !AnyLevel(curve.bands)) problem = "no band holds a level";
     if (!problem.empty()) {
       if (!bad(problem)) return;
       continue;
     }
+    curve.overall.reserve(header.overall.size());
     for (const auto& [column, name] : header.overall) {
       LevelField level = ReadLevelField(Field(record, column));
       if (level.kind == LevelField::Kind::kLevel) curve.overall.push_back({name, level.level});
@@ -656,31 +680,34 @@ void ReadWide(Rows& rows, const Header& header, CsvSink& sink) {
     curve.line = record.line;
     // The export writes an octave curve as its octave bands, the others empty.
     curve.bands.octave = header.octave || OnlyOctaveCentres(curve.bands);
-    std::string start = IsoOfColumns(record, header.start);
+    // Without start or stop columns their date is empty: not looked for.
+    std::string start = header.start.empty() ? std::string() : IsoOfColumns(record, header.start);
     if (start.empty() && header.column(Column::kDateTime) != kNone)
       start = IsoDateTime(Field(record, header.column(Column::kDateTime)));
     if (start.empty() && header.column(Column::kCaptured) != kNone)
       start = IsoDateTime(Field(record, header.column(Column::kCaptured)));
-    if (!start.empty()) {
-      std::string stop = IsoOfColumns(record, header.stop);
-      std::optional<double> from = IsoSeconds(start), to = IsoSeconds(stop);
+    if (!start.empty() && !header.stop.empty()) {
+      std::optional<double> to = IsoSeconds(IsoOfColumns(record, header.stop));
+      std::optional<double> from = to ? IsoSeconds(start) : std::nullopt;
       if (from && to && *to >= *from) curve.seconds = *to - *from;
-      if (start.size() > 10) curve.captured = start;
     }
     // A start the dates do not tell (03/04/2024: March or April) is kept as written.
-    std::string when = start;
-    if (when.empty()) {
-      for (size_t column : header.start) when = Joined({when, Field(record, column)});
-      if (when.empty()) when = Field(record, header.column(Column::kDateTime));
+    std::string whenText;
+    std::string_view when = start;
+    if (start.empty()) {
+      for (size_t column : header.start) whenText = Joined({whenText, Field(record, column)});
+      if (whenText.empty()) whenText = Field(record, header.column(Column::kDateTime));
+      when = whenText;
     }
     std::string captured = CapturedText(
         Field(record, header.column(Column::kDate)), Field(record, header.column(Column::kTime)),
         header.column(Column::kCaptured) != kNone ? Field(record, header.column(Column::kCaptured))
-                                                  : std::string_view(when));
+                                                  : when);
+    if (start.size() > 10) curve.captured = std::move(start);  // `when` is used no more
     std::string_view note = header.column(Column::kNote) != kNone
                                 ? Field(record, header.column(Column::kNote))
                                 : Field(record, header.column(Column::kPosition));
-    FillCurve(curve, *weighting, note, captured);
+    FillCurve(curve, *weighting, note, captured, energies);
     if (!sink.curve(std::move(curve))) return;
   }
 }
@@ -697,6 +724,7 @@ void ReadLong(Rows& rows, const Header& header, CsvSink& sink) {
     int problemLine = 0;
   };
   std::optional<Group> group;
+  LevelEnergies energies;
   int count = 0;
   auto finish = [&] {
     if (!group) return true;
@@ -718,7 +746,7 @@ void ReadLong(Rows& rows, const Header& header, CsvSink& sink) {
       g.curve.row = g.row;
       g.curve.line = g.line;
       g.curve.bands.octave = !g.listedThird;
-      FillCurve(g.curve, *weighting, "", g.captured);
+      FillCurve(g.curve, *weighting, "", g.captured, energies);
       go = sink.curve(std::move(g.curve));
     }
     group.reset();
@@ -794,6 +822,7 @@ void ReadTall(Rows& rows, const Header& header, CsvSink& sink) {
     int problemLine = 0;
   };
   std::vector<LevelColumn> columns(header.levels.size());
+  LevelEnergies energies;
   std::vector<size_t> levelColumns;
   for (const auto& [column, name] : header.levels) levelColumns.push_back(column);
   std::array<bool, kCsvBandCount> listed{};
@@ -860,7 +889,8 @@ void ReadTall(Rows& rows, const Header& header, CsvSink& sink) {
     c.curve.bands.octave = !listedThird;
     const std::string& name = header.levels[k].second;
     std::string_view bare = WithoutUnits(name);
-    FillCurve(c.curve, IsQuantityName(bare) ? WeightingOfQuantity(bare) : "Flat", name, "");
+    FillCurve(c.curve, IsQuantityName(bare) ? WeightingOfQuantity(bare) : "Flat", name, "",
+              energies);
     if (!sink.curve(std::move(c.curve))) return;
   }
 }

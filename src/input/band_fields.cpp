@@ -159,31 +159,6 @@ size_t ReadTime(std::string_view text, int& hour, int& minute, int& second) {
 
 }  // namespace
 
-std::optional<double> PlainDecimal(std::string_view text) {
-  static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  const char* at = text.data();
-  const char* const end = at + text.size();
-  bool negative = false;
-  if (at < end && (*at == '-' || *at == '+')) negative = *at++ == '-';
-  auto digit = [](char c) { return static_cast<unsigned>(c - '0') < 10; };
-  uint64_t mantissa = 0;
-  const char* whole = at;
-  while (at < end && digit(*at)) mantissa = mantissa * 10 + static_cast<uint64_t>(*at++ - '0');
-  ptrdiff_t digits = at - whole, fraction = 0;
-  if (at < end && (*at == '.' || *at == ',')) {
-    const char* first = ++at;
-    while (at < end && digit(*at)) mantissa = mantissa * 10 + static_cast<uint64_t>(*at++ - '0');
-    fraction = at - first;
-    digits += fraction;
-  }
-  if (at != end || digits == 0 || digits > 15) return std::nullopt;
-  // Both the mantissa (below 10^15) and the power are exact doubles, so their quotient
-  // is the correctly rounded value, as from_chars gives it.
-  double value = static_cast<double>(mantissa) / kPowers[fraction];
-  return negative ? -value : value;
-}
-
 bool SameWord(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return ui::UpperCase(x) == ui::UpperCase(y);

@@ -24,8 +24,7 @@ class CsvFields {
   bool empty() const { return refs_.empty(); }
   std::string_view operator[](size_t i) const {
     const Ref& ref = refs_[i];
-    return ref.own ? std::string_view(own_).substr(ref.begin, ref.length)
-                   : text_.substr(ref.begin, ref.length);
+    return std::string_view((ref.own ? own_.data() : text_.data()) + ref.begin, ref.length);
   }
 
  private:

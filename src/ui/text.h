@@ -14,14 +14,24 @@ inline constexpr std::string_view kBlank = " ";
 // Blanks and zero bytes: an unfilled record field ends in the latter.
 inline constexpr std::string_view kBlankOrZero{" \0", 2};
 
+// Whether `c` is one of `strip`: a loop, not find_first_not_of's memchr a character,
+// since the sets are of a character or two and fields are trimmed by the million.
+inline bool IsOneOfChars(char c, std::string_view strip) {
+  for (char s : strip)
+    if (c == s) return true;
+  return false;
+}
+
 inline std::string_view TrimLeft(std::string_view text, std::string_view strip = kBlank) {
-  size_t start = text.find_first_not_of(strip);
-  return start == std::string_view::npos ? std::string_view{} : text.substr(start);
+  size_t start = 0;
+  while (start < text.size() && IsOneOfChars(text[start], strip)) ++start;
+  return start == text.size() ? std::string_view{} : text.substr(start);
 }
 
 inline std::string_view TrimRight(std::string_view text, std::string_view strip = kBlank) {
-  size_t last = text.find_last_not_of(strip);
-  return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
+  size_t end = text.size();
+  while (end > 0 && IsOneOfChars(text[end - 1], strip)) --end;
+  return end == 0 ? std::string_view{} : text.substr(0, end);
 }
 
 inline std::string_view Trim(std::string_view text, std::string_view strip = kBlank) {

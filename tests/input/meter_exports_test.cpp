@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -367,6 +369,68 @@ TEST(MeterExports, PlainDecimalsAsFromChars) {
     EXPECT_FALSE(PlainDecimal(other)) << other;
   EXPECT_EQ(PlainDecimal("40,5"), 40.5);
   EXPECT_EQ(PlainDecimal("+5"), 5.0);
+}
+
+// A level taken at once is what the plain decimal reader gives, as a float, exactly
+// when that is not 0 and within 250 dB either way (also next to 0 and 250, with many
+// digits, signs and decimal commas); any other text is left to the level reader.
+TEST(MeterExports, PlainLevelsAsPlainDecimals) {
+  auto expected = [](std::string_view text) -> std::optional<float> {
+    std::optional<double> plain = PlainDecimal(text);
+    if (!plain || *plain == 0 || std::fabs(*plain) > kLargestCsvLevel ||
+        static_cast<float>(*plain) == 0.0f)
+      return std::nullopt;
+    return static_cast<float>(*plain);
+  };
+  auto check = [&](const std::string& text) {
+    float level = -1;
+    std::optional<float> want = expected(text);
+    bool taken = PlainLevel(text, level);
+    ASSERT_EQ(taken, want.has_value()) << text;
+    if (taken) {
+      ASSERT_EQ(std::bit_cast<uint32_t>(level), std::bit_cast<uint32_t>(*want)) << text;
+    }
+  };
+  std::mt19937_64 random(77);
+  for (int i = 0; i < 200000; ++i) {
+    int digits = 1 + static_cast<int>(random() % 16);
+    int point = static_cast<int>(random() % static_cast<uint64_t>(digits + 1));
+    std::string text = std::array<const char*, 3>{"", "-", "+"}[random() % 3];
+    for (int d = 0; d < digits; ++d) {
+      if (d == point && d > 0) text += random() % 2 ? '.' : ',';
+      // Leading digits near 0, 25 and 250 as often as any.
+      const char* lead = std::array<const char*, 4>{"0", "2", "25", "9"}[random() % 4];
+      text +=
+          d == 0 && random() % 2 ? lead : std::string(1, static_cast<char>('0' + random() % 10));
+    }
+    check(text);
+  }
+  for (const char* text : {"250",
+                           "250.0",
+                           "250,000000000",
+                           "250.000000000001",
+                           "250.00000000001",
+                           "-250",
+                           "-250.0000000001",
+                           "249.99999999999",
+                           "0",
+                           "-0",
+                           "0.0",
+                           "0,000000000000001",
+                           "-0.00000000000001",
+                           "000000000000250",
+                           "0000000000002501",
+                           "1e1",
+                           "",
+                           "-",
+                           ".",
+                           "5.",
+                           ".5",
+                           " 5",
+                           "5 ",
+                           "45.2*",
+                           "57.3"})
+    check(text);
 }
 
 }  // namespace
