@@ -94,14 +94,22 @@ void CsvRecordReader::read(CsvRecord& record) {
   fields.refs_.clear();  // the capacity is kept for the next record
   fields.own_.clear();
   record.problem.clear();
+  // The place and the text in locals: the fields stored would otherwise make the
+  // compiler load and store the members again for every field.
+  std::vector<CsvFields::Ref>& refs = fields.refs_;
+  const char* const data = text_.data();
+  const size_t size = text_.size();
+  const bool* const stops = stops_.data();
+  size_t pos = pos_;
   for (;;) {
-    if (fields.refs_.size() == kMostCsvFields) {
+    if (refs.size() == kMostCsvFields) {
       record.problem = "more than " + std::to_string(kMostCsvFields) + " fields";
+      pos_ = pos;
       return skipLine();
     }
-    CsvFields::Ref& field = fields.refs_.emplace_back();
-    if (pos_ < text_.size() && text_[pos_] == '"') {
-      ++pos_;
+    if (pos < size && data[pos] == '"') {
+      pos_ = pos + 1;
+      CsvFields::Ref& field = refs.emplace_back();
       field.begin = pos_;
       bool crBefore = false;
       for (;;) {
@@ -139,19 +147,22 @@ void CsvRecordReader::read(CsvRecord& record) {
             "text after the closing quote of field " + std::to_string(fields.refs_.size());
         return skipLine();
       }
+      pos = pos_;
     } else {
-      size_t end = pos_;
-      const char* data = text_.data();
-      while (end < text_.size() && !stops_[static_cast<unsigned char>(data[end])]) ++end;
-      field.begin = pos_;
-      field.length = end - pos_;
-      pos_ = end;
+      size_t end = pos;
+      while (end < size && !stops[static_cast<unsigned char>(data[end])]) ++end;
+      refs.push_back({pos, end - pos, false});
+      pos = end;
     }
-    if (pos_ >= text_.size()) return;
-    if (text_[pos_] == separator_) {
-      ++pos_;
+    if (pos >= size) {
+      pos_ = pos;
+      return;
+    }
+    if (data[pos] == separator_) {
+      ++pos;
       continue;
     }
+    pos_ = pos;
     return endLine();
   }
 }
