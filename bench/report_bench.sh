@@ -142,7 +142,7 @@ fi
 
 make_files "$work/m1000" 1000
 t0=$(date +%s.%N)
-"${ours[@]}" "$batch" report "$work"/m1000/*.MEM -o "$work/job.pdf" --mode nc --require 'nc<=40' >/dev/null
+"${ours[@]}" "$batch" report "$work"/m1000/*.MEM -o "$work/job.pdf" --mode nc --require 'nc<=40' >/dev/null || [ $? -eq 4 ]  # 4: a requirement failed, as some do
 t1=$(date +%s.%N)
 pages=$(pdfinfo "$work/job.pdf" 2>/dev/null | awk '/^Pages:/ {print $2}')
 pages=${pages:-1000}

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <variant>
 
 namespace reports {
 namespace {
@@ -61,6 +62,130 @@ std::optional<std::string> IsoText(std::string_view text) {
       text[13] != ':' || !digits(14, 2))
     return std::nullopt;
   return out + " " + std::string(text.substr(11, 5));
+}
+
+// The text with every character beyond ASCII inside a string written as its \u escape
+// (literal strings become basic strings to allow it) and in a comment as '?', so that
+// the parser meets only ASCII: toml++ 3.3 runs into undefined behaviour when its
+// whitespace test meets some of U+00A1 to U+0499 (accented Latin, Greek, Cyrillic). The
+// lines stay where they were. Outside strings and comments such a character is never
+// valid TOML and is refused here with its line.
+std::variant<std::string, Refused> AsciiOnly(std::string_view text) {
+  enum class In { kCode, kComment, kBasic, kMultiBasic, kLiteral, kMultiLiteral } in = In::kCode;
+  std::string out;
+  out.reserve(text.size() + text.size() / 8);
+  size_t line = 1;
+  auto run = [&](size_t at, char quote) {
+    size_t n = 0;
+    while (at + n < text.size() && text[at + n] == quote) ++n;
+    return n;
+  };
+  for (size_t at = 0; at < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[at]);
+    if (c >= 0x80) {
+      // One UTF-8 character: its length from the lead byte, then its code point.
+      const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
+      if (length == 0 || at + length > text.size())
+        return Refused{line, "the file is not UTF-8 text"};
+      uint32_t code = c & (0x7F >> length);
+      for (size_t k = 1; k < length; ++k) {
+        const unsigned char next = static_cast<unsigned char>(text[at + k]);
+        if ((next & 0xC0) != 0x80) return Refused{line, "the file is not UTF-8 text"};
+        code = (code << 6) | (next & 0x3F);
+      }
+      at += length;
+      if (in == In::kCode)
+        return Refused{line, "a text must be in quotes (client = \"Caf\u00e9\")"};
+      if (in == In::kComment) {
+        out += '?';
+        continue;
+      }
+      char escape[16];
+      std::snprintf(escape, sizeof escape, code > 0xFFFF ? "\\U%08X" : "\\u%04X",
+                    static_cast<unsigned>(code));
+      out += escape;
+      continue;
+    }
+    const char ch = static_cast<char>(c);
+    if (ch == '\n') {
+      ++line;
+      if (in == In::kComment) in = In::kCode;
+    }
+    switch (in) {
+      case In::kCode:
+        if (ch == '#') {
+          in = In::kComment;
+        } else if (ch == '"') {
+          const bool multi = run(at, '"') >= 3;
+          in = multi ? In::kMultiBasic : In::kBasic;
+          out += multi ? "\"\"\"" : "\"";
+          at += multi ? 3 : 1;
+          continue;
+        } else if (ch == '\'') {
+          const bool multi = run(at, '\'') >= 3;
+          in = multi ? In::kMultiLiteral : In::kLiteral;
+          out += multi ? "\"\"\"" : "\"";
+          at += multi ? 3 : 1;
+          continue;
+        }
+        break;
+      case In::kComment:
+        break;
+      case In::kBasic:
+      case In::kMultiBasic:
+        if (ch == '\\') {
+          // An escape: the backslash and the character it escapes, kept together.
+          out += ch;
+          ++at;
+          if (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80) {
+            if (text[at] == '\n') ++line;
+            out += text[at++];
+          }
+          continue;
+        }
+        if (ch == '"') {
+          const size_t quotes = run(at, '"');
+          if (in == In::kBasic || quotes >= 3) in = In::kCode;
+          const size_t taken = in == In::kCode && quotes >= 3 ? quotes : 1;
+          out.append(taken, '"');
+          at += taken;
+          continue;
+        }
+        break;
+      case In::kLiteral:
+      case In::kMultiLiteral:
+        if (ch == '\'') {
+          const size_t quotes = run(at, '\'');
+          if (in == In::kLiteral) {
+            out += '"';
+            in = In::kCode;
+            ++at;
+            continue;
+          }
+          if (quotes >= 3) {
+            // Up to two apostrophes before the closing three are the string's own.
+            out.append(quotes - 3, '\'');
+            out += "\"\"\"";
+            in = In::kCode;
+            at += quotes;
+            continue;
+          }
+          out.append(quotes, '\'');
+          at += quotes;
+          continue;
+        }
+        if (ch == '\\' || ch == '"') {
+          out += '\\';
+          out += ch;
+          ++at;
+          continue;
+        }
+        break;
+    }
+    out += ch;
+    ++at;
+  }
+  return out;
 }
 
 using Setter = std::function<std::optional<Refused>(const toml::node&)>;
@@ -264,9 +389,12 @@ std::optional<Refused> ReadRecord(const toml::table& root, JobRecord& record) {
 
 core::Outcome<JobRecord> ReadJobFile(std::string_view text, std::string_view name) {
   const std::string prefix = std::string(name) + ", line ";
+  std::variant<std::string, Refused> ascii = AsciiOnly(text);
+  if (const Refused* refused = std::get_if<Refused>(&ascii))
+    return core::Failure{prefix + std::to_string(refused->line) + ": " + refused->what};
   toml::table root;
   try {
-    root = toml::parse(text, name);
+    root = toml::parse(std::get<std::string>(ascii), name);
   } catch (const toml::parse_error& error) {
     return core::Failure{prefix + std::to_string(error.source().begin.line) + ": " +
                          std::string(error.description())};

@@ -57,8 +57,10 @@ void CheckPieces(std::string_view text, uint8_t seed) {
   if (!std::holds_alternative<input::CsvTable>(table) ||
       !std::holds_alternative<input::CsvTable>(wholeTable))
     return;
-  // Where the header's search saw the same lines, the rows read are the same.
-  std::string_view start = text.substr(0, first + 16);
+  // Where the header's search saw the same lines, the rows read are the same. The
+  // search sees at least the whole lines of the first `first` bytes (the pieces may
+  // bring a few more), so the header and the lines joined to it must end in those.
+  std::string_view start = text.substr(0, first);
   size_t lineEnd = start.find_last_of('\n');
   int headerLine = std::get<input::CsvTable>(table).headerLine;
   int lines = 1 + static_cast<int>(std::count(start.begin(), start.end(), '\n'));

@@ -106,3 +106,39 @@ TEST(JobFile, CalibrationDrift) {
 
 }  // namespace
 }  // namespace reports
+
+namespace reports {
+namespace {
+
+// Letters beyond ASCII in every kind of string and in comments read as written; outside
+// quotes they are refused with their line, never handed to the parser.
+TEST(JobFile, LettersBeyondAsciiAnywhere) {
+  struct Case {
+    const char* text;
+    const char* client;  // nullptr: refused
+  };
+  const Case cases[] = {
+      {"[job]\nclient = \"Café Ünal, Москва\"", "Café Ünal, Москва"},
+      {"[job]\nclient = 'Café \\ \"x\"'", "Café \\ \"x\""},
+      {"[job]\nclient = '''Café\n''x'''''", "Café\n''x''"},
+      {"[job]\nclient = \"\"\"Café \\\n   Été\"\"\"", "Café Été"},
+      {"# Résumé\n[job] # ça\nclient = \"A\" # é", "A"},
+      {"[job]\nclient = \"\\u00e9\"", "é"},
+      {"[job]\nclient = Café\n", nullptr},
+      {"[job]\n\"clé\" = 1\n", nullptr},
+      {"[job]\nclient = \"\xff\"\n", nullptr},
+  };
+  for (const Case& c : cases) {
+    core::Outcome<JobRecord> read = ReadJobFile(c.text, "J.toml");
+    if (!c.client) {
+      ASSERT_FALSE(read) << c.text;
+      EXPECT_TRUE(read.message().starts_with("J.toml, line 2: ")) << read.message();
+      continue;
+    }
+    ASSERT_TRUE(read) << c.text << ": " << read.message();
+    EXPECT_EQ(read.value().client, c.client) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace reports
