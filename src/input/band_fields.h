@@ -37,32 +37,50 @@ bool SameWord(std::string_view a, std::string_view b);
 // number too small for a double ("1e-400") is 0 with `*tooSmall` set.
 std::optional<double> NumberOf(std::string_view field, bool* tooSmall = nullptr);
 
-// A plain decimal ("62.3", "-0,04", "+5"): a sign, at most 15 digits and a decimal
-// point or comma, no exponent; the value from_chars gives, read faster. nullopt for
-// any other text. Inline: a logged file holds millions of them, read one by one.
-inline std::optional<double> PlainDecimal(std::string_view text) {
-  static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+// The digits of a plain decimal ("62.3", "-0,04", "+5"): a sign, at most 15 digits and
+// a decimal point or comma, no exponent, as one integer and the count of digits after
+// the point. nullopt for any other text.
+struct PlainDigits {
+  uint64_t mantissa = 0;  // below 10^15
+  ptrdiff_t fraction = 0;
+  bool negative = false;
+};
+inline std::optional<PlainDigits> ScanPlainDecimal(std::string_view text) {
   const char* at = text.data();
   const char* const end = at + text.size();
-  bool negative = false;
-  if (at < end && (*at == '-' || *at == '+')) negative = *at++ == '-';
+  PlainDigits read;
+  if (at < end && (*at == '-' || *at == '+')) read.negative = *at++ == '-';
   auto digit = [](char c) { return static_cast<unsigned>(c - '0') < 10; };
-  uint64_t mantissa = 0;
   const char* whole = at;
-  while (at < end && digit(*at)) mantissa = mantissa * 10 + static_cast<uint64_t>(*at++ - '0');
-  ptrdiff_t digits = at - whole, fraction = 0;
+  while (at < end && digit(*at))
+    read.mantissa = read.mantissa * 10 + static_cast<uint64_t>(*at++ - '0');
+  ptrdiff_t digits = at - whole;
   if (at < end && (*at == '.' || *at == ',')) {
     const char* first = ++at;
-    while (at < end && digit(*at)) mantissa = mantissa * 10 + static_cast<uint64_t>(*at++ - '0');
-    fraction = at - first;
-    digits += fraction;
+    while (at < end && digit(*at))
+      read.mantissa = read.mantissa * 10 + static_cast<uint64_t>(*at++ - '0');
+    read.fraction = at - first;
+    digits += read.fraction;
   }
   if (at != end || digits == 0 || digits > 15) return std::nullopt;
-  // Both the mantissa (below 10^15) and the power are exact doubles, so their quotient
-  // is the correctly rounded value, as from_chars gives it.
-  double value = static_cast<double>(mantissa) / kPowers[fraction];
-  return negative ? -value : value;
+  return read;
+}
+
+// Both the mantissa (below 10^15) and the power are exact doubles, so their quotient
+// is the correctly rounded value, as from_chars gives it.
+inline double PlainValue(const PlainDigits& read) {
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  double value = static_cast<double>(read.mantissa) / kPowers[read.fraction];
+  return read.negative ? -value : value;
+}
+
+// A plain decimal: the value from_chars gives, read faster; nullopt for any other
+// text. Inline: a logged file holds millions of them, read one by one.
+inline std::optional<double> PlainDecimal(std::string_view text) {
+  auto read = ScanPlainDecimal(text);
+  if (!read) return std::nullopt;
+  return PlainValue(*read);
 }
 
 // A plain decimal as a band level is taken at once: what PlainDecimal reads, when it
@@ -71,8 +89,6 @@ inline std::optional<double> PlainDecimal(std::string_view text) {
 // on the digits, exactly (at most 15 digits: no quotient rounds across 0 or 250 dB),
 // so they need not wait for the division.
 inline bool PlainLevel(std::string_view text, float& level) {
-  static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   // 250 dB in units of the last digit, for 0 to 15 digits after the point.
   static constexpr auto kLargest = [] {
     std::array<uint64_t, 16> largest{};
@@ -80,26 +96,11 @@ inline bool PlainLevel(std::string_view text, float& level) {
     for (uint64_t& l : largest) l = value, value *= 10;
     return largest;
   }();
-  const char* at = text.data();
-  const char* const end = at + text.size();
-  bool negative = false;
-  if (at < end && (*at == '-' || *at == '+')) negative = *at++ == '-';
-  auto digit = [](char c) { return static_cast<unsigned>(c - '0') < 10; };
-  uint64_t mantissa = 0;
-  const char* whole = at;
-  while (at < end && digit(*at)) mantissa = mantissa * 10 + static_cast<uint64_t>(*at++ - '0');
-  ptrdiff_t digits = at - whole, fraction = 0;
-  if (at < end && (*at == '.' || *at == ',')) {
-    const char* first = ++at;
-    while (at < end && digit(*at)) mantissa = mantissa * 10 + static_cast<uint64_t>(*at++ - '0');
-    fraction = at - first;
-    digits += fraction;
-  }
-  if (at != end || digits == 0 || digits > 15 || mantissa == 0 ||
-      mantissa > kLargest[static_cast<size_t>(fraction)])
+  auto read = ScanPlainDecimal(text);
+  if (!read || read->mantissa == 0 ||
+      read->mantissa > kLargest[static_cast<size_t>(read->fraction)])
     return false;
-  double value = static_cast<double>(mantissa) / kPowers[fraction];
-  level = static_cast<float>(negative ? -value : value);
+  level = static_cast<float>(PlainValue(*read));
   return true;
 }
 
