@@ -90,7 +90,7 @@ std::string CurveTitle(const CurveEntry& curve) {
 
 std::string CapturedText(const CurveEntry& curve) {
   if (!curve.captured.empty()) return curve.captured;
-  return Shown(curve.page.curves.front().slot.header.captured.view());
+  return Shown(curve.page.first.header.captured.view());
 }
 
 bool AnyPosition(const JobInput& job) {
@@ -164,11 +164,11 @@ std::vector<Column> SummaryColumns(const JobInput& job, double room, double land
 // A curve's summary row: file, memory or frame, graph id, date and time, note, LA,
 // ratings, verdicts.
 std::vector<std::string> SummaryCells(const JobInput& job, const CurveEntry& curve) {
-  const core::MemoryHeader& header = curve.page.curves.front().slot.header;
+  const core::MemoryHeader& header = curve.page.first.header;
   const criteria::Rating* owner = nullptr;
   const criteria::Figure* la = FindFigure(job.methods, curve.ratings, "la_db", &owner);
   std::vector<std::string> cells = {
-      curve.fileName,      curve.indexText,           Shown(curve.page.info.graphId.shown()),
+      curve.fileName,      curve.indexText,           Shown(plot::GraphIdOf(curve.page)),
       CapturedText(curve), Shown(header.note.view()), la ? la->value : ""};
   if (AnyPosition(job)) {
     std::string title = CurveTitle(curve);
@@ -419,13 +419,14 @@ double PlanRatings(const JobInput& job, const std::vector<criteria::Rating>& rat
   return last;
 }
 
-CurvePage PlanCurvePage(const JobInput& job, CurveEntry curve, const Paper& paper,
+CurvePage PlanCurvePage(const JobInput& job, const CurveEntry& curve, const Paper& paper,
                         const plot::TextMeasure& measure) {
   CurvePage out;
+  plot::PageLayout page = plot::LayOutPage(curve.page);
   const double top = kContentTop;
   // The position (or the input) on the left; the input, graph id and capture time on
   // the right, the title cut to the room they leave.
-  std::string right = Shown(curve.page.info.graphId.shown()) + "   " + CapturedText(curve);
+  std::string right = Shown(page.info.graphId.shown()) + "   " + CapturedText(curve);
   // (A position's input is named in the notes, leaving its title the room.)
   const double rightWidth = measure(right, {9});
   const double titleRoom = paper.width - 2 * kMargin - rightWidth - 14;
@@ -438,7 +439,7 @@ CurvePage PlanCurvePage(const JobInput& job, CurveEntry curve, const Paper& pape
   const double figureWidth = paper.width - 2 * kMargin;
   const double figureHeight = figureWidth * 0.7;
   const double tableTop = top + figureHeight + 22;
-  out.bands = PlanBandTable(curve.page, tableTop);
+  out.bands = PlanBandTable(page, tableTop);
   // The unit of the band table beside it.
   if (out.bands.sides.size() == 2) {
     double tableRight = out.bands.sides[1].left;
@@ -461,7 +462,7 @@ CurvePage PlanCurvePage(const JobInput& job, CurveEntry curve, const Paper& pape
       line += ", background: not judged against the requirements";
     notes.push_back(std::move(line));
   }
-  for (const auto& note : curve.page.info.notes) {
+  for (const auto& note : page.info.notes) {
     std::string text = Shown(note.shown());
     if (!text.empty()) notes.push_back(std::move(text));
   }
@@ -487,11 +488,11 @@ CurvePage PlanCurvePage(const JobInput& job, CurveEntry curve, const Paper& pape
   out.ratings.assign(curve.ratings.begin(),
                      curve.ratings.begin() + static_cast<std::ptrdiff_t>(std::min(
                                                  curve.ratings.size(), job.methods.shown.size())));
-  out.figure = {kMargin, top + 6, figureWidth, figureHeight, 1.6, std::move(curve.page)};
+  out.figure = {kMargin, top + 6, figureWidth, figureHeight, 1.6, std::move(page)};
   return out;
 }
 
-NicPage PlanNicPage(const JobInput& job, PairEntry pair, const Paper& paper,
+NicPage PlanNicPage(const JobInput& job, const PairEntry& pair, const Paper& paper,
                     const plot::TextMeasure& measure) {
   NicPage out;
   const double top = kContentTop;
@@ -558,7 +559,7 @@ NicPage PlanNicPage(const JobInput& job, PairEntry pair, const Paper& paper,
     say(requirement.text + ": " + VerdictWithReason(judgement), {7.5, true});
     out.judgements.push_back(std::move(judgement));
   }
-  out.figure = {kMargin, top + 6, figureWidth, figureHeight, 1.6, std::move(pair.page)};
+  out.figure = {kMargin, top + 6, figureWidth, figureHeight, 1.6, plot::LayOutPage(pair.page)};
   return out;
 }
 
@@ -672,9 +673,11 @@ VerdictCount CountVerdicts(const std::vector<Judgement>& judgements) {
 ReportPlan PlanJobReport(JobInput job, const plot::TextMeasure& measure) {
   ReportPlan plan;
   // The summary's rows: a curve's cells, or a line for what was left out, in the order
-  // of the inputs, then the pairs.
+  // of the inputs, then the pairs; and the pages that follow the summary's.
   std::vector<SummaryLine> summary;
-  for (const auto& input : job.inputs) {
+  std::vector<PageSource> later;
+  for (size_t k = 0; k < job.inputs.size(); ++k) {
+    const auto& input = job.inputs[k];
     if (const auto* curve = std::get_if<CurveEntry>(&input)) {
       if (Skipped(*curve)) {
         summary.push_back(
@@ -687,20 +690,26 @@ ReportPlan PlanJobReport(JobInput job, const plot::TextMeasure& measure) {
         if (curve->position->role == PositionRole::kBackground) shortTitle += " (background)";
       }
       summary.push_back({SummaryCells(job, *curve), "", shortTitle});
+      // A record file's stretch: its time history, then its Leq spectrum.
+      if (curve->series) later.push_back({PageSource::Kind::kHistory, k});
+      later.push_back({PageSource::Kind::kCurve, k});
       ++plan.curvePages;
       if (curve->series) ++plan.historyPages;
     } else {
       summary.push_back(Across("Left out: " + std::get<LeftOut>(input).text));
     }
   }
-  std::vector<Judgement> verdicts;  // every one, counted on the summary
+  // Every verdict: counted on the summary, and the worst decides the exit status.
+  std::vector<Judgement>& verdicts = plan.judgements;
   for (const auto& input : job.inputs)
-    if (const auto* curve = std::get_if<CurveEntry>(&input))
+    if (const auto* curve = std::get_if<CurveEntry>(&input); curve && !Skipped(*curve))
       for (const std::optional<Judgement>& judgement : JudgementsOf(job, *curve))
         if (judgement) verdicts.push_back(*judgement);
-  for (const auto& entry : job.pairs) {
+  for (size_t k = 0; k < job.pairs.size(); ++k) {
+    const auto& entry = job.pairs[k];
     if (const auto* pair = std::get_if<PairEntry>(&entry)) {
       summary.push_back(Across(PairLine(job, *pair)));
+      later.push_back({PageSource::Kind::kNic, k});
       ++plan.nicPages;
       for (const Requirement& requirement : job.requirements)
         if (requirement.ofPair()) verdicts.push_back(PairJudgement(requirement, *pair));
@@ -720,43 +729,40 @@ ReportPlan PlanJobReport(JobInput job, const plot::TextMeasure& measure) {
   bool landscape = false;
   const std::vector<Column> columns = SummaryColumns(
       job, job.paper.width - 2 * kMargin, job.paper.height - 2 * kMargin, &landscape, &textSize);
-  const Paper summaryPaper = landscape ? Paper{job.paper.height, job.paper.width} : job.paper;
-  std::vector<SummaryPage> bodies =
-      PlanSummaryPages(job, std::move(summary), columns, textSize, summaryPaper, measure);
-  const int pageCount =
-      static_cast<int>(bodies.size() + plan.curvePages + plan.historyPages + plan.nicPages);
-
-  int number = 0;
-  for (SummaryPage& body : bodies) {
-    PlannedPage page{summaryPaper, {}, {}, {}, SummaryPage{}};
-    Frame(job, measure, page, ++number, pageCount);
-    page.body = std::move(body);
-    plan.pages.push_back(std::move(page));
-  }
-  // A page a curve, then a page a pair, each with its verdicts collected.
-  auto add = [&](auto body) {
-    PlannedPage page{job.paper, {}, {}, {}, SummaryPage{}};
-    Frame(job, measure, page, ++number, pageCount);
-    plan.judgements.insert(plan.judgements.end(), body.judgements.begin(), body.judgements.end());
-    page.body = std::move(body);
-    plan.pages.push_back(std::move(page));
-  };
-  for (auto& input : job.inputs) {
-    auto* curve = std::get_if<CurveEntry>(&input);
-    if (!curve || Skipped(*curve)) continue;
-    if (curve->series) {
-      // A record file's stretch: its time history, then its Leq spectrum.
-      PlannedPage history{job.paper, {}, {}, {}, SummaryPage{}};
-      Frame(job, measure, history, ++number, pageCount);
-      history.body = PlanHistoryPage(*curve->series, job.paper, kContentTop);
-      plan.pages.push_back(std::move(history));
-    }
-    add(PlanCurvePage(job, std::move(*curve), job.paper, measure));
-  }
-  for (auto& entry : job.pairs)
-    if (auto* pair = std::get_if<PairEntry>(&entry))
-      add(PlanNicPage(job, std::move(*pair), job.paper, measure));
+  plan.summaryPaper = landscape ? Paper{job.paper.height, job.paper.width} : job.paper;
+  plan.summary =
+      PlanSummaryPages(job, std::move(summary), columns, textSize, plan.summaryPaper, measure);
+  for (size_t k = 0; k < plan.summary.size(); ++k)
+    plan.pages.push_back({PageSource::Kind::kSummary, k});
+  plan.pages.insert(plan.pages.end(), later.begin(), later.end());
+  plan.job = std::move(job);
   return plan;
+}
+
+PlannedPage PlanPage(const ReportPlan& plan, size_t k, const plot::TextMeasure& measure) {
+  const JobInput& job = plan.job;
+  const PageSource& source = plan.pages.at(k);
+  PlannedPage page{job.paper, {}, {}, {}, SummaryPage{}};
+  switch (source.kind) {
+    case PageSource::Kind::kSummary:
+      page.size = plan.summaryPaper;
+      page.body = plan.summary.at(source.index);
+      break;
+    case PageSource::Kind::kHistory:
+      page.body = PlanHistoryPage(*std::get<CurveEntry>(job.inputs.at(source.index)).series,
+                                  job.paper, kContentTop);
+      break;
+    case PageSource::Kind::kCurve:
+      page.body =
+          PlanCurvePage(job, std::get<CurveEntry>(job.inputs.at(source.index)), job.paper, measure);
+      break;
+    case PageSource::Kind::kNic:
+      page.body =
+          PlanNicPage(job, std::get<PairEntry>(job.pairs.at(source.index)), job.paper, measure);
+      break;
+  }
+  Frame(job, measure, page, static_cast<int>(k + 1), static_cast<int>(plan.pages.size()));
+  return page;
 }
 
 }  // namespace reports

@@ -95,11 +95,13 @@ struct RecordSeriesEntry {
 };
 
 struct CurveEntry {
-  std::string name;                       // the page's title: "SITE.MBK@3" (UTF-8, as shown)
-  std::string fileName;                   // the summary's: "SITE.MBK"
-  std::string indexText;                  // "3", or empty for a file of one curve
-  std::string captured;                   // "1994-03-15 10:23"; empty: the analyzer's text
-  plot::PageLayout page;                  // the curve as its page shows it
+  std::string name;       // the page's title: "SITE.MBK@3" (UTF-8, as shown)
+  std::string fileName;   // the summary's: "SITE.MBK"
+  std::string indexText;  // "3", or empty for a file of one curve
+  std::string captured;   // "1994-03-15 10:23"; empty: the analyzer's text
+  // What the curve's page shows, laid out only when the page is planned: a report of
+  // many curves holds this and the ratings, not every page's layout.
+  plot::PageInput page;
   std::vector<criteria::Rating> ratings;  // one for each of MethodChoice::all
   // A record file's stretch: the curve is its Leq spectrum, whose page follows the
   // stretch's time-history page.
@@ -112,7 +114,7 @@ struct CurveEntry {
 struct PairEntry {
   std::string sendName, receiveName;    // as the command line gave them
   std::string sendCurve, receiveCurve;  // the curves' own names
-  plot::PageLayout page;                // the NIC page of the two
+  plot::PageInput page;                 // the NIC page of the two, laid out when planned
   criteria::NicResult nic;
   std::vector<criteria::Rating> ratings;  // of the difference methods, in order
   core::BandLevels send{}, receive{};     // the two curves' levels (0: no level)
@@ -276,8 +278,24 @@ struct PlannedPage {
   std::variant<SummaryPage, CurvePage, NicPage, HistoryPage> body;
 };
 
+// Where a page of the report comes from: a page of the summary, or the time history,
+// the curve page or the NIC page of an entry of the job.
+struct PageSource {
+  enum class Kind { kSummary, kHistory, kCurve, kNic };
+  Kind kind = Kind::kSummary;
+  size_t index = 0;  // of the summary's pages, the job's inputs or its pairs
+};
+
+// The report in two steps. The plan holds what every page is made from: the summary's
+// pages planned whole (they need every curve's verdict) and the entries of the job,
+// each one a curve's page and ratings as values; a curve's, a record's or a pair's page
+// is laid out from its entry when it is asked for (PlanPage), so that a report of many
+// curves never holds all their pages at once.
 struct ReportPlan {
-  std::vector<PlannedPage> pages;
+  JobInput job;
+  Paper summaryPaper;  // landscape when the summary's columns are too many upright
+  std::vector<SummaryPage> summary;
+  std::vector<PageSource> pages;  // in order
   size_t curvePages = 0, nicPages = 0, historyPages = 0;
   // Every verdict of the report: the worst decides the exit status.
   std::vector<Judgement> judgements;
@@ -286,5 +304,9 @@ struct ReportPlan {
 // `measure` gives a text's width in points (the header shares one line between the
 // company names and the title).
 ReportPlan PlanJobReport(JobInput job, const plot::TextMeasure& measure);
+
+// Page `k` of the plan (0 .. plan.pages.size() - 1) as it is drawn, its texts measured
+// by `measure` as PlanJobReport's were.
+PlannedPage PlanPage(const ReportPlan& plan, size_t k, const plot::TextMeasure& measure);
 
 }  // namespace reports
