@@ -230,10 +230,19 @@ std::optional<RcReference> RcReferenceOf(const PageLayout& page) {
   return reference;
 }
 
+// The first curve's thirds, drawn lighter behind the octave sums the page rates.
+void LayOutLighterThirds(const PageLayout& page, const Units& u, BandGraphFigure& figure) {
+  const core::CurveSlot& slot = page.curves.front().slot;
+  if (slot.header.octaveData) return;
+  for (std::vector<ui::Point>& run :
+       LayOutCurve(core::kModeNormal, slot.header, slot.levels, kFirstCurveStyle, false).runs)
+    figure.criteria.push_back({std::move(run), kLighterThirds, u.s(1.6), encode::kSolid, true});
+}
+
 void LayOutLines(const PageLayout& page, const Units& u, BandGraphFigure& figure) {
   const FigureFrame& frame = figure.frame;
   // The curve the first curve is rated at stands out from its family (drawn last of
-  // them, over its neighbours).
+  // them, over its neighbours and the thirds behind the octave sums).
   const criteria::CriteriaLine* rated = RatedLine(page);
   for (const criteria::CriteriaLine& line : page.criteriaLines) {
     if (line.points.size() < 2 || &line == rated) continue;
@@ -241,14 +250,11 @@ void LayOutLines(const PageLayout& page, const Units& u, BandGraphFigure& figure
         {line.points, kCriteriaLine, u.s(1.2),
          line.pattern != 0xFFFF ? encode::Dash{u.s(10), u.s(6)} : encode::kSolid});
   }
+  const bool rcMode = page.mode == core::kModeRc;
+  if (page.octaveSums && !rcMode && !page.curves.empty()) LayOutLighterThirds(page, u, figure);
   if (rated) figure.criteria.push_back({rated->points, kRatedLine, u.s(3), encode::kSolid});
   if (const std::optional<RcReference> rc = RcReferenceOf(page)) {
-    // The thirds lighter behind the octave sums the page rates.
-    const core::CurveSlot& slot = page.curves.front().slot;
-    if (!slot.header.octaveData)
-      for (std::vector<ui::Point>& run :
-           LayOutCurve(core::kModeNormal, slot.header, slot.levels, kFirstCurveStyle, false).runs)
-        figure.criteria.push_back({std::move(run), kLighterThirds, u.s(1.6), encode::kSolid, true});
+    LayOutLighterThirds(page, u, figure);
     figure.criteria.push_back({rc->curve, kRatedLine, u.s(3), encode::kSolid});
     figure.criteria.push_back({rc->rumble, kRumble, u.s(1.8), encode::Dash{u.s(8), u.s(5)}});
     figure.criteria.push_back({rc->hiss, kHiss, u.s(1.8), encode::Dash{u.s(8), u.s(5)}});
@@ -311,6 +317,10 @@ void LayOutLegendAndNotes(const PageLayout& page, FigureSize size, const Units& 
                                                              : CurveName(header);
     if (k == 0) name += "   " + std::string(ui::Trim(page.info.graphId.shown()));
     name += "   " + IsoDate(ui::Trim(header.captured.view()));
+    // A family page rated by octave sums draws them (the RC page says so with its
+    // reference).
+    if (k == 0 && page.octaveSums && page.mode != core::kModeRc && !header.octaveData)
+      name += "   octave sums (thirds lighter behind)";
     if (columns) name = CurveName(header);  // the file alone: a column is narrow
     figure.legend.push_back(
         {{x, y - u.s(5)},

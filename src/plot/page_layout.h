@@ -35,6 +35,10 @@ struct PageInput {
   // The first curve's flat band data when it holds bands its slot cannot (a CSV row's
   // 16 Hz octave): the RC rating reads them; without it, the slot's bands.
   std::optional<criteria::BandSpectrum> firstBands;
+  // A family page (NC, PNC, NR) draws a third-octave first curve as its octave sums, each
+  // the energy sum of its three thirds, and rates it by them with the family's rule, as
+  // the RC page always does: for a report whose method rates octave sums.
+  bool octaveSums = false;
 };
 
 // A laid-out curve with the slot it shows (for legends and tables).
@@ -63,6 +67,9 @@ struct PageLayout {
   std::optional<std::string> rating;       // criteria modes: the first curve's new data tag
   std::optional<criteria::NicResult> nic;  // NIC mode, fitted: the result and its warning
   bool negativeDifference = false;         // the page was drawn as a negative difference
+  // The first curve is drawn as the octave sums of its thirds (the RC page's, and a
+  // family page's when its input asks): a figure draws the thirds lighter behind them.
+  bool octaveSums = false;
 };
 
 PageLayout LayOutPage(const PageInput& input);
