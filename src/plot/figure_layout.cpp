@@ -90,38 +90,9 @@ struct Units {
   Font font(double size, bool bold = false) const { return {size * scale * textScale, bold}; }
 };
 
-void LayOutHeader(const PageLayout& page, FigureSize size, const Units& u,
-                  const TextMeasure& measure, BandGraphFigure& figure) {
-  const core::GraphInfo& info = page.info;
-  const double left = u.s(40);
-  double y = u.s(50);
-  std::string company(ui::Trim(info.companyTitle1.shown()));
-  std::string company2(ui::Trim(info.companyTitle2.shown()));
-  if (!company2.empty()) company += company.empty() ? company2 : "  -  " + company2;
-  const std::string date = IsoDate(Shown(info.graphDate.shown()));
-  if (!size.pageHeader) {
-    figure.header.push_back({{left, y},
-                             ui::Cp437ToUtf8(company.empty() ? "Tesk RK77" : company),
-                             u.font(26, true),
-                             kBlack});
-    y += u.s(34);
-  }
-  figure.header.push_back(
-      {{left, y},
-       "Graph ID: " + Shown(info.graphId.shown()) + (date.empty() ? "" : "     Date: " + date),
-       u.font(17),
-       kBlack});
-  std::string job;
-  for (const auto& line : info.jobTitle) {
-    const std::string text(ui::Trim(line.shown()));
-    // A field the curve leaves empty ("SPLwt - ") is left out rather than shown blank.
-    if (text.empty() || text.ends_with('-')) continue;
-    job += (job.empty() ? "" : "   ") + text;
-  }
-  y += u.s(28);
-  figure.header.push_back({{left, y}, ui::Cp437ToUtf8(job), u.font(17), kBlack});
-
-  // The rating in a box at the right: the page's rating line without its words.
+// The rating in a box at the right: the page's rating line without its words.
+void LayOutRatingBox(const PageLayout& page, FigureSize size, const Units& u,
+                     const TextMeasure& measure, BandGraphFigure& figure) {
   std::string_view rating;
   for (const PageText& text : page.texts)
     if (text.role == TextRole::kRating) rating = ui::Trim(text.text);
@@ -140,6 +111,59 @@ void LayOutHeader(const PageLayout& page, FigureSize size, const Units& u,
   box.lineWidth = u.s(3);
   box.text.at = {(box.box.left + box.box.right) / 2, box.box.bottom - u.s(20)};
   figure.rating = box;
+}
+
+void LayOutHeader(const PageLayout& page, FigureSize size, const Units& u,
+                  const TextMeasure& measure, BandGraphFigure& figure) {
+  const core::GraphInfo& info = page.info;
+  const double left = u.s(40);
+  double y = u.s(50);
+  LayOutRatingBox(page, size, u, measure, figure);
+  const std::string date = IsoDate(Shown(info.graphDate.shown()));
+  if (!size.pageHeader) {
+    // The company names whole, left of the rating box: at their own size where they
+    // fit, smaller down to the size of the lines under them where they do not, and at
+    // that size over up to three lines (the last cut) where even that does not fit.
+    const std::string company = ui::Cp437ToUtf8(page.company.empty() ? "Tesk RK77" : page.company);
+    const double right = figure.rating ? figure.rating->box.left - u.s(20) : size.width - left;
+    const double room = right - left;
+    const Font whole = u.font(26, true), smallest = u.font(17, true);
+    const double width = measure(company, whole);
+    if (width <= room || whole.size * room / width >= smallest.size) {
+      const Font font = width <= room ? whole : Font{whole.size * room / width, true};
+      figure.header.push_back({{left, y}, company, font, kBlack});
+      y += u.s(34);
+    } else {
+      constexpr size_t kMostLines = 3;
+      std::vector<std::string> lines = WrapText(company, smallest, room, measure);
+      if (lines.size() > kMostLines) {
+        std::string rest = lines[kMostLines - 1];
+        for (size_t k = kMostLines; k < lines.size(); ++k) rest += " " + lines[k];
+        lines.resize(kMostLines);
+        lines.back() = FitText(rest, smallest, room, measure);
+      }
+      y = u.s(44);
+      for (const std::string& line : lines) {
+        figure.header.push_back({{left, y}, line, smallest, kBlack});
+        y += u.s(22);
+      }
+      y += u.s(8);
+    }
+  }
+  figure.header.push_back(
+      {{left, y},
+       "Graph ID: " + Shown(info.graphId.shown()) + (date.empty() ? "" : "     Date: " + date),
+       u.font(17),
+       kBlack});
+  std::string job;
+  for (const auto& line : info.jobTitle) {
+    const std::string text(ui::Trim(line.shown()));
+    // A field the curve leaves empty ("SPLwt - ") is left out rather than shown blank.
+    if (text.empty() || text.ends_with('-')) continue;
+    job += (job.empty() ? "" : "   ") + text;
+  }
+  y += u.s(28);
+  figure.header.push_back({{left, y}, ui::Cp437ToUtf8(job), u.font(17), kBlack});
 }
 
 void LayOutGrid(const PageLayout& page, const Units& u, const TextMeasure& measure,

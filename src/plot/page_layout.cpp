@@ -143,6 +143,14 @@ PageLayout LayOutPage(const PageInput& input) {
     first.header.dataTag = *page.rating;
   }
   RefreshAnnotations(first.header, page.info, ParametersOf(input));
+  // The title block's fields hold 14 characters of a name; a figure has room for more.
+  const bool ownNames = page.info.titleLinesSet != core::kTrue;
+  const std::string company1(ownNames ? ui::Trim(input.companyName1)
+                                      : ui::Trim(page.info.companyTitle1.shown()));
+  const std::string company2(ownNames ? ui::Trim(input.companyName2)
+                                      : ui::Trim(page.info.companyTitle2.shown()));
+  page.company = company1;
+  if (!company2.empty()) page.company += company1.empty() ? company2 : "  -  " + company2;
   page.curves.push_back({std::move(first), std::move(firstLayout)});
   if (!nicMode && input.second.isActive()) {
     const core::CurveSlot& second = page.octaveSums ? OctaveSumCurve(input.second) : input.second;

@@ -63,7 +63,10 @@ struct PageLayout {
   std::vector<PageText> underTexts;
   std::vector<PageText> texts;
 
-  core::GraphInfo info;                    // the annotations as the page shows them
+  core::GraphInfo info;  // the annotations as the page shows them
+  // The company names as a figure heads the page (code page 437): the parameters' names
+  // whole where the title block is filled from them, else the title block's own lines.
+  std::string company;
   std::optional<std::string> rating;       // criteria modes: the first curve's new data tag
   std::optional<criteria::NicResult> nic;  // NIC mode, fitted: the result and its warning
   bool negativeDifference = false;         // the page was drawn as a negative difference

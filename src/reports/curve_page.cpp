@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "plot/curve_drawing.h"
+#include "plot/text_wrap.h"
 #include "reports/rating_text.h"
-#include "reports/text_wrap.h"
 
 namespace reports {
 namespace {
@@ -134,7 +134,7 @@ double PlanRatings(const JobInput& job, const std::vector<criteria::Rating>& rat
     const double lineY = y + kRatingLineStep * static_cast<double>(k - column * perColumn + 1);
     const encode::Font font{7.5, lines[k].bold};
     texts.push_back({{x + columnWidth * static_cast<double>(column), lineY},
-                     FitText(lines[k].text, font, columnWidth - 8, measure),
+                     plot::FitText(lines[k].text, font, columnWidth - 8, measure),
                      font,
                      Align::kLeft,
                      columnWidth - 8});
@@ -159,7 +159,7 @@ CurvePage PlanCurvePage(const JobInput& job, const CurveEntry& curve, const Pape
   const double rightWidth = measure(right, {9});
   const double titleRoom = paper.width - 2 * kMargin - rightWidth - 14;
   out.texts.push_back({{kMargin, top},
-                       FitText(CurveTitle(curve), {11, true}, titleRoom, measure),
+                       plot::FitText(CurveTitle(curve), {11, true}, titleRoom, measure),
                        {11, true},
                        Align::kLeft,
                        titleRoom});
@@ -175,8 +175,8 @@ CurvePage PlanCurvePage(const JobInput& job, const CurveEntry& curve, const Pape
     const double room = paper.width - kMargin - tableRight - 16;
     double y = tableTop;
     if (room > 0)
-      for (std::string& part : WrapText("Levels in dB re 20 \u00b5Pa, bands by their centres in Hz",
-                                        {7}, room, measure)) {
+      for (std::string& part : plot::WrapText(
+               "Levels in dB re 20 \u00b5Pa, bands by their centres in Hz", {7}, room, measure)) {
         out.texts.push_back({{tableRight + 16, y}, std::move(part), {7}, Align::kLeft, room});
         y += 10;
       }
@@ -198,7 +198,7 @@ CurvePage PlanCurvePage(const JobInput& job, const CurveEntry& curve, const Pape
   const double noteRoom = paper.width - 2 * kMargin;
   std::vector<std::string> noteLines;
   for (const std::string& note : notes)
-    for (std::string& part : WrapText(note, {7.5}, noteRoom, measure))
+    for (std::string& part : plot::WrapText(note, {7.5}, noteRoom, measure))
       noteLines.push_back(std::move(part));
   const double notesRoom = 18 + 10 * static_cast<double>(noteLines.size());
   const std::vector<std::optional<Judgement>> judgements = JudgementsOf(job, curve);
