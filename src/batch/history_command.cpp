@@ -30,7 +30,8 @@ std::string Decibels(double value) {
   return core::DecimalText(value, 1);
 }
 
-std::string Level(int32_t tenths) {
+std::string Level(float level) {
+  const int32_t tenths = history::TenthsOfLevel(level);
   if (tenths == history::kNoLevel) return {};
   return Decibels(tenths / 10.0);
 }
@@ -131,7 +132,7 @@ int RunHistory(const BatchOptions& options, const RunContext& context) {
     if (choice.interval) row.time = Seconds((frame - 1) * *choice.interval);
     if (f.active) {
       row.level = Level(f.overall);
-      if (choice.band != 0) row.band = Level(f.bands[static_cast<size_t>(choice.band - 1)]);
+      if (choice.band != 0) row.band = Level(f.level(choice.band));
     }
     rows.push_back(std::move(row));
   }
