@@ -78,20 +78,19 @@ std::string JsonStatistics(const history::LevelStatistics& s, bool band) {
 history::Outcome<history::RecordSeries> ReadSeriesFile(const std::string& path) {
   if (core::KindOfPath(path) != core::FileKind::kRecord)
     return core::Failure{"not a record file (.REC)"};
-  std::string why;
-  std::optional<std::string> bytes = platform::ReadRegularFile(path, kLargestRecordFile + 1, &why);
+  core::Outcome<std::string> bytes = platform::ReadRegularFile(path, kLargestRecordFile + 1);
   if (!bytes && path.find('\\') == std::string::npos) {
     // As the other commands do, a name finds its file whatever the case of its letters.
     std::filesystem::path onDisk = platform::ResolveDosPath(path);
     if (onDisk != std::filesystem::path(path))
-      bytes = platform::ReadRegularFile(onDisk, kLargestRecordFile + 1, &why);
+      bytes = platform::ReadRegularFile(onDisk, kLargestRecordFile + 1);
   }
-  if (!bytes) return core::Failure{"cannot read (" + why + ")"};
-  if (bytes->size() > kLargestRecordFile)
+  if (!bytes) return core::Failure{"cannot read (" + bytes.message() + ")"};
+  if (bytes.value().size() > kLargestRecordFile)
     return core::Failure{"not a record file: larger than " + std::to_string(kLargestRecordFile) +
                          " bytes, the most a record file can hold"};
   return history::ReadRecordSeries(
-      std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
+      std::span(reinterpret_cast<const uint8_t*>(bytes.value().data()), bytes.value().size()));
 }
 
 int RunHistory(const BatchOptions& options, const RunContext& context) {
@@ -256,7 +255,7 @@ int RunHistoryFigures(const BatchOptions& options, const RunContext& context) {
     const PictureName picture = names.take(argument, stem);
     const std::string target =
         oneFile ? options.output : (output / (picture.stem + suffix)).string();
-    if (figure) why = platform::ReplaceFileContents(target, figure.value());
+    if (figure) why = platform::ReplaceFileContents(target, figure.value()).message();
     if (!why.empty()) {
       refuse(why);
     } else if (picture.keptBy && !oneFile) {

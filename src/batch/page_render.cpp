@@ -64,7 +64,7 @@ std::string WriteReportFigure(const GraphPage& page, const core::Parameters& par
   core::Outcome<std::string> figure = plot::MakeReportFigure(
       plot::LayOutPage(PageInputOf(page, parameters, firstBands)), format, width);
   if (!figure) return figure.message();
-  return platform::ReplaceFileContents(path, figure.value());
+  return platform::ReplaceFileContents(path, figure.value()).message();
 }
 
 }  // namespace batch

@@ -76,7 +76,7 @@ class Output {
   Output(std::FILE* out, platform::ReplacingFile* file) : out_(out), file_(file) {}
 
   bool write(std::string_view text) {
-    if (file_) return file_->write(text);
+    if (file_) return file_->write(text).ok();
     return std::fwrite(text.data(), 1, text.size(), out_) == text.size();
   }
 
@@ -289,7 +289,6 @@ std::string WritePicture(const Curve& curve, const std::string& path, core::Figu
   if (options.style == PageStyle::kReport)
     return WriteReportFigure(page, *setup.parameters, format, options.width, path,
                              OwnBandsOf(curve));
-  std::string why;
   const ui::Screen& screen = DrawPage(page, *setup.parameters, *setup.font, OwnBandsOf(curve));
   if (format == core::FigureFormat::kPdf) {
     // The picture at its size, with a white margin of 10 mm around it.
@@ -297,11 +296,12 @@ std::string WritePicture(const Curve& curve, const std::string& path, core::Figu
     double widthPt = options.width * 72.0 / kPdfPixelsPerInch + 2 * kMargin;
     double heightPt = encode::PageHeight(options.width) * 72.0 / kPdfPixelsPerInch + 2 * kMargin;
     thread_local std::string bytes;  // a worker's buffer, kept from page to page
-    if (encode::MakeScreenPdf(screen, widthPt, heightPt, options.paper, &bytes, &why, kMargin))
-      why = platform::ReplaceFileContents(path, bytes);
-    return why;
+    base::Status made =
+        encode::MakeScreenPdf(screen, widthPt, heightPt, options.paper, bytes, kMargin);
+    if (made) made = platform::ReplaceFileContents(path, bytes);
+    return made.message();
   }
-  return platform::WritePagePng(screen, path, options.width, {options.paper});
+  return platform::WritePagePng(screen, path, options.width, {options.paper}).message();
 }
 
 FileResult RenderOf(const InputName& input, const RenderSetup& setup) {
@@ -441,8 +441,10 @@ int RunExport(const BatchOptions& options, const RunContext& context) {
   if (!options.output.empty() && IsWorkbookName(options.output))
     return RunExportWorkbook(options, context);
   platform::ReplacingFile file;
-  if (!options.output.empty() && !file.open(options.output, platform::Durability::kSynced))
-    return Complain(context, file.error());
+  if (!options.output.empty()) {
+    if (base::Status opened = file.open(options.output, platform::Durability::kSynced); !opened)
+      return Complain(context, opened.message());
+  }
   Output output(context.out, options.output.empty() ? nullptr : &file);
   std::string header;
   CsvWriter(options.decimalComma ? ';' : ',')
@@ -458,7 +460,10 @@ int RunExport(const BatchOptions& options, const RunContext& context) {
                  ui::Printable(options.output).c_str());
     return status;
   }
-  if (!options.output.empty() && !file.commit()) return Complain(context, file.error());
+  if (!options.output.empty()) {
+    if (base::Status committed = file.commit(); !committed)
+      return Complain(context, committed.message());
+  }
   if (!options.output.empty() && !options.quiet)
     std::fprintf(context.err, "%s\n",
                  Counted(items, "curve", "curves", "to " + ui::Printable(options.output)).c_str());
