@@ -183,7 +183,7 @@ std::string CsvDetailsText(const Curve& curve) {
   }
   parts.push_back("weighting " + RecordText(curve.page.first.header.filterWeighting.view()));
   if (curve.bands) {
-    const input::BandSet& bands = *curve.bands;
+    const core::BandSpectrum& bands = *curve.bands;
     int lowest = -1, highest = -1;
     for (int i = 0; i < input::kCsvBandCount; ++i)
       if (bands.has(i)) {
@@ -191,12 +191,12 @@ std::string CsvDetailsText(const Curve& curve) {
         highest = i;
       }
     if (lowest >= 0) {
-      parts.push_back(std::string(bands.octave ? "octaves " : "thirds ") +
+      parts.push_back(std::string(bands.octave() ? "octaves " : "thirds ") +
                       std::string(input::csvBandNames[lowest]) + " to " +
                       input::CsvBandText(highest));
       std::string missing;
       for (int i = lowest; i <= highest; ++i)
-        if ((!bands.octave || input::IsCsvOctaveCentre(i)) && !bands.has(i))
+        if ((!bands.octave() || input::IsCsvOctaveCentre(i)) && !bands.has(i))
           missing += (missing.empty() ? "" : " ") + std::string(input::csvBandNames[i]);
       if (!missing.empty()) parts.push_back("missing " + missing + " Hz");
     }
@@ -250,10 +250,10 @@ std::string InfoLine(const Curve& curve) {
 Ratings RateCurve(const Curve& curve) {
   // A CSV row is rated on its flat levels: the classic tables are of unweighted bands.
   const core::CurveSlot flat =
-      curve.bands ? criteria::FlatSlotOf(criteria::SpectrumOfLevels(
-                                             curve.bands->level, curve.bands->octave,
-                                             curve.page.first.header.filterWeighting.trimmed()),
-                                         curve.page.first)
+      curve.bands ? criteria::FlatSlotOf(
+                        criteria::FlatSpectrumOf(*curve.bands,
+                                                 curve.page.first.header.filterWeighting.trimmed()),
+                        curve.page.first)
                   : curve.page.first;
   const core::BandLevels& levels = flat.levels;
   auto rating = [&](int16_t mode) {

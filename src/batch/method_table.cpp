@@ -8,14 +8,11 @@ namespace batch {
 
 using criteria::Figure;
 
-static_assert(input::kCsvBandCount == criteria::kThirdCount, "a CSV row's bands are the thirds");
-
 std::optional<criteria::BandSpectrum> OwnBandsOf(const Curve& curve) {
   // A CSV row brings its own bands, also those outside the curve's 25 Hz to 20 kHz, in
   // the weighting the file gave them.
   if (!curve.bands) return std::nullopt;
-  return criteria::SpectrumOfLevels(curve.bands->level, curve.bands->octave,
-                                    curve.page.first.header.filterWeighting.trimmed());
+  return criteria::FlatSpectrumOf(*curve.bands, curve.page.first.header.filterWeighting.trimmed());
 }
 
 criteria::BandSpectrum SpectrumFor(const Curve& curve, const core::CurveSlot& shown) {

@@ -468,13 +468,13 @@ std::string IsoOfColumns(const CsvRecord& record, const std::vector<size_t>& col
   return IsoDateTime(text);
 }
 
-bool AnyLevel(const BandSet& bands) {
+bool AnyLevel(const core::BandSpectrum& bands) {
   for (int i = 0; i < kCsvBandCount; ++i)
     if (bands.has(i)) return true;
   return false;
 }
 
-bool OnlyOctaveCentres(const BandSet& bands) {
+bool OnlyOctaveCentres(const core::BandSpectrum& bands) {
   for (int i = 0; i < kCsvBandCount; ++i)
     if (bands.has(i) && !IsCsvOctaveCentre(i)) return false;
   return true;
@@ -515,19 +515,19 @@ class LevelEnergies {
 // The curve of a row's bands, its weighting, note, and when it was taken.
 void FillCurve(CsvCurve& curve, std::string_view weighting, std::string_view note,
                const std::string& captured, LevelEnergies& energies) {
-  const BandSet& bands = curve.bands;
+  const core::BandSpectrum& bands = curve.bands;
   core::MemoryHeader& header = curve.slot.header;
   core::ResetToUserCurve(header);
   header.fileName = "";
   header.filterDecay = "";
   header.filterWeighting = weighting;
-  header.octaveData = bands.octave ? core::kTrue : core::kFalse;
+  header.octaveData = bands.octave() ? core::kTrue : core::kFalse;
   header.note = HeaderText(NoteWithFlags(std::string(note), curve.flagged));
   header.captured = captured;
   float highest = 0;
   for (int band = 1; band <= core::kBandCount; ++band) {
     int index = band + kCsvIndexOfCurveBand1 - 1;
-    if (!bands.has(index) || (bands.octave && !core::IsOctaveBand(band))) continue;
+    if (!bands.has(index) || (bands.octave() && !core::IsOctaveBand(band))) continue;
     float level = bands.level[static_cast<size_t>(index)];
     curve.slot.levels[static_cast<size_t>(band)] = level;
     highest = std::max(highest, level);
@@ -557,7 +557,7 @@ std::string RecordFault(const CsvRecord& record, size_t headerFields) {
 }
 
 // The level of a band field into the set; the problem, or empty.
-std::string TakeLevel(std::string_view field, int index, BandSet& bands,
+std::string TakeLevel(std::string_view field, int index, core::BandSpectrum& bands,
                       std::vector<int>& flagged) {
   // Most fields are plain levels ("62.3"): taken at once.
   if (PlainLevel(field, bands.level[static_cast<size_t>(index)])) return {};
@@ -679,7 +679,8 @@ void ReadWide(Rows& rows, const Header& header, CsvSink& sink) {
     curve.row = row;
     curve.line = record.line;
     // The export writes an octave curve as its octave bands, the others empty.
-    curve.bands.octave = header.octave || OnlyOctaveCentres(curve.bands);
+    curve.bands.width = header.octave || OnlyOctaveCentres(curve.bands) ? core::BandWidth::kOctave
+                                                                        : core::BandWidth::kThird;
     // Without start or stop columns their date is empty: not looked for.
     std::string start = header.start.empty() ? std::string() : IsoOfColumns(record, header.start);
     if (start.empty() && header.column(Column::kDateTime) != kNone)
@@ -745,7 +746,7 @@ void ReadLong(Rows& rows, const Header& header, CsvSink& sink) {
     } else {
       g.curve.row = g.row;
       g.curve.line = g.line;
-      g.curve.bands.octave = !g.listedThird;
+      g.curve.bands.width = g.listedThird ? core::BandWidth::kThird : core::BandWidth::kOctave;
       FillCurve(g.curve, *weighting, "", g.captured, energies);
       go = sink.curve(std::move(g.curve));
     }
@@ -886,7 +887,7 @@ void ReadTall(Rows& rows, const Header& header, CsvSink& sink) {
     }
     c.curve.row = row;
     c.curve.line = firstLine;
-    c.curve.bands.octave = !listedThird;
+    c.curve.bands.width = listedThird ? core::BandWidth::kThird : core::BandWidth::kOctave;
     const std::string& name = header.levels[k].second;
     std::string_view bare = WithoutUnits(name);
     FillCurve(c.curve, IsQuantityName(bare) ? WeightingOfQuantity(bare) : "Flat", name, "",

@@ -60,7 +60,7 @@ struct Curve {
   GraphPage page;  // page.first is the curve; a graph file brings the whole graph
   // The bands a CSV row gave, also those outside the curve's 25 Hz to 20 kHz, for the
   // ratings; nullopt for the analyzer's and graph files, whose bands are the curve's.
-  std::optional<BandSet> bands;
+  std::optional<core::BandSpectrum> bands;
   // What a CSV row brings besides its bands: the table it came from (its header line,
   // quantity and layout, shared by the file's curves), the bands the meter flagged, its
   // overall figures, its capture time as ISO 8601 and its duration. Null for other files.
