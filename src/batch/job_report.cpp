@@ -13,6 +13,7 @@
 
 #include "batch/curve_lines.h"
 #include "batch/method_table.h"
+#include "batch/name_text.h"
 #include "batch/page_render.h"
 #include "batch/progress.h"
 #include "batch/record_entry.h"
@@ -44,14 +45,6 @@ const criteria::MethodInfo* MethodWithKey(std::span<const criteria::MethodInfo> 
     for (std::string_view k : method.keys)
       if (k == key) return &method;
   return nullptr;
-}
-
-// A file name or text from the command line may be any bytes: shown as printable
-// UTF-8 (its own text when it is UTF-8 already, else read as the analyzer's code
-// page, so that the text is still valid UTF-8).
-std::string NameText(std::string_view name) {
-  std::string shown = ui::Printable(name);
-  return IsUtf8(shown) ? shown : ui::Cp437ToUtf8(shown);
 }
 
 std::string MadeNow() {

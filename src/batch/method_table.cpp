@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "batch/curve_lines.h"
+#include "batch/json_writer.h"
 
 namespace batch {
 
@@ -99,33 +99,32 @@ std::vector<std::string> MethodFields(const MethodList& methods,
   return fields;
 }
 
-std::string MethodJsonMembers(const MethodList& methods,
-                              const std::vector<criteria::Rating>& figures) {
-  std::string text;
+std::vector<std::string> MethodJsonMembers(const MethodList& methods,
+                                           const std::vector<criteria::Rating>& figures) {
+  std::vector<std::string> members;
   for (size_t m = 0; m < methods.size(); ++m) {
     for (const Figure& figure : figures[m].figures) {
-      text += ", " + JsonString(figure.key) + ": ";
       if (OnlyFlagged(*methods[m], figures[m], figure)) {
-        text += "null";
+        members.push_back(JsonMember(figure.key, "null"));
         continue;
       }
       switch (figure.kind) {
         case Figure::Kind::kText:
-          text += JsonString(figure.value);
+          members.push_back(JsonMember(figure.key, JsonString(figure.value)));
           break;
         case Figure::Kind::kNumber:
-          text += figure.value;
+          members.push_back(JsonMember(figure.key, figure.value));
           break;
         case Figure::Kind::kNull:
-          text += "null";
+          members.push_back(JsonMember(figure.key, "null"));
           break;
       }
     }
     if (!figures[m].missing.empty())
-      text += ", " + JsonString(methods[m]->missingKey) + ": [" +
-              criteria::MissingText(figures[m].missing, ", ") + "]";
+      members.push_back(JsonMember(methods[m]->missingKey,
+                                   "[" + criteria::MissingText(figures[m].missing, ", ") + "]"));
   }
-  return text;
+  return members;
 }
 
 std::string MethodWords(const MethodList& methods, const std::vector<criteria::Rating>& figures) {

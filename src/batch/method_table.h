@@ -57,10 +57,10 @@ std::vector<std::string> MethodColumns(const MethodList& methods);
 std::vector<std::string> MethodFields(const MethodList& methods,
                                       const std::vector<criteria::Rating>& figures);
 
-// The figures as JSON members (`"nc2019": "NC-40", "sil_db": 38.5`), each after
-// ", "; a method that did not rate adds its missing-bands list.
-std::string MethodJsonMembers(const MethodList& methods,
-                              const std::vector<criteria::Rating>& figures);
+// The figures as JSON members (`"nc2019": "NC-40"`, `"sil_db": 38.5`); a method that
+// did not rate adds its missing-bands list.
+std::vector<std::string> MethodJsonMembers(const MethodList& methods,
+                                           const std::vector<criteria::Rating>& figures);
 
 // The figures as key=value words between tabs, for the text form of nic.
 std::string MethodWords(const MethodList& methods, const std::vector<criteria::Rating>& figures);

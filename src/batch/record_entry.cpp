@@ -7,6 +7,7 @@
 
 #include "batch/curve_lines.h"
 #include "batch/history_command.h"
+#include "batch/name_text.h"
 #include "core/file_kind.h"
 #include "ui/cp437.h"
 #include "ui/text.h"
@@ -30,8 +31,7 @@ core::Outcome<reports::RecordSeriesEntry> SeriesEntryOf(const InputName& input,
   const history::LevelStatistics& st = spectra.value().overall;
 
   reports::RecordSeriesEntry entry;
-  std::string name = ui::Printable(std::filesystem::path(input.path).filename().string());
-  entry.fileName = IsUtf8(name) ? name : ui::Cp437ToUtf8(name);
+  entry.fileName = NameText(std::filesystem::path(input.path).filename().string());
   entry.first = range.first;
   entry.last = range.last;
   entry.levels.reserve(static_cast<size_t>(range.last - range.first + 1));
