@@ -282,9 +282,9 @@ bool IsPage(const Curve& curve) {
   return !(curve.kind == FileKind::kGraph && curve.index != 0);
 }
 
-// The page of the curve as a picture at `path`, in `format`; empty, or what went wrong.
-std::string WritePicture(const Curve& curve, const std::string& path, core::FigureFormat format,
-                         const RenderSetup& setup) {
+// The page of the curve as a picture at `path`, in `format`.
+core::Status WritePicture(const Curve& curve, const std::string& path, core::FigureFormat format,
+                          const RenderSetup& setup) {
   const BatchOptions& options = *setup.options;
   GraphPage page = ChosenPage(curve.page, options.page);
   if (options.style == PageStyle::kReport)
@@ -300,9 +300,11 @@ std::string WritePicture(const Curve& curve, const std::string& path, core::Figu
     thread_local std::string bytes;  // a worker's buffer, kept from page to page
     if (encode::MakeScreenPdf(screen, widthPt, heightPt, options.paper, &bytes, &why, kMargin))
       why = platform::ReplaceFileContents(path, bytes);
-    return why;
+  } else {
+    why = platform::WritePagePng(screen, path, options.width, {options.paper});
   }
-  return platform::WritePagePng(screen, path, options.width, {options.paper});
+  if (!why.empty()) return core::Failure{why};
+  return core::Succeeded();
 }
 
 FileResult RenderOf(const InputName& input, const RenderSetup& setup) {
@@ -318,10 +320,10 @@ FileResult RenderOf(const InputName& input, const RenderSetup& setup) {
     const std::string stem = OutputStem(curve);
     PictureName name = setup.names->take(input.argument, stem);
     std::string path = (setup.folder / (name.stem + extension)).string();
-    std::string why = WritePicture(curve, path, format, setup);
-    if (why.empty() && setup.written) ++*setup.written;
-    if (!why.empty()) {
-      result.refusals.push_back(RefusalLine({curve.name, why}));
+    const core::Status written = WritePicture(curve, path, format, setup);
+    if (written && setup.written) ++*setup.written;
+    if (!written) {
+      result.refusals.push_back(RefusalLine({curve.name, written.message()}));
     } else if (name.keptBy) {
       result.notes.push_back(
           RefusalLine({curve.name, "written as " + ui::Printable(name.stem) + extension +
@@ -507,8 +509,8 @@ int RenderOneFile(const BatchOptions& options, const RunContext& context, core::
     return Misused(context, options.files.front() + " holds " + std::to_string(pages.size()) +
                                 " curves; " + several);
   RenderSetup setup{&options, &font, &context.parameters, {}};
-  std::string why = WritePicture(*pages.front(), options.output, format, setup);
-  if (!why.empty()) return Complain(context, shown + ": " + why);
+  const core::Status written = WritePicture(*pages.front(), options.output, format, setup);
+  if (!written) return Complain(context, shown + ": " + written.message());
   if (!options.quiet) std::fprintf(context.err, "1 picture to %s\n", shown.c_str());
   return kExitDone;
 }
@@ -539,7 +541,8 @@ int RunRender(const BatchOptions& options, const RunContext& context) {
     return RenderOneFile(options, context, *oneFile, std::get<ui::Font>(loaded));
   }
   OutputFolder folder;
-  if (std::string why = folder.make(options.output); !why.empty()) return Complain(context, why);
+  if (core::Status made = folder.make(options.output); !made)
+    return Complain(context, made.message());
   auto loaded = ui::LoadPsfFont(context.fontPath);
   if (auto* why = std::get_if<std::string>(&loaded)) {
     folder.takeBackIfEmpty();
