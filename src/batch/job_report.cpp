@@ -116,7 +116,7 @@ reports::CurveEntry EntryOf(const Curve& curve, const reports::MethodChoice& met
   if (!position || position->role != reports::PositionRole::kSkip)
     entry.ratings =
         RateCurveWith({methods.all, options.methodsByKind, options.insulation}, curve, graph.first);
-  entry.page = plot::LayOutPage(PageInputOf(graph, context.parameters, OwnBandsOf(curve)));
+  entry.page = PageInputOf(graph, context.parameters, OwnBandsOf(curve));
   return entry;
 }
 
@@ -195,7 +195,7 @@ std::variant<reports::PairEntry, reports::LeftOut> PairOf(const std::string& sen
   graph.first = send->page.first;
   graph.second = receive->page.first;
   graph.info.graphMode = core::kModeNic;
-  pair.page = plot::LayOutPage(PageInputOf(graph, context.parameters));
+  pair.page = PageInputOf(graph, context.parameters);
   return pair;
 }
 
@@ -262,30 +262,46 @@ cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned in
                                                                     : CAIRO_STATUS_WRITE_ERROR;
 }
 
-// The job planned, its texts measured as the PDF sets them.
-reports::ReportPlan PlanOf(reports::JobInput job) {
-  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(nullptr, nullptr, 1, 1);
-  cairo_t* cr = cairo_create(surface);
-  encode::Pen pen(cr);
-  reports::ReportPlan plan = reports::PlanJobReport(std::move(job), plot::MeasureWith(pen));
-  cairo_destroy(cr);
-  cairo_surface_destroy(surface);
-  return plan;
-}
+// Texts measured as the report's PDF sets them, by a pen on a surface of its own (the
+// page being drawn keeps its pen's state).
+class TextMeasurer {
+ public:
+  TextMeasurer()
+      : surface_(cairo_pdf_surface_create_for_stream(nullptr, nullptr, 1, 1)),
+        cr_(cairo_create(surface_)),
+        pen_(cr_),
+        measure_(plot::MeasureWith(pen_)) {}
+  ~TextMeasurer() {
+    cairo_destroy(cr_);
+    cairo_surface_destroy(surface_);
+  }
+  TextMeasurer(const TextMeasurer&) = delete;
+  TextMeasurer& operator=(const TextMeasurer&) = delete;
+  const plot::TextMeasure& measure() const { return measure_; }
 
-// The plan's pages as the PDF at `output`, replaced whole or not at all.
-core::Status WritePlan(const reports::ReportPlan& plan, const reports::Paper& paper,
+ private:
+  cairo_surface_t* surface_;
+  cairo_t* cr_;
+  encode::Pen pen_;
+  plot::TextMeasure measure_;
+};
+
+// The plan's pages as the PDF at `output`, replaced whole or not at all: each page laid
+// out just before it is drawn, and let go after.
+core::Status WritePlan(const reports::ReportPlan& plan, const plot::TextMeasure& measure,
                        const std::string& output, Progress& progress) {
   platform::ReplacingFile file;
   if (!file.open(output)) return core::Failure{file.error()};
+  const reports::Paper& paper = plan.job.paper;
   cairo_surface_t* surface =
       cairo_pdf_surface_create_for_stream(WriteToFile, &file, paper.width, paper.height);
   cairo_t* cr = cairo_create(surface);
   encode::Pen pen(cr);
-  reports::DrawPlan(plan, pen, [&] {
+  for (size_t k = 0; k < plan.pages.size(); ++k) {
+    reports::DrawPage(reports::PlanPage(plan, k, measure), pen);
     progress.advance();
     progress.tick();
-  });
+  }
   cairo_status_t status = cairo_status(cr);
   cairo_destroy(cr);
   cairo_surface_finish(surface);
@@ -416,8 +432,8 @@ int RunReport(const BatchOptions& options, const RunContext& context) {
       any = any || std::holds_alternative<reports::CurveEntry>(input);
     if (any) workbook = WriteReportWorkbook(job, WorkbookBeside(options.output));
   }
-  const reports::Paper paper = job.paper;
-  const reports::ReportPlan plan = PlanOf(std::move(job));
+  const TextMeasurer measurer;
+  const reports::ReportPlan plan = reports::PlanJobReport(std::move(job), measurer.measure());
   // With every input refused there is nothing to report: a file of that name keeps
   // what it holds, and none is made.
   if (plan.curvePages == 0 && plan.nicPages == 0)
@@ -426,7 +442,7 @@ int RunReport(const BatchOptions& options, const RunContext& context) {
         "no curve or NIC pair to report; " + ui::Printable(options.output) + " was not written",
         kExitSomeRefused);
   progress.setTotal(inputs.size() + options.nicPairs.size() + plan.pages.size());
-  core::Status written = WritePlan(plan, paper, options.output, progress);
+  core::Status written = WritePlan(plan, measurer.measure(), options.output, progress);
   progress.finish();
   if (!written) return Fail(context, written.message(), kExitSomeRefused);
   if (!options.quiet) {

@@ -84,8 +84,8 @@ core::Status WriteReportWorkbook(const reports::JobInput& job, const std::string
   if (core::Status opened = book.open(path); !opened) return opened;
   for (const auto& input : job.inputs) {
     const auto* curve = std::get_if<reports::CurveEntry>(&input);
-    if (!curve || curve->page.curves.empty()) continue;
-    const core::CurveSlot& slot = curve->page.curves.front().slot;
+    if (!curve) continue;
+    const core::CurveSlot& slot = curve->page.first;
     book.addCurve({curve->fileName, curve->indexText, &slot, &curve->ratings,
                    CapturedIso(slot.header.captured.view())});
     if (curve->series) book.addSeries(*curve->series);

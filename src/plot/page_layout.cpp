@@ -45,6 +45,13 @@ core::CurveSlot OctaveSumCurve(const core::CurveSlot& slot) {
   return octaves;
 }
 
+core::Parameters ParametersOf(const PageInput& input) {
+  core::Parameters parameters;
+  parameters.companyName1 = input.companyName1;
+  parameters.companyName2 = input.companyName2;
+  return parameters;
+}
+
 }  // namespace
 
 int NormalScaleTop(float maxLevel, bool negativeDifference) {
@@ -125,10 +132,7 @@ PageLayout LayOutPage(const PageInput& input) {
     page.rating = rc.rated() ? "RC-" + std::to_string(rc.rc) : rcRating;
     first.header.dataTag = *page.rating;
   }
-  core::Parameters parameters;
-  parameters.companyName1 = input.companyName1;
-  parameters.companyName2 = input.companyName2;
-  RefreshAnnotations(first.header, page.info, parameters);
+  RefreshAnnotations(first.header, page.info, ParametersOf(input));
   page.curves.push_back({std::move(first), std::move(firstLayout)});
   if (!nicMode && input.second.isActive()) {
     const core::CurveSlot& second = rcMode ? OctaveSumCurve(input.second) : input.second;
@@ -155,6 +159,12 @@ PageLayout LayOutPage(const PageInput& input) {
     page.texts.push_back({label.labelColumn, label.labelRow, label.labelText, TextRole::kLabel});
   }
   return page;
+}
+
+std::string GraphIdOf(const PageInput& input) {
+  core::GraphInfo info = input.info;
+  RefreshAnnotations(input.first.header, info, ParametersOf(input));
+  return std::string(info.graphId.shown());
 }
 
 }  // namespace plot

@@ -67,6 +67,10 @@ struct PageLayout {
 
 PageLayout LayOutPage(const PageInput& input);
 
+// The graph id the page shows (the user's, or one made from the first curve's file name
+// and memory), without laying the page out.
+std::string GraphIdOf(const PageInput& input);
+
 // The dB labels of the scale, as the page writes them.
 std::vector<PageText> DbScaleTexts(int labels, int top, int step);
 
