@@ -88,8 +88,8 @@ core::Outcome<HistoryTable> TabulateHistory(const HistoryInput& input,
     FrameRow row{frame, std::nullopt, history::kNoLevel, history::kNoLevel};
     if (choice.interval) row.seconds = (frame - 1) * *choice.interval;
     if (f.active) {
-      row.level = f.overall;
-      if (choice.band != 0) row.bandLevel = f.bands[static_cast<size_t>(choice.band - 1)];
+      row.level = history::TenthsOfLevel(f.overall);
+      if (choice.band != 0) row.bandLevel = history::TenthsOfLevel(f.level(choice.band));
     }
     table.rows.push_back(row);
   }

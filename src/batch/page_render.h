@@ -7,9 +7,9 @@
 
 #include "batch/inputs.h"
 #include "batch/options.h"
+#include "core/band_spectrum.h"
 #include "core/figure_writer.h"
 #include "core/parameters.h"
-#include "criteria/band_spectrum.h"
 #include "plot/page_layout.h"
 #include "ui/font.h"
 #include "ui/screen.h"
@@ -22,7 +22,7 @@ GraphPage ChosenPage(const GraphPage& page, const PageChoice& choice);
 
 // The first curve's own flat bands when it holds more than its slot (OwnBandsOf): the
 // page's RC rating reads them.
-using FirstBands = std::optional<criteria::BandSpectrum>;
+using FirstBands = std::optional<core::BandSpectrum>;
 
 // What the page shows once its first curve has been chosen, as the window's graph
 // redraw lays it out (the NIC of a NIC graph fitted again).
