@@ -282,9 +282,9 @@ bool IsPage(const Curve& curve) {
   return !(curve.kind == FileKind::kGraph && curve.index != 0);
 }
 
-// The page of the curve as a picture at `path`, in `format`; empty, or what went wrong.
-std::string WritePicture(const Curve& curve, const std::string& path, core::FigureFormat format,
-                         const RenderSetup& setup) {
+// The page of the curve as a picture at `path`, in `format`.
+core::Status WritePicture(const Curve& curve, const std::string& path, core::FigureFormat format,
+                          const RenderSetup& setup) {
   const BatchOptions& options = *setup.options;
   GraphPage page = ChosenPage(curve.page, options.page);
   if (options.style == PageStyle::kReport)
@@ -300,9 +300,9 @@ std::string WritePicture(const Curve& curve, const std::string& path, core::Figu
     base::Status made =
         encode::MakeScreenPdf(screen, widthPt, heightPt, options.paper, bytes, kMargin);
     if (made) made = platform::ReplaceFileContents(path, bytes);
-    return made.message();
+    return made;
   }
-  return platform::WritePagePng(screen, path, options.width, {options.paper}).message();
+  return platform::WritePagePng(screen, path, options.width, {options.paper});
 }
 
 FileResult RenderOf(const InputName& input, const RenderSetup& setup) {
@@ -318,10 +318,10 @@ FileResult RenderOf(const InputName& input, const RenderSetup& setup) {
     const std::string stem = OutputStem(curve);
     PictureName name = setup.names->take(input.argument, stem);
     std::string path = (setup.folder / (name.stem + extension)).string();
-    std::string why = WritePicture(curve, path, format, setup);
-    if (why.empty() && setup.written) ++*setup.written;
-    if (!why.empty()) {
-      result.refusals.push_back(RefusalLine({curve.name, why}));
+    const core::Status written = WritePicture(curve, path, format, setup);
+    if (written && setup.written) ++*setup.written;
+    if (!written) {
+      result.refusals.push_back(RefusalLine({curve.name, written.message()}));
     } else if (name.keptBy) {
       result.notes.push_back(
           RefusalLine({curve.name, "written as " + ui::Printable(name.stem) + extension +
@@ -512,8 +512,8 @@ int RenderOneFile(const BatchOptions& options, const RunContext& context, core::
     return Misused(context, options.files.front() + " holds " + std::to_string(pages.size()) +
                                 " curves; " + several);
   RenderSetup setup{&options, &font, &context.parameters, {}};
-  std::string why = WritePicture(*pages.front(), options.output, format, setup);
-  if (!why.empty()) return Complain(context, shown + ": " + why);
+  const core::Status written = WritePicture(*pages.front(), options.output, format, setup);
+  if (!written) return Complain(context, shown + ": " + written.message());
   if (!options.quiet) std::fprintf(context.err, "1 picture to %s\n", shown.c_str());
   return kExitDone;
 }
@@ -544,7 +544,8 @@ int RunRender(const BatchOptions& options, const RunContext& context) {
     return RenderOneFile(options, context, *oneFile, std::get<ui::Font>(loaded));
   }
   OutputFolder folder;
-  if (std::string why = folder.make(options.output); !why.empty()) return Complain(context, why);
+  if (core::Status made = folder.make(options.output); !made)
+    return Complain(context, made.message());
   auto loaded = ui::LoadPsfFont(context.fontPath);
   if (auto* why = std::get_if<std::string>(&loaded)) {
     folder.takeBackIfEmpty();

@@ -160,7 +160,7 @@ std::optional<AveragedFrames> AskAverageFrames(core::ProgramState& state, const 
       Refuse(state, name, spectra.message());
       // A stretch that cannot be used is asked for again; one that holds nothing to
       // average ends the command.
-      if (RangeProblem(series, range).empty()) return std::nullopt;
+      if (UsableRange(series, range)) return std::nullopt;
       continue;
     }
     return AveragedFrames{spectra.value().leq, range};
