@@ -35,9 +35,9 @@ const ui::Screen& DrawPage(const GraphPage& page, const core::Parameters& parame
                            const ui::Font& font, const FirstBands& firstBands = std::nullopt);
 
 // The report figure of the page written to `path` (replaced whole): PNG `width` pixels
-// wide, or a PDF or SVG page of width / 2 points. Empty on success, else why not.
-std::string WriteReportFigure(const GraphPage& page, const core::Parameters& parameters,
-                              core::FigureFormat format, int width, const std::string& path,
-                              const FirstBands& firstBands = std::nullopt);
+// wide, or a PDF or SVG page of width / 2 points.
+core::Status WriteReportFigure(const GraphPage& page, const core::Parameters& parameters,
+                               core::FigureFormat format, int width, const std::string& path,
+                               const FirstBands& firstBands = std::nullopt);
 
 }  // namespace batch

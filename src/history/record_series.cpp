@@ -155,20 +155,20 @@ FrameRange WholeSeries(const RecordSeries& series) {
   return {1, series.frameCount};
 }
 
-std::string RangeProblem(const RecordSeries& series, FrameRange range) {
+core::Status UsableRange(const RecordSeries& series, FrameRange range) {
   const std::string frames = "frames " + RangeText(range);
   // A first frame past the end (--from 31 of 30 frames, the last taken as 30) is
   // outside the file rather than reversed.
   if (range.first < 1 || range.last > series.frameCount || range.first > series.frameCount)
-    return frames + " are outside the file, which has frames 1 to " +
-           std::to_string(series.frameCount);
+    return core::Failure{frames + " are outside the file, which has frames 1 to " +
+                         std::to_string(series.frameCount)};
   if (range.first > range.last)
-    return frames + " are reversed: the first frame must not come after the last";
+    return core::Failure{frames + " are reversed: the first frame must not come after the last"};
   if (range.last > series.framesHeld())
-    return "the header counts " + std::to_string(series.frameCount) +
-           " frames but the file holds " + std::to_string(series.framesHeld()) +
-           " whole (it ends at byte " + std::to_string(series.fileSize) + ")";
-  return {};
+    return core::Failure{"the header counts " + std::to_string(series.frameCount) +
+                         " frames but the file holds " + std::to_string(series.framesHeld()) +
+                         " whole (it ends at byte " + std::to_string(series.fileSize) + ")"};
+  return core::Succeeded();
 }
 
 std::optional<int> BandOfFrequency(std::string_view hz) {
@@ -186,8 +186,8 @@ int32_t ExceededLevel(std::span<const int32_t> sortedTenths, int percent) {
 }
 
 Outcome<LevelStatistics> Statistics(const RecordSeries& series, FrameRange range, int band) {
-  if (std::string problem = RangeProblem(series, range); !problem.empty())
-    return core::Failure{problem};
+  if (core::Status usable = UsableRange(series, range); !usable)
+    return core::Failure{usable.message()};
   Collected c = Collect(series, range, band);
   if (c.values.empty())
     return core::Failure{c.empty == 0 ? AllInactive(range)

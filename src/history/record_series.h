@@ -77,9 +77,9 @@ std::string RangeText(FrameRange range);
 // All frames the header counts.
 FrameRange WholeSeries(const RecordSeries& series);
 
-// Why `range` cannot be used with `series` (reversed, outside the file, frames the
-// file does not hold), or empty when it can.
-std::string RangeProblem(const RecordSeries& series, FrameRange range);
+// Done when `range` can be used with `series`; else why not (reversed, outside the
+// file, frames the file does not hold).
+core::Status UsableRange(const RecordSeries& series, FrameRange range);
 
 // The band index (1 to 30) of a nominal centre frequency in Hz ("1000", "31.5", "1k",
 // "12.5k"); nullopt when no band has that centre.
