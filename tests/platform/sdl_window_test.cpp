@@ -28,7 +28,7 @@ class SizeNotingFigure : public ui::Figure {
       std::fill_n(reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(pixels) + y * stride),
                   width, 0xFFFFFFFFu);
   }
-  std::string encodePng(int, int, std::string*) const override { return "not here"; }
+  std::string encodePng(int, int) const override { return {}; }
   std::string text() const override { return {}; }
   mutable std::vector<std::pair<int, int>> sizes;
 };
