@@ -42,7 +42,7 @@ core::Outcome<HistoryInput> ReadHistoryInput(const std::string& argument,
   if (input.index)
     return core::Failure{
         "a time history is of a whole record file or a stretch of it (FILE.REC@A-B)"};
-  history::Outcome<history::RecordSeries> read = ReadSeriesFile(input.path);
+  core::Outcome<history::RecordSeries> read = ReadSeriesFile(input.path);
   if (!read) return core::Failure{read.message()};
   HistoryInput out{input.path, std::move(read).value(), {}};
   out.range = input.frames ? *input.frames
@@ -72,12 +72,12 @@ struct HistoryTable {
 core::Outcome<HistoryTable> TabulateHistory(const HistoryInput& input,
                                             const HistoryChoice& choice) {
   HistoryTable table{input.path, input.range, choice.band, {}, {}, {}};
-  history::Outcome<history::LevelStatistics> overall =
+  core::Outcome<history::LevelStatistics> overall =
       history::Statistics(input.series, input.range, 0);
   if (!overall) return core::Failure{overall.message()};
   table.overall = overall.value();
   if (choice.band != 0) {
-    history::Outcome<history::LevelStatistics> band =
+    core::Outcome<history::LevelStatistics> band =
         history::Statistics(input.series, input.range, choice.band);
     if (!band) return core::Failure{band.message()};
     table.bandStatistics = band.value();
@@ -88,8 +88,8 @@ core::Outcome<HistoryTable> TabulateHistory(const HistoryInput& input,
     FrameRow row{frame, std::nullopt, history::kNoLevel, history::kNoLevel};
     if (choice.interval) row.seconds = (frame - 1) * *choice.interval;
     if (f.active) {
-      row.level = f.overall;
-      if (choice.band != 0) row.bandLevel = f.bands[static_cast<size_t>(choice.band - 1)];
+      row.level = history::TenthsOfLevel(f.overall);
+      if (choice.band != 0) row.bandLevel = history::TenthsOfLevel(f.level(choice.band));
     }
     table.rows.push_back(row);
   }
@@ -234,7 +234,7 @@ std::string FigureStem(const std::string& argument) {
 // The time-history page of a record file read: its frames and statistics laid out.
 core::Outcome<history::TimeHistoryLayout> HistoryPageOf(const HistoryInput& input,
                                                         const HistoryChoice& choice) {
-  history::Outcome<history::LevelStatistics> statistics =
+  core::Outcome<history::LevelStatistics> statistics =
       history::Statistics(input.series, input.range, choice.band);
   if (!statistics) return core::Failure{statistics.message()};
   return history::LayOutTimeHistory(input.series, input.range, choice.band, statistics.value(),
@@ -244,23 +244,22 @@ core::Outcome<history::TimeHistoryLayout> HistoryPageOf(const HistoryInput& inpu
 }  // namespace
 
 // The record file at `path` as a series, or why not.
-history::Outcome<history::RecordSeries> ReadSeriesFile(const std::string& path) {
+core::Outcome<history::RecordSeries> ReadSeriesFile(const std::string& path) {
   if (core::KindOfPath(path) != core::FileKind::kRecord)
     return core::Failure{"not a record file (.REC)"};
-  std::string why;
-  std::optional<std::string> bytes = platform::ReadRegularFile(path, kLargestRecordFile + 1, &why);
+  core::Outcome<std::string> bytes = platform::ReadRegularFile(path, kLargestRecordFile + 1);
   if (!bytes && path.find('\\') == std::string::npos) {
     // As the other commands do, a name finds its file whatever the case of its letters.
     std::filesystem::path onDisk = platform::ResolveDosPath(path);
     if (onDisk != std::filesystem::path(path))
-      bytes = platform::ReadRegularFile(onDisk, kLargestRecordFile + 1, &why);
+      bytes = platform::ReadRegularFile(onDisk, kLargestRecordFile + 1);
   }
-  if (!bytes) return core::Failure{"cannot read (" + why + ")"};
-  if (bytes->size() > kLargestRecordFile)
+  if (!bytes) return core::Failure{"cannot read (" + bytes.message() + ")"};
+  if (bytes.value().size() > kLargestRecordFile)
     return core::Failure{"not a record file: larger than " + std::to_string(kLargestRecordFile) +
                          " bytes, the most a record file can hold"};
   return history::ReadRecordSeries(
-      std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
+      std::span(reinterpret_cast<const uint8_t*>(bytes.value().data()), bytes.value().size()));
 }
 
 int RunHistory(const BatchOptions& options, const RunContext& context) {
@@ -286,8 +285,8 @@ int RunHistoryFigures(const BatchOptions& options, const RunContext& context) {
     return kExitUsage;
   }
   if (!target.oneFile) {
-    if (std::string why = folder.make(options.output); !why.empty()) {
-      std::fprintf(context.err, "rk77-batch: %s\n", why.c_str());
+    if (core::Status made = folder.make(options.output); !made) {
+      std::fprintf(context.err, "rk77-batch: %s\n", made.message().c_str());
       return kExitSomeRefused;
     }
   }
@@ -318,7 +317,7 @@ int RunHistoryFigures(const BatchOptions& options, const RunContext& context) {
           target.oneFile
               ? options.output
               : (std::filesystem::path(options.output) / (picture.stem + target.suffix)).string();
-      why = platform::ReplaceFileContents(path, figure.value());
+      why = platform::ReplaceFileContents(path, figure.value()).message();
     }
     if (!why.empty()) {
       status = Refuse(context, argument, why);

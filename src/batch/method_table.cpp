@@ -8,24 +8,24 @@ namespace batch {
 
 using criteria::Figure;
 
-std::optional<criteria::BandSpectrum> OwnBandsOf(const Curve& curve) {
+std::optional<core::BandSpectrum> OwnBandsOf(const Curve& curve) {
   // A CSV row brings its own bands, also those outside the curve's 25 Hz to 20 kHz, in
   // the weighting the file gave them.
   if (!curve.bands) return std::nullopt;
   return criteria::FlatSpectrumOf(*curve.bands, curve.page.first.header.filterWeighting.trimmed());
 }
 
-criteria::BandSpectrum SpectrumFor(const Curve& curve, const core::CurveSlot& shown) {
-  if (std::optional<criteria::BandSpectrum> own = OwnBandsOf(curve)) return *own;
+core::BandSpectrum SpectrumFor(const Curve& curve, const core::CurveSlot& shown) {
+  if (std::optional<core::BandSpectrum> own = OwnBandsOf(curve)) return *own;
   return criteria::SpectrumOfCurve(shown);
 }
 
-criteria::BandSpectrum SpectrumFor(const Curve& curve) {
+core::BandSpectrum SpectrumFor(const Curve& curve) {
   return SpectrumFor(curve, curve.page.first);
 }
 
 std::vector<criteria::Rating> RateWith(const MethodList& methods, const core::CurveSlot& slot,
-                                       const criteria::BandSpectrum& spectrum) {
+                                       const core::BandSpectrum& spectrum) {
   std::vector<criteria::Rating> figures;
   figures.reserve(methods.size());
   for (const criteria::MethodInfo* method : methods)
@@ -46,7 +46,7 @@ bool IsInsulationSpectrum(const Curve& curve, bool insulationOption) {
 
 std::vector<criteria::Rating> RateCurveWith(const MethodChoiceOfRun& choice, const Curve& curve,
                                             const core::CurveSlot& shown) {
-  const criteria::BandSpectrum spectrum = SpectrumFor(curve, shown);
+  const core::BandSpectrum spectrum = SpectrumFor(curve, shown);
   // The classic tables are defined on unweighted bands: a CSV row's flat levels.
   const core::CurveSlot slot = curve.bands ? criteria::FlatSlotOf(spectrum, shown) : shown;
   const criteria::MethodGroup kind = IsInsulationSpectrum(curve, choice.insulation)

@@ -77,7 +77,7 @@ class Output {
   Output(std::FILE* out, platform::ReplacingFile* file) : out_(out), file_(file) {}
 
   bool write(std::string_view text) {
-    if (file_) return file_->write(text);
+    if (file_) return file_->write(text).ok();
     return std::fwrite(text.data(), 1, text.size(), out_) == text.size();
   }
 
@@ -282,15 +282,14 @@ bool IsPage(const Curve& curve) {
   return !(curve.kind == FileKind::kGraph && curve.index != 0);
 }
 
-// The page of the curve as a picture at `path`, in `format`; empty, or what went wrong.
-std::string WritePicture(const Curve& curve, const std::string& path, core::FigureFormat format,
-                         const RenderSetup& setup) {
+// The page of the curve as a picture at `path`, in `format`.
+core::Status WritePicture(const Curve& curve, const std::string& path, core::FigureFormat format,
+                          const RenderSetup& setup) {
   const BatchOptions& options = *setup.options;
   GraphPage page = ChosenPage(curve.page, options.page);
   if (options.style == PageStyle::kReport)
     return WriteReportFigure(page, *setup.parameters, format, options.width, path,
                              OwnBandsOf(curve));
-  std::string why;
   const ui::Screen& screen = DrawPage(page, *setup.parameters, *setup.font, OwnBandsOf(curve));
   if (format == core::FigureFormat::kPdf) {
     // The picture at its size, with a white margin of 10 mm around it.
@@ -298,9 +297,10 @@ std::string WritePicture(const Curve& curve, const std::string& path, core::Figu
     double widthPt = options.width * 72.0 / kPdfPixelsPerInch + 2 * kMargin;
     double heightPt = encode::PageHeight(options.width) * 72.0 / kPdfPixelsPerInch + 2 * kMargin;
     thread_local std::string bytes;  // a worker's buffer, kept from page to page
-    if (encode::MakeScreenPdf(screen, widthPt, heightPt, options.paper, &bytes, &why, kMargin))
-      why = platform::ReplaceFileContents(path, bytes);
-    return why;
+    base::Status made =
+        encode::MakeScreenPdf(screen, widthPt, heightPt, options.paper, bytes, kMargin);
+    if (made) made = platform::ReplaceFileContents(path, bytes);
+    return made;
   }
   return platform::WritePagePng(screen, path, options.width, {options.paper});
 }
@@ -318,10 +318,10 @@ FileResult RenderOf(const InputName& input, const RenderSetup& setup) {
     const std::string stem = OutputStem(curve);
     PictureName name = setup.names->take(input.argument, stem);
     std::string path = (setup.folder / (name.stem + extension)).string();
-    std::string why = WritePicture(curve, path, format, setup);
-    if (why.empty() && setup.written) ++*setup.written;
-    if (!why.empty()) {
-      result.refusals.push_back(RefusalLine({curve.name, why}));
+    const core::Status written = WritePicture(curve, path, format, setup);
+    if (written && setup.written) ++*setup.written;
+    if (!written) {
+      result.refusals.push_back(RefusalLine({curve.name, written.message()}));
     } else if (name.keptBy) {
       result.notes.push_back(
           RefusalLine({curve.name, "written as " + ui::Printable(name.stem) + extension +
@@ -442,8 +442,10 @@ int RunExport(const BatchOptions& options, const RunContext& context) {
   if (!options.output.empty() && IsWorkbookName(options.output))
     return RunExportWorkbook(options, context);
   platform::ReplacingFile file;
-  if (!options.output.empty() && !file.open(options.output, platform::Durability::kSynced))
-    return Complain(context, file.error());
+  if (!options.output.empty()) {
+    if (base::Status opened = file.open(options.output, platform::Durability::kSynced); !opened)
+      return Complain(context, opened.message());
+  }
   Output output(context.out, options.output.empty() ? nullptr : &file);
   std::string header;
   CsvWriter(options.decimalComma ? ';' : ',')
@@ -459,7 +461,10 @@ int RunExport(const BatchOptions& options, const RunContext& context) {
                  ui::Printable(options.output).c_str());
     return status;
   }
-  if (!options.output.empty() && !file.commit()) return Complain(context, file.error());
+  if (!options.output.empty()) {
+    if (base::Status committed = file.commit(); !committed)
+      return Complain(context, committed.message());
+  }
   if (!options.output.empty() && !options.quiet)
     std::fprintf(context.err, "%s\n",
                  Counted(items, "curve", "curves", "to " + ui::Printable(options.output)).c_str());
@@ -507,8 +512,8 @@ int RenderOneFile(const BatchOptions& options, const RunContext& context, core::
     return Misused(context, options.files.front() + " holds " + std::to_string(pages.size()) +
                                 " curves; " + several);
   RenderSetup setup{&options, &font, &context.parameters, {}};
-  std::string why = WritePicture(*pages.front(), options.output, format, setup);
-  if (!why.empty()) return Complain(context, shown + ": " + why);
+  const core::Status written = WritePicture(*pages.front(), options.output, format, setup);
+  if (!written) return Complain(context, shown + ": " + written.message());
   if (!options.quiet) std::fprintf(context.err, "1 picture to %s\n", shown.c_str());
   return kExitDone;
 }
@@ -539,7 +544,8 @@ int RunRender(const BatchOptions& options, const RunContext& context) {
     return RenderOneFile(options, context, *oneFile, std::get<ui::Font>(loaded));
   }
   OutputFolder folder;
-  if (std::string why = folder.make(options.output); !why.empty()) return Complain(context, why);
+  if (core::Status made = folder.make(options.output); !made)
+    return Complain(context, made.message());
   auto loaded = ui::LoadPsfFont(context.fontPath);
   if (auto* why = std::get_if<std::string>(&loaded)) {
     folder.takeBackIfEmpty();

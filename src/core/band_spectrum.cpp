@@ -8,14 +8,23 @@ bool BandSpectrum::any() const {
   return false;
 }
 
-BandSpectrum SpectrumOfSlot(const CurveSlot& slot) {
+BandSpectrum SpectrumOfLevels(const BandLevels& levels) {
   BandSpectrum spectrum;
-  const bool octave = slot.header.octaveData != 0;
-  spectrum.width = octave ? BandWidth::kOctave : BandWidth::kThird;
   for (int band = 1; band <= kBandCount; ++band) {
-    if (octave && !IsOctaveBand(band)) continue;
-    const float level = slot.levels[static_cast<size_t>(band)];
+    const float level = levels[static_cast<size_t>(band)];
     if (level != 0.0f) spectrum.level[static_cast<size_t>(ThirdOfBand(band))] = level;
+  }
+  return spectrum;
+}
+
+BandSpectrum SpectrumOfSlot(const CurveSlot& slot) {
+  BandSpectrum spectrum = SpectrumOfLevels(slot.levels);
+  if (slot.header.octaveData == 0) return spectrum;
+  spectrum.width = BandWidth::kOctave;
+  for (int band = 1; band <= kBandCount; ++band) {
+    if (!IsOctaveBand(band))
+      spectrum.level[static_cast<size_t>(ThirdOfBand(band))] =
+          std::numeric_limits<float>::quiet_NaN();
   }
   return spectrum;
 }

@@ -44,6 +44,10 @@ struct BandSpectrum {
   bool any() const;
 };
 
+// The analyzer's 30 bands at their thirds as they are held: a band holding exactly 0.0
+// has no level, any other value is kept as it is; a 1/3-octave spectrum.
+BandSpectrum SpectrumOfLevels(const BandLevels& levels);
+
 // The bands of a curve slot's levels as they are held (in the weighting they carry):
 // a band holding exactly 0.0 has none, any other value is kept as it is; an octave
 // curve (octaveData set) gives its octave bands alone.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/band_spectrum.h"
 #include "core/curve_model.h"
 #include "core/labels.h"
 #include "criteria/band_spectrum.h"
@@ -34,7 +35,7 @@ struct PageInput {
   std::optional<int> nicContourShift;
   // The first curve's flat band data when it holds bands its slot cannot (a CSV row's
   // 16 Hz octave): the RC rating reads them; without it, the slot's bands.
-  std::optional<criteria::BandSpectrum> firstBands;
+  std::optional<core::BandSpectrum> firstBands;
   // A family page (NC, PNC, NR) draws a third-octave first curve as its octave sums, each
   // the energy sum of its three thirds, and rates it by them with the family's rule, as
   // the RC page always does: for a report whose method rates octave sums.
