@@ -13,6 +13,7 @@
 
 #include "batch/curve_lines.h"
 #include "batch/method_table.h"
+#include "batch/name_text.h"
 #include "batch/page_render.h"
 #include "batch/progress.h"
 #include "batch/record_entry.h"
@@ -44,14 +45,6 @@ const criteria::MethodInfo* MethodWithKey(std::span<const criteria::MethodInfo> 
     for (std::string_view k : method.keys)
       if (k == key) return &method;
   return nullptr;
-}
-
-// A file name or text from the command line may be any bytes: shown as printable
-// UTF-8 (its own text when it is UTF-8 already, else read as the analyzer's code
-// page, so that the text is still valid UTF-8).
-std::string NameText(std::string_view name) {
-  std::string shown = ui::Printable(name);
-  return IsUtf8(shown) ? shown : ui::Cp437ToUtf8(shown);
 }
 
 std::string MadeNow() {
@@ -123,7 +116,7 @@ reports::CurveEntry EntryOf(const Curve& curve, const reports::MethodChoice& met
   if (!position || position->role != reports::PositionRole::kSkip)
     entry.ratings =
         RateCurveWith({methods.all, options.methodsByKind, options.insulation}, curve, graph.first);
-  entry.page = plot::LayOutPage(PageInputOf(graph, context.parameters, OwnBandsOf(curve)));
+  entry.page = PageInputOf(graph, context.parameters, OwnBandsOf(curve));
   return entry;
 }
 
@@ -202,7 +195,7 @@ std::variant<reports::PairEntry, reports::LeftOut> PairOf(const std::string& sen
   graph.first = send->page.first;
   graph.second = receive->page.first;
   graph.info.graphMode = core::kModeNic;
-  pair.page = plot::LayOutPage(PageInputOf(graph, context.parameters));
+  pair.page = PageInputOf(graph, context.parameters);
   return pair;
 }
 
@@ -246,14 +239,13 @@ std::string CurveKey(const Curve& curve) {
 // The job file read, or nullopt with the reason said on standard error.
 std::optional<reports::JobRecord> ReadJob(const std::string& path, const RunContext& context) {
   constexpr size_t kLargestJobFile = 4 << 20;
-  std::string why;
-  std::optional<std::string> text = platform::ReadRegularFile(path, kLargestJobFile, &why);
+  core::Outcome<std::string> text = platform::ReadRegularFile(path, kLargestJobFile);
   if (!text) {
-    Fail(context, "--job " + ui::Printable(path) + ": " + why, kExitUsage);
+    Fail(context, "--job " + ui::Printable(path) + ": " + text.message(), kExitUsage);
     return std::nullopt;
   }
   core::Outcome<reports::JobRecord> record =
-      reports::ReadJobFile(*text, NameText(std::filesystem::path(path).filename().string()));
+      reports::ReadJobFile(text.value(), NameText(std::filesystem::path(path).filename().string()));
   if (!record) {
     Fail(context, record.message() + "; the report was not made", kExitUsage);
     return std::nullopt;
@@ -263,49 +255,71 @@ std::optional<reports::JobRecord> ReadJob(const std::string& path, const RunCont
 
 // --- writing ---
 
-cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned int length) {
-  auto* file = static_cast<platform::ReplacingFile*>(closure);
-  return file->write({reinterpret_cast<const char*>(data), length}) ? CAIRO_STATUS_SUCCESS
-                                                                    : CAIRO_STATUS_WRITE_ERROR;
-}
-
-// The job planned, its texts measured as the PDF sets them.
-reports::ReportPlan PlanOf(reports::JobInput job) {
-  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(nullptr, nullptr, 1, 1);
-  cairo_t* cr = cairo_create(surface);
-  encode::Pen pen(cr);
-  reports::ReportPlan plan = reports::PlanJobReport(std::move(job), plot::MeasureWith(pen));
-  cairo_destroy(cr);
-  cairo_surface_destroy(surface);
-  return plan;
-}
-
-// The plan's pages as the PDF at `output`, replaced whole or not at all.
-core::Status WritePlan(const reports::ReportPlan& plan, const reports::Paper& paper,
-                       const std::string& output, Progress& progress) {
+// The report's file and how its writing went, for cairo's stream.
+struct ReportSink {
   platform::ReplacingFile file;
-  if (!file.open(output)) return core::Failure{file.error()};
+  core::Status written = core::Succeeded();
+};
+
+cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned int length) {
+  auto* sink = static_cast<ReportSink*>(closure);
+  if (sink->written)
+    sink->written = sink->file.write({reinterpret_cast<const char*>(data), length});
+  return sink->written ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+}
+
+// Texts measured as the report's PDF sets them, by a pen on a surface of its own (the
+// page being drawn keeps its pen's state).
+class TextMeasurer {
+ public:
+  TextMeasurer()
+      : surface_(cairo_pdf_surface_create_for_stream(nullptr, nullptr, 1, 1)),
+        cr_(cairo_create(surface_)),
+        pen_(cr_),
+        measure_(plot::MeasureWith(pen_)) {}
+  ~TextMeasurer() {
+    cairo_destroy(cr_);
+    cairo_surface_destroy(surface_);
+  }
+  TextMeasurer(const TextMeasurer&) = delete;
+  TextMeasurer& operator=(const TextMeasurer&) = delete;
+  const plot::TextMeasure& measure() const { return measure_; }
+
+ private:
+  cairo_surface_t* surface_;
+  cairo_t* cr_;
+  encode::Pen pen_;
+  plot::TextMeasure measure_;
+};
+
+// The plan's pages as the PDF at `output`, replaced whole or not at all: each page laid
+// out just before it is drawn, and let go after.
+core::Status WritePlan(const reports::ReportPlan& plan, const plot::TextMeasure& measure,
+                       const std::string& output, Progress& progress) {
+  ReportSink sink;
+  if (core::Status opened = sink.file.open(output); !opened) return opened;
+  const reports::Paper& paper = plan.job.paper;
   cairo_surface_t* surface =
-      cairo_pdf_surface_create_for_stream(WriteToFile, &file, paper.width, paper.height);
+      cairo_pdf_surface_create_for_stream(WriteToFile, &sink, paper.width, paper.height);
   cairo_t* cr = cairo_create(surface);
   encode::Pen pen(cr);
-  reports::DrawPlan(plan, pen, [&] {
+  for (size_t k = 0; k < plan.pages.size(); ++k) {
+    reports::DrawPage(reports::PlanPage(plan, k, measure), pen);
     progress.advance();
     progress.tick();
-  });
+  }
   cairo_status_t status = cairo_status(cr);
   cairo_destroy(cr);
   cairo_surface_finish(surface);
   if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
   if (status != CAIRO_STATUS_SUCCESS) {
-    file.discard();
-    if (!file.error().empty()) return core::Failure{file.error()};
+    sink.file.discard();
+    if (!sink.written) return sink.written;
     return core::Failure{"cannot make " + ui::Printable(output) + " (" +
                          cairo_status_to_string(status) + ")"};
   }
-  if (!file.commit()) return core::Failure{file.error()};
-  return core::Succeeded();
+  return sink.file.commit();
 }
 
 }  // namespace
@@ -423,8 +437,8 @@ int RunReport(const BatchOptions& options, const RunContext& context) {
       any = any || std::holds_alternative<reports::CurveEntry>(input);
     if (any) workbook = WriteReportWorkbook(job, WorkbookBeside(options.output));
   }
-  const reports::Paper paper = job.paper;
-  const reports::ReportPlan plan = PlanOf(std::move(job));
+  const TextMeasurer measurer;
+  const reports::ReportPlan plan = reports::PlanJobReport(std::move(job), measurer.measure());
   // With every input refused there is nothing to report: a file of that name keeps
   // what it holds, and none is made.
   if (plan.curvePages == 0 && plan.nicPages == 0)
@@ -433,7 +447,7 @@ int RunReport(const BatchOptions& options, const RunContext& context) {
         "no curve or NIC pair to report; " + ui::Printable(options.output) + " was not written",
         kExitSomeRefused);
   progress.setTotal(inputs.size() + options.nicPairs.size() + plan.pages.size());
-  core::Status written = WritePlan(plan, paper, options.output, progress);
+  core::Status written = WritePlan(plan, measurer.measure(), options.output, progress);
   progress.finish();
   if (!written) return Fail(context, written.message(), kExitSomeRefused);
   if (!options.quiet) {

@@ -484,13 +484,13 @@ std::string IsoOfColumns(std::span<const std::string_view> fields,
   return IsoDateTime(text);
 }
 
-bool AnyLevel(const BandSet& bands) {
+bool AnyLevel(const core::BandSpectrum& bands) {
   for (int i = 0; i < kCsvBandCount; ++i)
     if (bands.has(i)) return true;
   return false;
 }
 
-bool OnlyOctaveCentres(const BandSet& bands) {
+bool OnlyOctaveCentres(const core::BandSpectrum& bands) {
   for (int i = 0; i < kCsvBandCount; ++i)
     if (bands.has(i) && !IsCsvOctaveCentre(i)) return false;
   return true;
@@ -544,21 +544,17 @@ const core::MemoryHeader& CsvCurveHeader() {
 // The curve of a row's bands, its weighting, note, and when it was taken.
 void FillCurve(CsvCurve& curve, std::string_view weighting, std::string_view note,
                const CapturedField& captured, LevelEnergies& energies) {
-  const BandSet& bands = curve.bands;
+  const core::BandSpectrum& bands = curve.bands;
   core::MemoryHeader& header = curve.slot.header;
   header = CsvCurveHeader();
   header.filterWeighting = weighting;
-  header.octaveData = bands.octave ? core::kTrue : core::kFalse;
+  header.octaveData = bands.octave() ? core::kTrue : core::kFalse;
   header.note = HeaderText(NoteWithFlags(std::string(note), curve.flagged));
   header.captured = captured;
+  curve.slot.levels = core::BandLevelsOf(bands);
   float highest = 0;
-  for (int band = 1; band <= core::kBandCount; ++band) {
-    int index = band + kCsvIndexOfCurveBand1 - 1;
-    if (!bands.has(index) || (bands.octave && !core::IsOctaveBand(band))) continue;
-    float level = bands.level[static_cast<size_t>(index)];
-    curve.slot.levels[static_cast<size_t>(band)] = level;
-    highest = std::max(highest, level);
-  }
+  for (int band = 1; band <= core::kBandCount; ++band)
+    highest = std::max(highest, curve.slot.levels[static_cast<size_t>(band)]);
   header.maxLevel = highest;
   // The overall level the title block, info and the pages show is the energy sum of
   // every band the row gives, in the weighting of its bands; an overall column the
@@ -584,7 +580,7 @@ std::string RecordFault(const CsvRecord& record, size_t headerFields) {
 }
 
 // The level of a band field into the set; the problem, or empty.
-std::string TakeLevel(std::string_view field, int index, BandSet& bands,
+std::string TakeLevel(std::string_view field, int index, core::BandSpectrum& bands,
                       std::vector<int>& flagged) {
   // Most fields are plain levels ("62.3"): taken at once.
   if (PlainLevel(field, bands.level[static_cast<size_t>(index)])) return {};
@@ -683,7 +679,7 @@ std::optional<std::string_view> RowWeighting(std::string_view field, std::string
 void ClearCurve(CsvCurve& curve) {
   curve.row = curve.line = 0;
   curve.slot.levels = {};
-  curve.bands = BandSet();
+  curve.bands = core::BandSpectrum();
   curve.flagged.clear();
   curve.overall.clear();
   curve.seconds.reset();
@@ -717,7 +713,7 @@ void ReadWide(Rows& rows, const Header& header, bool oneScan, CsvSink& sink) {
     const bool plainRow =
         oneScan && rows.plain(plain, curve.bands.level.data(), overall.data(), scanned, line);
     if (!plainRow) {
-      curve.bands = BandSet();  // the scan may have begun it
+      curve.bands = core::BandSpectrum();  // the scan may have begun it
       if (!rows.next(record, blank)) return;
       if (EndsTable(record, blank, bandColumns)) return;
       line = record.line;
@@ -768,7 +764,8 @@ void ReadWide(Rows& rows, const Header& header, bool oneScan, CsvSink& sink) {
     curve.row = row;
     curve.line = line;
     // The export writes an octave curve as its octave bands, the others empty.
-    curve.bands.octave = header.octave || OnlyOctaveCentres(curve.bands);
+    curve.bands.width = header.octave || OnlyOctaveCentres(curve.bands) ? core::BandWidth::kOctave
+                                                                        : core::BandWidth::kThird;
     // Without start or stop columns their date is empty: not looked for.
     std::string startOfColumns =
         header.start.empty() ? std::string() : IsoOfColumns(fields, header.start);
@@ -839,7 +836,7 @@ void ReadLong(Rows& rows, const Header& header, CsvSink& sink) {
     } else {
       g.curve.row = g.row;
       g.curve.line = g.line;
-      g.curve.bands.octave = !g.listedThird;
+      g.curve.bands.width = g.listedThird ? core::BandWidth::kThird : core::BandWidth::kOctave;
       FillCurve(g.curve, *weighting, "", g.captured, energies);
       go = sink.curve(std::move(g.curve));
     }
@@ -980,7 +977,7 @@ void ReadTall(Rows& rows, const Header& header, CsvSink& sink) {
     }
     c.curve.row = row;
     c.curve.line = firstLine;
-    c.curve.bands.octave = !listedThird;
+    c.curve.bands.width = listedThird ? core::BandWidth::kThird : core::BandWidth::kOctave;
     const std::string& name = header.levels[k].second;
     std::string_view bare = WithoutUnits(name);
     FillCurve(c.curve, IsQuantityName(bare) ? WeightingOfQuantity(bare) : "Flat", name,

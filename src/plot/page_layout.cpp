@@ -36,13 +36,21 @@ core::CurveSlot OctaveSumCurve(const core::CurveSlot& slot) {
   core::CurveSlot octaves = slot;
   octaves.header.octaveData = core::kTrue;
   octaves.header.filterWeighting = "Flat";
-  octaves.levels.fill(0.0f);
   const criteria::OctaveLevels sums = criteria::OctavesOf(criteria::SpectrumOfCurve(slot));
-  for (int j = 1; j < criteria::kOctaveCount; ++j) {
-    const float level = sums[static_cast<size_t>(j)];
-    if (level == level) octaves.levels[static_cast<size_t>(3 * j - 1)] = level;
-  }
+  core::BandSpectrum octaveSpectrum;
+  octaveSpectrum.width = core::BandWidth::kOctave;
+  for (int j = 0; j < criteria::kOctaveCount; ++j)
+    octaveSpectrum.level[static_cast<size_t>(core::ThirdOfOctave(j))] =
+        sums[static_cast<size_t>(j)];
+  octaves.levels = core::BandLevelsOf(octaveSpectrum);  // the 16 Hz octave has no place there
   return octaves;
+}
+
+core::Parameters ParametersOf(const PageInput& input) {
+  core::Parameters parameters;
+  parameters.companyName1 = input.companyName1;
+  parameters.companyName2 = input.companyName2;
+  return parameters;
 }
 
 }  // namespace
@@ -125,10 +133,7 @@ PageLayout LayOutPage(const PageInput& input) {
     page.rating = rc.rated() ? "RC-" + std::to_string(rc.rc) : rcRating;
     first.header.dataTag = *page.rating;
   }
-  core::Parameters parameters;
-  parameters.companyName1 = input.companyName1;
-  parameters.companyName2 = input.companyName2;
-  RefreshAnnotations(first.header, page.info, parameters);
+  RefreshAnnotations(first.header, page.info, ParametersOf(input));
   page.curves.push_back({std::move(first), std::move(firstLayout)});
   if (!nicMode && input.second.isActive()) {
     const core::CurveSlot& second = rcMode ? OctaveSumCurve(input.second) : input.second;
@@ -155,6 +160,12 @@ PageLayout LayOutPage(const PageInput& input) {
     page.texts.push_back({label.labelColumn, label.labelRow, label.labelText, TextRole::kLabel});
   }
   return page;
+}
+
+std::string GraphIdOf(const PageInput& input) {
+  core::GraphInfo info = input.info;
+  RefreshAnnotations(input.first.header, info, ParametersOf(input));
+  return std::string(info.graphId.shown());
 }
 
 }  // namespace plot

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/band_spectrum.h"
 #include "core/curve_model.h"
 #include "core/labels.h"
 #include "criteria/band_spectrum.h"
@@ -34,7 +35,7 @@ struct PageInput {
   std::optional<int> nicContourShift;
   // The first curve's flat band data when it holds bands its slot cannot (a CSV row's
   // 16 Hz octave): the RC rating reads them; without it, the slot's bands.
-  std::optional<criteria::BandSpectrum> firstBands;
+  std::optional<core::BandSpectrum> firstBands;
 };
 
 // A laid-out curve with the slot it shows (for legends and tables).
@@ -66,6 +67,10 @@ struct PageLayout {
 };
 
 PageLayout LayOutPage(const PageInput& input);
+
+// The graph id the page shows (the user's, or one made from the first curve's file name
+// and memory), without laying the page out.
+std::string GraphIdOf(const PageInput& input);
 
 // The dB labels of the scale, as the page writes them.
 std::vector<PageText> DbScaleTexts(int labels, int top, int step);

@@ -86,7 +86,7 @@ bool SameCurves(const input::CsvBandData& a, const input::CsvBandData& b) {
   for (size_t i = 0; i < a.curves.size(); ++i) {
     const input::CsvCurve &x = a.curves[i], &y = b.curves[i];
     const core::MemoryHeader &p = x.slot.header, &q = y.slot.header;
-    if (x.row != y.row || x.line != y.line || x.bands.octave != y.bands.octave ||
+    if (x.row != y.row || x.line != y.line || x.bands.width != y.bands.width ||
         x.flagged != y.flagged || x.seconds != y.seconds || x.captured != y.captured ||
         x.overall.size() != y.overall.size() || !SameBits(p.maxLevel, q.maxLevel) ||
         !SameBits(p.splLevel, q.splLevel))

@@ -522,7 +522,7 @@ std::string Everything(const CsvCurve& curve) {
                      h.filterWeighting.str() + "|" + h.filterDecay.str() + "|" + h.captured.str() +
                      "|" + h.dataTag.str() + "] levels";
   for (float level : curve.slot.levels) text += " " + bits(level);
-  text += curve.bands.octave ? " octave" : " thirds";
+  text += curve.bands.octave() ? " octave" : " thirds";
   for (float level : curve.bands.level) text += " " + bits(level);
   text += " flagged";
   for (int band : curve.flagged) text += " " + std::to_string(band);

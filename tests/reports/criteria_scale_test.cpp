@@ -9,6 +9,7 @@
 #include "criteria/room_noise.h"
 #include "plot/figure_layout.h"
 #include "reports/job_plan.h"
+#include "support/planned_pages.h"
 #include "support/room_curve.h"
 
 namespace reports {
@@ -28,11 +29,12 @@ plot::BandGraphFigure PlannedFigure(float tone) {
   job.methods.all = job.methods.shown;
   CurveEntry curve;
   curve.name = curve.fileName = "PLANT.MEM";
-  curve.page = plot::LayOutPage(input);
-  curve.ratings = {criteria::RatingOf(criteria::Method::kNc, curve.page.curves.front().slot, {})};
+  curve.page = input;
+  curve.ratings = {criteria::RatingOf(criteria::Method::kNc, input.first, {})};
   job.inputs.push_back(std::move(curve));
   const ReportPlan plan = PlanJobReport(std::move(job), FiveWide);
-  const PlacedFigure& figure = std::get<CurvePage>(plan.pages.at(1).body).figure;
+  const std::vector<PlannedPage> pages = testing_support::PlannedPages(plan, FiveWide);
+  const PlacedFigure& figure = std::get<CurvePage>(pages.at(1).body).figure;
   EXPECT_EQ(figure.page.dbTop, 90);  // the screen page's own scale is kept
   return plot::LayOutBandGraph(figure.page, {figure.width, figure.height, figure.textScale},
                                FiveWide);
