@@ -74,13 +74,12 @@ int Run(const platform::Options& options) {
   // Everything that can be wrong with the run's inputs is checked before it starts.
   std::vector<platform::ScriptLine> script;
   if (options.headless) {
-    std::string why;
-    auto text = platform::ReadRegularFile(options.scriptPath, kMaxScriptSize, &why);
+    base::Outcome<std::string> text = platform::ReadRegularFile(options.scriptPath, kMaxScriptSize);
     if (!text) {
-      Complain("cannot read script " + options.scriptPath + " (" + why + ")");
+      Complain("cannot read script " + options.scriptPath + " (" + text.message() + ")");
       return kExitBadUsage;
     }
-    auto parsed = platform::ParseScript(*text);
+    auto parsed = platform::ParseScript(text.value());
     if (auto* error = std::get_if<platform::ScriptError>(&parsed)) {
       std::fprintf(stderr, "script line %d: %s\n", error->lineNumber, error->message.c_str());
       return kExitBadUsage;

@@ -247,20 +247,19 @@ core::Outcome<history::TimeHistoryLayout> HistoryPageOf(const HistoryInput& inpu
 core::Outcome<history::RecordSeries> ReadSeriesFile(const std::string& path) {
   if (core::KindOfPath(path) != core::FileKind::kRecord)
     return core::Failure{"not a record file (.REC)"};
-  std::string why;
-  std::optional<std::string> bytes = platform::ReadRegularFile(path, kLargestRecordFile + 1, &why);
+  core::Outcome<std::string> bytes = platform::ReadRegularFile(path, kLargestRecordFile + 1);
   if (!bytes && path.find('\\') == std::string::npos) {
     // As the other commands do, a name finds its file whatever the case of its letters.
     std::filesystem::path onDisk = platform::ResolveDosPath(path);
     if (onDisk != std::filesystem::path(path))
-      bytes = platform::ReadRegularFile(onDisk, kLargestRecordFile + 1, &why);
+      bytes = platform::ReadRegularFile(onDisk, kLargestRecordFile + 1);
   }
-  if (!bytes) return core::Failure{"cannot read (" + why + ")"};
-  if (bytes->size() > kLargestRecordFile)
+  if (!bytes) return core::Failure{"cannot read (" + bytes.message() + ")"};
+  if (bytes.value().size() > kLargestRecordFile)
     return core::Failure{"not a record file: larger than " + std::to_string(kLargestRecordFile) +
                          " bytes, the most a record file can hold"};
   return history::ReadRecordSeries(
-      std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
+      std::span(reinterpret_cast<const uint8_t*>(bytes.value().data()), bytes.value().size()));
 }
 
 int RunHistory(const BatchOptions& options, const RunContext& context) {
@@ -308,20 +307,17 @@ int RunHistoryFigures(const BatchOptions& options, const RunContext& context) {
     }
     core::Outcome<std::string> figure = history::MakeHistoryFigure(
         page.value(), options.history.interval, target.format, options.width);
-    // The name is taken once the stretch is known to be drawable, so a refused input
-    // holds no name.
+    // The name is taken once the stretch is laid out, so a refused input holds no name.
     const std::string stem = FigureStem(argument);
     const PictureName picture = names.take(argument, stem);
-    std::string why = figure.message();
-    if (figure) {
-      const std::string path =
-          target.oneFile
-              ? options.output
-              : (std::filesystem::path(options.output) / (picture.stem + target.suffix)).string();
-      why = platform::ReplaceFileContents(path, figure.value());
-    }
-    if (!why.empty()) {
-      status = Refuse(context, argument, why);
+    const std::string path =
+        target.oneFile
+            ? options.output
+            : (std::filesystem::path(options.output) / (picture.stem + target.suffix)).string();
+    const core::Status written = figure ? platform::ReplaceFileContents(path, figure.value())
+                                        : core::Status(core::Failure{figure.message()});
+    if (!written) {
+      status = Refuse(context, argument, written.message());
     } else if (picture.keptBy && !target.oneFile) {
       std::fprintf(context.err, "rk77-batch: %s: written as %s%s, since %s has %s%s\n",
                    ui::Printable(argument).c_str(), ui::Printable(picture.stem).c_str(),

@@ -235,11 +235,10 @@ std::string CurveKey(const Curve& curve) {
 // The job file read, or why not.
 core::Outcome<reports::JobRecord> ReadJob(const std::string& path) {
   constexpr size_t kLargestJobFile = 4 << 20;
-  std::string why;
-  std::optional<std::string> text = platform::ReadRegularFile(path, kLargestJobFile, &why);
-  if (!text) return core::Failure{"--job " + ui::Printable(path) + ": " + why};
+  core::Outcome<std::string> text = platform::ReadRegularFile(path, kLargestJobFile);
+  if (!text) return core::Failure{"--job " + ui::Printable(path) + ": " + text.message()};
   core::Outcome<reports::JobRecord> record =
-      reports::ReadJobFile(*text, NameText(std::filesystem::path(path).filename().string()));
+      reports::ReadJobFile(text.value(), NameText(std::filesystem::path(path).filename().string()));
   if (!record) return core::Failure{record.message() + "; the report was not made"};
   return record;
 }
@@ -282,10 +281,17 @@ class Positions {
 
 // --- writing ---
 
+// The report's file and how its writing went, for cairo's stream.
+struct ReportSink {
+  platform::ReplacingFile file;
+  core::Status written = core::Succeeded();
+};
+
 cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned int length) {
-  auto* file = static_cast<platform::ReplacingFile*>(closure);
-  return file->write({reinterpret_cast<const char*>(data), length}) ? CAIRO_STATUS_SUCCESS
-                                                                    : CAIRO_STATUS_WRITE_ERROR;
+  auto* sink = static_cast<ReportSink*>(closure);
+  if (sink->written)
+    sink->written = sink->file.write({reinterpret_cast<const char*>(data), length});
+  return sink->written ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
 }
 
 // Texts measured as the report's PDF sets them, by a pen on a surface of its own (the
@@ -316,11 +322,11 @@ class TextMeasurer {
 // out just before it is drawn, and let go after.
 core::Status WritePlan(const reports::ReportPlan& plan, const plot::TextMeasure& measure,
                        const std::string& output, Progress& progress) {
-  platform::ReplacingFile file;
-  if (!file.open(output)) return core::Failure{file.error()};
+  ReportSink sink;
+  if (core::Status opened = sink.file.open(output); !opened) return opened;
   const reports::Paper& paper = plan.job.paper;
   cairo_surface_t* surface =
-      cairo_pdf_surface_create_for_stream(WriteToFile, &file, paper.width, paper.height);
+      cairo_pdf_surface_create_for_stream(WriteToFile, &sink, paper.width, paper.height);
   cairo_t* cr = cairo_create(surface);
   encode::Pen pen(cr);
   for (size_t k = 0; k < plan.pages.size(); ++k) {
@@ -334,13 +340,12 @@ core::Status WritePlan(const reports::ReportPlan& plan, const plot::TextMeasure&
   if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
   if (status != CAIRO_STATUS_SUCCESS) {
-    file.discard();
-    if (!file.error().empty()) return core::Failure{file.error()};
+    sink.file.discard();
+    if (!sink.written) return sink.written;
     return core::Failure{"cannot make " + ui::Printable(output) + " (" +
                          cairo_status_to_string(status) + ")"};
   }
-  if (!file.commit()) return core::Failure{file.error()};
-  return core::Succeeded();
+  return sink.file.commit();
 }
 
 // --- the phases of a report ---

@@ -64,9 +64,7 @@ core::Status WriteReportFigure(const GraphPage& page, const core::Parameters& pa
   core::Outcome<std::string> figure = plot::MakeReportFigure(
       plot::LayOutPage(PageInputOf(page, parameters, firstBands)), format, width);
   if (!figure) return core::Failure{figure.message()};
-  if (std::string why = platform::ReplaceFileContents(path, figure.value()); !why.empty())
-    return core::Failure{why};
-  return core::Succeeded();
+  return platform::ReplaceFileContents(path, figure.value());
 }
 
 }  // namespace batch

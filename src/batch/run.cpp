@@ -77,7 +77,7 @@ class Output {
   Output(std::FILE* out, platform::ReplacingFile* file) : out_(out), file_(file) {}
 
   bool write(std::string_view text) {
-    if (file_) return file_->write(text);
+    if (file_) return file_->write(text).ok();
     return std::fwrite(text.data(), 1, text.size(), out_) == text.size();
   }
 
@@ -290,7 +290,6 @@ core::Status WritePicture(const Curve& curve, const std::string& path, core::Fig
   if (options.style == PageStyle::kReport)
     return WriteReportFigure(page, *setup.parameters, format, options.width, path,
                              OwnBandsOf(curve));
-  std::string why;
   const ui::Screen& screen = DrawPage(page, *setup.parameters, *setup.font, OwnBandsOf(curve));
   if (format == core::FigureFormat::kPdf) {
     // The picture at its size, with a white margin of 10 mm around it.
@@ -298,13 +297,12 @@ core::Status WritePicture(const Curve& curve, const std::string& path, core::Fig
     double widthPt = options.width * 72.0 / kPdfPixelsPerInch + 2 * kMargin;
     double heightPt = encode::PageHeight(options.width) * 72.0 / kPdfPixelsPerInch + 2 * kMargin;
     thread_local std::string bytes;  // a worker's buffer, kept from page to page
-    if (encode::MakeScreenPdf(screen, widthPt, heightPt, options.paper, &bytes, &why, kMargin))
-      why = platform::ReplaceFileContents(path, bytes);
-  } else {
-    why = platform::WritePagePng(screen, path, options.width, {options.paper});
+    base::Status made =
+        encode::MakeScreenPdf(screen, widthPt, heightPt, options.paper, bytes, kMargin);
+    if (made) made = platform::ReplaceFileContents(path, bytes);
+    return made;
   }
-  if (!why.empty()) return core::Failure{why};
-  return core::Succeeded();
+  return platform::WritePagePng(screen, path, options.width, {options.paper});
 }
 
 FileResult RenderOf(const InputName& input, const RenderSetup& setup) {
@@ -444,8 +442,10 @@ int RunExport(const BatchOptions& options, const RunContext& context) {
   if (!options.output.empty() && IsWorkbookName(options.output))
     return RunExportWorkbook(options, context);
   platform::ReplacingFile file;
-  if (!options.output.empty() && !file.open(options.output, platform::Durability::kSynced))
-    return Complain(context, file.error());
+  if (!options.output.empty()) {
+    if (base::Status opened = file.open(options.output, platform::Durability::kSynced); !opened)
+      return Complain(context, opened.message());
+  }
   Output output(context.out, options.output.empty() ? nullptr : &file);
   std::string header;
   CsvWriter(options.decimalComma ? ';' : ',')
@@ -461,7 +461,10 @@ int RunExport(const BatchOptions& options, const RunContext& context) {
                  ui::Printable(options.output).c_str());
     return status;
   }
-  if (!options.output.empty() && !file.commit()) return Complain(context, file.error());
+  if (!options.output.empty()) {
+    if (base::Status committed = file.commit(); !committed)
+      return Complain(context, committed.message());
+  }
   if (!options.output.empty() && !options.quiet)
     std::fprintf(context.err, "%s\n",
                  Counted(items, "curve", "curves", "to " + ui::Printable(options.output)).c_str());

@@ -302,15 +302,12 @@ core::Status WorkbookWriter::commit() {
                          ")"};
   }
   // The library writes its file by name; the one writer puts it in place whole.
-  std::string why;
-  std::optional<std::string> bytes =
-      platform::ReadRegularFile(s.temporary, std::numeric_limits<size_t>::max() / 2, &why);
+  core::Outcome<std::string> bytes =
+      platform::ReadRegularFile(s.temporary, std::numeric_limits<size_t>::max() / 2);
   std::filesystem::remove(s.temporary, ignored);
-  if (!bytes) return core::Failure{"cannot write " + ui::Printable(s.target) + " (" + why + ")"};
-  platform::ReplacingFile file;
-  if (!file.open(s.target, platform::Durability::kSynced) || !file.write(*bytes) || !file.commit())
-    return core::Failure{file.error()};
-  return core::Succeeded();
+  if (!bytes)
+    return core::Failure{"cannot write " + ui::Printable(s.target) + " (" + bytes.message() + ")"};
+  return platform::ReplaceFileContents(s.target, bytes.value(), platform::Durability::kSynced);
 }
 
 #else  // without libxlsxwriter: workbooks are refused with kNoWorkbooks

@@ -524,14 +524,10 @@ void FillCurve(CsvCurve& curve, std::string_view weighting, std::string_view not
   header.octaveData = bands.octave() ? core::kTrue : core::kFalse;
   header.note = HeaderText(NoteWithFlags(std::string(note), curve.flagged));
   header.captured = captured;
+  curve.slot.levels = core::BandLevelsOf(bands);
   float highest = 0;
-  for (int band = 1; band <= core::kBandCount; ++band) {
-    int index = band + kCsvIndexOfCurveBand1 - 1;
-    if (!bands.has(index) || (bands.octave() && !core::IsOctaveBand(band))) continue;
-    float level = bands.level[static_cast<size_t>(index)];
-    curve.slot.levels[static_cast<size_t>(band)] = level;
-    highest = std::max(highest, level);
-  }
+  for (int band = 1; band <= core::kBandCount; ++band)
+    highest = std::max(highest, curve.slot.levels[static_cast<size_t>(band)]);
   header.maxLevel = highest;
   // The overall level the title block, info and the pages show is the energy sum of
   // every band the row gives, in the weighting of its bands; an overall column the

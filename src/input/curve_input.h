@@ -15,6 +15,7 @@
 #include "core/curve_model.h"
 #include "core/file_kind.h"
 #include "core/labels.h"
+#include "core/outcome.h"
 #include "history/record_series.h"
 #include "input/band_csv.h"
 
@@ -121,9 +122,9 @@ bool IsLargeCsvInput(const InputName& input);
 bool IsReadableKind(FileKind kind);
 
 // The files of a folder that LoadInput reads (by kind of name; CSV files only when
-// named), sorted by name, as
-// paths under `folder`; the reason in *why when the folder cannot be listed.
-std::vector<std::string> InputsOfFolder(const std::string& folder, std::string* why);
+// named), sorted by name, as paths under `folder`; fails with the reason when the
+// folder cannot be listed.
+core::Outcome<std::vector<std::string>> InputsOfFolder(const std::string& folder);
 
 // The arguments with each folder among them replaced by its files (InputsOfFolder); a
 // folder without such files, or one that cannot be listed, stays as it is, for

@@ -238,15 +238,16 @@ void FigureView::paintCursor(uint32_t* pixels, int width, int height, int stride
   cairo_surface_destroy(surface);
 }
 
-std::string FigureView::encodePng(int width, int height, std::string* bytes) const {
+std::string FigureView::encodePng(int width, int height) const {
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
   cairo_surface_flush(surface);
   paint(reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface)), width, height,
         cairo_image_surface_get_stride(surface));
   cairo_surface_mark_dirty(surface);
-  std::string why = encode::EncodeFigurePng(surface, bytes);
+  std::string png;
+  encode::EncodeFigurePng(surface, png);
   cairo_surface_destroy(surface);
-  return why;
+  return png;
 }
 
 std::string FigureView::text() const {

@@ -63,7 +63,7 @@ class FigureView : public ui::Figure {
   FigureView(PageLayout page, int band);
 
   void paint(uint32_t* pixels, int width, int height, int stride) const override;
-  std::string encodePng(int width, int height, std::string* bytes) const override;
+  std::string encodePng(int width, int height) const override;
   std::string text() const override;
 
   const PageLayout& page() const { return *page_; }

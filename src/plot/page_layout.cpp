@@ -36,12 +36,13 @@ core::CurveSlot OctaveSumCurve(const core::CurveSlot& slot) {
   core::CurveSlot octaves = slot;
   octaves.header.octaveData = core::kTrue;
   octaves.header.filterWeighting = "Flat";
-  octaves.levels.fill(0.0f);
   const criteria::OctaveLevels sums = criteria::OctavesOf(criteria::SpectrumOfCurve(slot));
-  for (int j = 1; j < criteria::kOctaveCount; ++j) {
-    const float level = sums[static_cast<size_t>(j)];
-    if (level == level) octaves.levels[static_cast<size_t>(3 * j - 1)] = level;
-  }
+  core::BandSpectrum octaveSpectrum;
+  octaveSpectrum.width = core::BandWidth::kOctave;
+  for (int j = 0; j < criteria::kOctaveCount; ++j)
+    octaveSpectrum.level[static_cast<size_t>(core::ThirdOfOctave(j))] =
+        sums[static_cast<size_t>(j)];
+  octaves.levels = core::BandLevelsOf(octaveSpectrum);  // the 16 Hz octave has no place there
   return octaves;
 }
 

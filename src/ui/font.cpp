@@ -213,9 +213,9 @@ const Font::Glyph& Font::StandIn() {
 }
 
 std::variant<Font, std::string> LoadPsfFont(const std::string& path) {
-  auto bytes = ReadFontFile(path, kLargestFontFile);
-  if (auto* why = std::get_if<std::string>(&bytes)) return "Font " + path + ": " + *why;
-  auto font = ParseFont(std::get<std::vector<uint8_t>>(bytes));
+  base::Outcome<std::vector<uint8_t>> bytes = ReadFontFile(path, kLargestFontFile);
+  if (!bytes) return "Font " + path + ": " + bytes.message();
+  auto font = ParseFont(bytes.value());
   if (auto* why = std::get_if<std::string>(&font)) return "Font " + path + ": " + *why;
   return font;
 }

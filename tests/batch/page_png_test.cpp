@@ -122,7 +122,7 @@ TEST(PagePng, DecodesToTheSamePixelsAsLibpngsEncoding) {
         if (width > 2000 && s != 0 && s + 1 != screens.size()) continue;
         SCOPED_TRACE("screen " + std::to_string(s) + ", width " + std::to_string(width) +
                      (paper ? ", paper" : ""));
-        ASSERT_EQ(encoder.encode(screens[s], width, {paper}, png), "");
+        ASSERT_EQ(encoder.encode(screens[s], width, {paper}, png).message(), "");
         Decoded got = Decode(png), want = Decode(ReferencePng(screens[s], width, {paper}));
         ASSERT_GT(want.width, 0u);
         EXPECT_TRUE(got == want) << FirstDifference(got, want);
