@@ -224,6 +224,7 @@ enum class Column {
   kCaptured,
   kDateTime,
   kPosition,
+  kDuration,
   kCount
 };
 constexpr std::pair<std::string_view, Column> kNamedColumns[] = {
@@ -231,7 +232,7 @@ constexpr std::pair<std::string_view, Column> kNamedColumns[] = {
     {"band_hz", Column::kBandHz},      {"level_db", Column::kLevel},
     {"weighting", Column::kWeighting}, {"date", Column::kDate},
     {"time", Column::kTime},           {"note", Column::kNote},
-    {"captured", Column::kCaptured},
+    {"captured", Column::kCaptured},   {"duration_s", Column::kDuration},
 };
 constexpr std::string_view kDateTimeNames[] = {"date & time",   "date/time", "datetime",
                                                "date and time", "timestamp", "time stamp"};
@@ -659,6 +660,14 @@ bool EndsTable(const CsvRecord& record, bool blankBefore, const std::vector<size
   return true;
 }
 
+// A duration in seconds as the export writes it; nullopt for none (an empty field, or
+// one that is no duration).
+std::optional<double> DurationOf(std::string_view field) {
+  std::optional<double> seconds = NumberOf(field);
+  if (!seconds || !std::isfinite(*seconds) || *seconds < 0) return std::nullopt;
+  return seconds;
+}
+
 // The weighting a row's levels carry: its weighting field's, else the quantity's;
 // nullopt when the field names none.
 std::optional<std::string_view> RowWeighting(std::string_view field, std::string_view quantity) {
@@ -780,6 +789,8 @@ void ReadWide(Rows& rows, const Header& header, bool oneScan, CsvSink& sink) {
       std::optional<double> from = to ? IsoSeconds(start) : std::nullopt;
       if (from && to && *to >= *from) curve.seconds = *to - *from;
     }
+    if (!curve.seconds && header.column(Column::kDuration) != kNone)
+      curve.seconds = DurationOf(FieldAt(fields, header.column(Column::kDuration)));
     // A start the dates do not tell (03/04/2024: March or April) is kept as written.
     std::string whenText;
     std::string_view when = start;
@@ -865,6 +876,7 @@ void ReadLong(Rows& rows, const Header& header, CsvSink& sink) {
       group->captured = CapturedText(Field(record, header.column(Column::kDate)),
                                      Field(record, header.column(Column::kTime)),
                                      Field(record, header.column(Column::kCaptured)));
+      group->curve.seconds = DurationOf(Field(record, header.column(Column::kDuration)));
     }
     Group& g = *group;
     if (!g.problem.empty()) continue;  // the first problem of a curve is the one named
