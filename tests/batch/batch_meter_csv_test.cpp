@@ -123,7 +123,7 @@ TEST(BatchMeterCsv, ExportWritesTheDurationLast) {
         if (*option) args.push_back(option);
       Ran ran = Batch(folder.path(), args);
       ASSERT_EQ(ran.status, 0) << ran.err;
-      auto records = ReadCsv(ran.out, separator);
+      auto records = testing_support::CsvRows(ran.out, separator);
       ASSERT_GE(records.size(), 4u);
       EXPECT_EQ(records[0].back(), "duration_s");
       std::map<std::string, std::set<std::string>> durations;  // by file and index
@@ -143,7 +143,7 @@ TEST(BatchMeterCsv, ExportWritesTheDurationLast) {
         if (*option) again.push_back(option);
       Ran back = Batch(folder.path(), again);
       ASSERT_EQ(back.status, 0) << back.err;
-      auto read = ReadCsv(back.out, separator);
+      auto read = testing_support::CsvRows(back.out, separator);
       ASSERT_GE(read.size(), 2u);
       EXPECT_EQ(read[1].back(), "930");
     }
