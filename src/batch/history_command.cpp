@@ -307,20 +307,17 @@ int RunHistoryFigures(const BatchOptions& options, const RunContext& context) {
     }
     core::Outcome<std::string> figure = history::MakeHistoryFigure(
         page.value(), options.history.interval, target.format, options.width);
-    // The name is taken once the stretch is known to be drawable, so a refused input
-    // holds no name.
+    // The name is taken once the stretch is laid out, so a refused input holds no name.
     const std::string stem = FigureStem(argument);
     const PictureName picture = names.take(argument, stem);
-    std::string why = figure.message();
-    if (figure) {
-      const std::string path =
-          target.oneFile
-              ? options.output
-              : (std::filesystem::path(options.output) / (picture.stem + target.suffix)).string();
-      why = platform::ReplaceFileContents(path, figure.value()).message();
-    }
-    if (!why.empty()) {
-      status = Refuse(context, argument, why);
+    const std::string path =
+        target.oneFile
+            ? options.output
+            : (std::filesystem::path(options.output) / (picture.stem + target.suffix)).string();
+    const core::Status written = figure ? platform::ReplaceFileContents(path, figure.value())
+                                        : core::Status(core::Failure{figure.message()});
+    if (!written) {
+      status = Refuse(context, argument, written.message());
     } else if (picture.keptBy && !target.oneFile) {
       std::fprintf(context.err, "rk77-batch: %s: written as %s%s, since %s has %s%s\n",
                    ui::Printable(argument).c_str(), ui::Printable(picture.stem).c_str(),

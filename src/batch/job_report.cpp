@@ -64,10 +64,9 @@ int Fail(const RunContext& context, const std::string& message, int status) {
 // --- reading: every input once, laid out and rated ---
 
 // The methods: the --method list or the published methods (levels, NC of 2019, RC
-// Mark II, NR on octave sums), and what LA and the requirements need besides; nullopt
-// (said on `err`) when a requirement names a figure no method gives.
-std::optional<reports::MethodChoice> ChooseMethods(const BatchOptions& options,
-                                                   const RunContext& context) {
+// Mark II, NR on octave sums), and what LA and the requirements need besides; refused
+// when a requirement names a figure no method gives.
+core::Outcome<reports::MethodChoice> ChooseMethods(const BatchOptions& options) {
   reports::MethodChoice methods;
   methods.shown = options.methods;
   if (methods.shown.empty())
@@ -82,13 +81,9 @@ std::optional<reports::MethodChoice> ChooseMethods(const BatchOptions& options,
   for (const Requirement& requirement : options.requirements) {
     if (requirement.ofPair()) continue;
     const criteria::MethodInfo* method = MethodWithKey(criteria::CurveMethods(), requirement.key);
-    if (!method) {
-      Fail(context,
-           "--require " + requirement.text + ": no rating gives " + requirement.key +
-               " (rk77-batch --help shows the usage)",
-           kExitUsage);
-      return std::nullopt;
-    }
+    if (!method)
+      return core::Failure{"--require " + requirement.text + ": no rating gives " +
+                           requirement.key + " (rk77-batch --help shows the usage)"};
     need(method);
   }
   return methods;
@@ -122,12 +117,14 @@ reports::CurveEntry EntryOf(const Curve& curve, const reports::MethodChoice& met
 
 // A record file (or a stretch FILE.REC@A-B) as one entry: the Leq spectrum of the
 // stretch, rated like any curve, with the frames' levels and statistics for its time
-// history page; or why it is left out.
-std::variant<reports::CurveEntry, reports::LeftOut> RecordEntryOf(
-    const InputName& input, const reports::MethodChoice& methods, const BatchOptions& options,
-    const RunContext& context, const PositionFinder& positionOf) {
+// history page; or why it is left out ("TRAFFIC.REC@3-2: frames 3-2 are reversed ...").
+core::Outcome<reports::CurveEntry> RecordEntryOf(const InputName& input,
+                                                 const reports::MethodChoice& methods,
+                                                 const BatchOptions& options,
+                                                 const RunContext& context,
+                                                 const PositionFinder& positionOf) {
   auto leftOut = [&](const std::string& why) {
-    return reports::LeftOut{NameText(input.argument) + ": " + why};
+    return core::Failure{NameText(input.argument) + ": " + why};
   };
   core::Outcome<reports::RecordSeriesEntry> series = SeriesEntryOf(
       input, {options.history.interval, options.recordStart, options.recordStartDate});
@@ -150,18 +147,16 @@ std::variant<reports::CurveEntry, reports::LeftOut> RecordEntryOf(
   return out;
 }
 
-std::optional<Curve> OnePairCurve(const std::string& argument, const input::CsvReading& csv,
-                                  std::string* why) {
+// The one curve an argument of a NIC pair names, or why not ("SITE.MBK: holds 15 curves:
+// name one as FILE@N").
+core::Outcome<Curve> OnePairCurve(const std::string& argument, const input::CsvReading& csv) {
   LoadedInput loaded = LoadInput(ParseInputName(argument), false, csv);
-  if (!loaded.refusals.empty()) {
-    *why = NameText(loaded.refusals.front().name) + ": " + loaded.refusals.front().reason;
-    return std::nullopt;
-  }
-  if (loaded.curves.size() != 1) {
-    *why = NameText(argument) + ": holds " + std::to_string(loaded.curves.size()) +
-           " curves: name one as FILE@N";
-    return std::nullopt;
-  }
+  if (!loaded.refusals.empty())
+    return core::Failure{NameText(loaded.refusals.front().name) + ": " +
+                         loaded.refusals.front().reason};
+  if (loaded.curves.size() != 1)
+    return core::Failure{NameText(argument) + ": holds " + std::to_string(loaded.curves.size()) +
+                         " curves: name one as FILE@N"};
   return std::move(loaded.curves.front());
 }
 
@@ -171,15 +166,16 @@ std::vector<const criteria::MethodInfo*> DifferenceList() {
   return list;
 }
 
-std::variant<reports::PairEntry, reports::LeftOut> PairOf(const std::string& sendName,
-                                                          const std::string& receiveName,
-                                                          const BatchOptions& options,
-                                                          const RunContext& context) {
-  std::string why;
-  std::optional<Curve> send = OnePairCurve(sendName, options.csv, &why);
-  std::optional<Curve> receive;
-  if (send) receive = OnePairCurve(receiveName, options.csv, &why);
-  if (!send || !receive) return reports::LeftOut{why};
+// A NIC pair fitted and rated, its page's input made; or why it is left out.
+core::Outcome<reports::PairEntry> PairOf(const std::string& sendName,
+                                         const std::string& receiveName,
+                                         const BatchOptions& options, const RunContext& context) {
+  core::Outcome<Curve> sent = OnePairCurve(sendName, options.csv);
+  if (!sent) return core::Failure{sent.message()};
+  core::Outcome<Curve> received = OnePairCurve(receiveName, options.csv);
+  if (!received) return core::Failure{received.message()};
+  const Curve* send = &sent.value();
+  const Curve* receive = &received.value();
   reports::PairEntry pair;
   // The page's title names the files as given, without their folders.
   pair.sendName = NameText(std::filesystem::path(sendName).filename().string());
@@ -236,22 +232,52 @@ std::string CurveKey(const Curve& curve) {
   return key;
 }
 
-// The job file read, or nullopt with the reason said on standard error.
-std::optional<reports::JobRecord> ReadJob(const std::string& path, const RunContext& context) {
+// The job file read, or why not.
+core::Outcome<reports::JobRecord> ReadJob(const std::string& path) {
   constexpr size_t kLargestJobFile = 4 << 20;
   core::Outcome<std::string> text = platform::ReadRegularFile(path, kLargestJobFile);
-  if (!text) {
-    Fail(context, "--job " + ui::Printable(path) + ": " + text.message(), kExitUsage);
-    return std::nullopt;
-  }
+  if (!text) return core::Failure{"--job " + ui::Printable(path) + ": " + text.message()};
   core::Outcome<reports::JobRecord> record =
       reports::ReadJobFile(text.value(), NameText(std::filesystem::path(path).filename().string()));
-  if (!record) {
-    Fail(context, record.message() + "; the report was not made", kExitUsage);
-    return std::nullopt;
-  }
-  return std::move(record).value();
+  if (!record) return core::Failure{record.message() + "; the report was not made"};
+  return record;
 }
+
+// The job file's positions matched to the curves of the report; each one used is
+// ticked off.
+class Positions {
+ public:
+  explicit Positions(const std::optional<reports::JobRecord>& record) : record_(record) {
+    if (!record) return;
+    for (size_t k = 0; k < record->positions.size(); ++k)
+      byKey_.emplace(PositionKey(record->positions[k].input), k);
+    used_.assign(record->positions.size(), false);
+  }
+
+  // A curve's position by its file and memory, frame or stretch; a record file's
+  // stretch also by the file's name alone. nullptr when none names it.
+  const reports::Position* of(const Curve& curve) {
+    auto found = byKey_.find(CurveKey(curve));
+    if (found == byKey_.end() && curve.frames)
+      found = byKey_.find(ui::UpperCase(std::filesystem::path(curve.path).filename().string()));
+    if (found == byKey_.end()) return nullptr;
+    used_[found->second] = true;
+    return &record_->positions[found->second];
+  }
+
+  // The inputs of the positions no curve was matched to, in the job file's order.
+  std::vector<std::string> unused() const {
+    std::vector<std::string> inputs;
+    for (size_t k = 0; k < used_.size(); ++k)
+      if (!used_[k]) inputs.push_back(record_->positions[k].input);
+    return inputs;
+  }
+
+ private:
+  const std::optional<reports::JobRecord>& record_;
+  std::map<std::string, size_t> byKey_;
+  std::vector<bool> used_;
+};
 
 // --- writing ---
 
@@ -322,121 +348,117 @@ core::Status WritePlan(const reports::ReportPlan& plan, const plot::TextMeasure&
   return sink.file.commit();
 }
 
-}  // namespace
+// --- the phases of a report ---
 
-PaperSize LocalePaper() {
-  return platform::LocalePaperIsLetter() ? PaperSize::kLetter : PaperSize::kA4;
-}
-
-int RunReport(const BatchOptions& options, const RunContext& context) {
-  if (options.jobTemplate) {
-    const std::string_view text = reports::JobFileTemplate();
-    if (std::fwrite(text.data(), 1, text.size(), context.out) != text.size() ||
-        std::fflush(context.out) != 0)
-      return Fail(context, "cannot write the standard output", kExitSomeRefused);
-    return kExitDone;
-  }
-  std::optional<reports::MethodChoice> methods = ChooseMethods(options, context);
-  if (!methods) return kExitUsage;
+// What the report states before its inputs are read: the methods, the job file's
+// record, the header's and footer's texts; refused as a usage error.
+core::Outcome<reports::JobInput> JobOf(const BatchOptions& options, const RunContext& context) {
+  core::Outcome<reports::MethodChoice> methods = ChooseMethods(options);
+  if (!methods) return core::Failure{methods.message()};
   if (options.reportWorkbook && !WorkbooksAvailable())
-    return Fail(context, std::string("--xlsx: ") + kNoWorkbooks, kExitUsage);
-  std::optional<reports::JobRecord> record;
-  if (!options.jobFile.empty()) {
-    record = ReadJob(options.jobFile, context);
-    if (!record) return kExitUsage;
-  }
-  // The positions by the curves they name; each one used is ticked off.
-  std::map<std::string, size_t> positionOf;
-  std::vector<bool> positionUsed;
-  if (record) {
-    for (size_t k = 0; k < record->positions.size(); ++k)
-      positionOf.emplace(PositionKey(record->positions[k].input), k);
-    positionUsed.assign(record->positions.size(), false);
-  }
-  // A curve's position by its file and memory, frame or stretch; a record file's
-  // stretch also by the file's name alone.
-  const PositionFinder positionFor = [&](const Curve& curve) -> const reports::Position* {
-    auto found = positionOf.find(CurveKey(curve));
-    if (found == positionOf.end() && curve.frames)
-      found = positionOf.find(ui::UpperCase(std::filesystem::path(curve.path).filename().string()));
-    if (found == positionOf.end()) return nullptr;
-    positionUsed[found->second] = true;
-    return &record->positions[found->second];
-  };
-
+    return core::Failure{std::string("--xlsx: ") + kNoWorkbooks};
   reports::JobInput job;
+  if (!options.jobFile.empty()) {
+    core::Outcome<reports::JobRecord> record = ReadJob(options.jobFile);
+    if (!record) return core::Failure{record.message()};
+    job.record = std::move(record).value();
+  }
   job.paper = reports::PaperOf(options.paperSize.value_or(LocalePaper()));
-  job.methods = *methods;
+  job.methods = std::move(methods).value();
   job.requirements = options.requirements;
   job.company = ui::Cp437ToUtf8(ui::Trim(context.parameters.companyName1));
   const std::string company2 = ui::Cp437ToUtf8(ui::Trim(context.parameters.companyName2));
   if (!company2.empty()) job.company += (job.company.empty() ? "" : "  -  ") + company2;
-  job.title = !options.title.empty()             ? NameText(options.title)
-              : record && !record->title.empty() ? record->title
-                                                 : "Job report";
+  job.title = !options.title.empty()                     ? NameText(options.title)
+              : job.record && !job.record->title.empty() ? job.record->title
+                                                         : "Job report";
   job.made = MadeNow();
+  return job;
+}
 
-  // One pass over the inputs: each read once, its curves laid out and rated; a refused
-  // input is named on standard error and in the summary.
-  const std::vector<std::string>& inputs = options.files;
-  Progress progress(context.err, inputs.size() + options.nicPairs.size(),
-                    context.progressBar && inputs.size() > kFewFiles);
+// The report's entries: every input read once, its curves laid out and rated, and the
+// NIC pairs; a refused input or pair is named on standard error as it is met, and in
+// the summary.
+struct Entries {
+  std::vector<std::variant<reports::CurveEntry, reports::LeftOut>> inputs;
+  std::vector<std::variant<reports::PairEntry, reports::LeftOut>> pairs;
   bool refused = false;
-  for (const std::string& argument : inputs) {
+};
+
+Entries ReadEntries(const BatchOptions& options, const RunContext& context,
+                    const reports::JobInput& job, Progress& progress) {
+  Entries entries;
+  Positions positions(job.record);
+  const PositionFinder positionOf = [&](const Curve& curve) { return positions.of(curve); };
+  auto leaveOut = [&](const std::string& line) {
+    progress.message("rk77-batch: " + line);
+    entries.inputs.push_back(reports::LeftOut{line});
+    entries.refused = true;
+  };
+  for (const std::string& argument : options.files) {
     const InputName name = ParseInputName(argument);
     if (!options.reportFrames && IsRecordStretch(name)) {
-      auto entry = RecordEntryOf(name, job.methods, options, context, positionFor);
-      if (const auto* left = std::get_if<reports::LeftOut>(&entry)) {
-        progress.message("rk77-batch: " + left->text);
-        job.inputs.push_back(*left);
-        refused = true;
-      } else {
-        job.inputs.push_back(std::move(std::get<reports::CurveEntry>(entry)));
+      core::Outcome<reports::CurveEntry> entry =
+          RecordEntryOf(name, job.methods, options, context, positionOf);
+      if (entry)
+        entries.inputs.push_back(std::move(entry).value());
+      else
+        leaveOut(entry.message());
+    } else {
+      LoadedInput loaded = LoadInput(name, false, options.csv);
+      for (const Refusal& refusal : loaded.refusals)
+        leaveOut(NameText(refusal.name) + ": " + refusal.reason);
+      for (const Curve& curve : loaded.curves) {
+        if (curve.kind == FileKind::kGraph && curve.index != 0) continue;
+        entries.inputs.push_back(EntryOf(curve, job.methods, options, context, positionOf(curve)));
       }
-      progress.advance();
-      progress.tick();
-      continue;
-    }
-    LoadedInput loaded = LoadInput(name, false, options.csv);
-    for (const Refusal& refusal : loaded.refusals) {
-      const std::string line = NameText(refusal.name) + ": " + refusal.reason;
-      progress.message("rk77-batch: " + line);
-      job.inputs.push_back(reports::LeftOut{line});
-      refused = true;
-    }
-    for (const Curve& curve : loaded.curves) {
-      if (curve.kind == FileKind::kGraph && curve.index != 0) continue;
-      job.inputs.push_back(EntryOf(curve, job.methods, options, context, positionFor(curve)));
     }
     progress.advance();
     progress.tick();
   }
   for (const auto& [sendName, receiveName] : options.nicPairs) {
-    auto pair = PairOf(sendName, receiveName, options, context);
-    if (const auto* left = std::get_if<reports::LeftOut>(&pair)) {
-      progress.message("rk77-batch: NIC pair left out: " + left->text);
-      refused = true;
+    core::Outcome<reports::PairEntry> pair = PairOf(sendName, receiveName, options, context);
+    if (pair) {
+      entries.pairs.push_back(std::move(pair).value());
+    } else {
+      progress.message("rk77-batch: NIC pair left out: " + pair.message());
+      entries.pairs.push_back(reports::LeftOut{pair.message()});
+      entries.refused = true;
     }
-    job.pairs.push_back(std::move(pair));
     progress.advance();
   }
-
   // A position that names no curve of the report is most likely misspelt: said, and
   // the report made without it.
-  for (size_t k = 0; k < positionUsed.size(); ++k)
-    if (!positionUsed[k])
-      progress.message("rk77-batch: " + ui::Printable(options.jobFile) + ": position " +
-                       NameText(record->positions[k].input) +
-                       " names no curve of the report; it was left out");
-  job.record = std::move(record);
-  // The workbook is made from the entries before the plan takes them.
-  std::optional<core::Status> workbook;
-  if (options.reportWorkbook) {
-    bool any = false;
-    for (const auto& input : job.inputs)
-      any = any || std::holds_alternative<reports::CurveEntry>(input);
-    if (any) workbook = WriteReportWorkbook(job, WorkbookBeside(options.output));
-  }
+  for (const std::string& input : positions.unused())
+    progress.message("rk77-batch: " + ui::Printable(options.jobFile) + ": position " +
+                     NameText(input) + " names no curve of the report; it was left out");
+  return entries;
+}
+
+// The workbook of the entries beside the PDF, when asked for and there is a curve to
+// put in it: made before the plan takes the entries.
+std::optional<core::Status> WorkbookOf(const BatchOptions& options, const reports::JobInput& job) {
+  if (!options.reportWorkbook) return std::nullopt;
+  for (const auto& input : job.inputs)
+    if (std::holds_alternative<reports::CurveEntry>(input))
+      return WriteReportWorkbook(job, WorkbookBeside(options.output));
+  return std::nullopt;
+}
+
+// A requirement failed, else one could not be rated: that says more than a file left
+// out, which standard error has named.
+int ExitStatusOf(const reports::ReportPlan& plan, bool refused) {
+  const reports::VerdictCount count = reports::CountVerdicts(plan.judgements);
+  if (count.fail > 0) return kExitRequirementFailed;
+  if (count.notRated > 0) return kExitRequirementNotRated;
+  return refused ? kExitSomeRefused : kExitDone;
+}
+
+// The job planned and written as the PDF (and the workbook beside it), with the closing
+// lines; the run's exit status.
+int WriteReport(const BatchOptions& options, const RunContext& context, reports::JobInput job,
+                bool refused, Progress& progress) {
+  const std::optional<core::Status> workbook = WorkbookOf(options, job);
   const TextMeasurer measurer;
   const reports::ReportPlan plan = reports::PlanJobReport(std::move(job), measurer.measure());
   // With every input refused there is nothing to report: a file of that name keeps
@@ -446,7 +468,7 @@ int RunReport(const BatchOptions& options, const RunContext& context) {
         context,
         "no curve or NIC pair to report; " + ui::Printable(options.output) + " was not written",
         kExitSomeRefused);
-  progress.setTotal(inputs.size() + options.nicPairs.size() + plan.pages.size());
+  progress.setTotal(options.files.size() + options.nicPairs.size() + plan.pages.size());
   core::Status written = WritePlan(plan, measurer.measure(), options.output, progress);
   progress.finish();
   if (!written) return Fail(context, written.message(), kExitSomeRefused);
@@ -462,12 +484,31 @@ int RunReport(const BatchOptions& options, const RunContext& context) {
     std::fprintf(context.err, "the workbook to %s\n",
                  ui::Printable(WorkbookBeside(options.output)).c_str());
   }
-  // A requirement failed, else one could not be rated: that says more than a file left
-  // out, which standard error has named.
-  const reports::VerdictCount count = reports::CountVerdicts(plan.judgements);
-  if (count.fail > 0) return kExitRequirementFailed;
-  if (count.notRated > 0) return kExitRequirementNotRated;
-  return refused ? kExitSomeRefused : kExitDone;
+  return ExitStatusOf(plan, refused);
+}
+
+}  // namespace
+
+PaperSize LocalePaper() {
+  return platform::LocalePaperIsLetter() ? PaperSize::kLetter : PaperSize::kA4;
+}
+
+int RunReport(const BatchOptions& options, const RunContext& context) {
+  if (options.jobTemplate) {
+    const std::string_view text = reports::JobFileTemplate();
+    if (std::fwrite(text.data(), 1, text.size(), context.out) != text.size() ||
+        std::fflush(context.out) != 0)
+      return Fail(context, "cannot write the standard output", kExitSomeRefused);
+    return kExitDone;
+  }
+  core::Outcome<reports::JobInput> job = JobOf(options, context);
+  if (!job) return Fail(context, job.message(), kExitUsage);
+  Progress progress(context.err, options.files.size() + options.nicPairs.size(),
+                    context.progressBar && options.files.size() > kFewFiles);
+  Entries entries = ReadEntries(options, context, job.value(), progress);
+  job.value().inputs = std::move(entries.inputs);
+  job.value().pairs = std::move(entries.pairs);
+  return WriteReport(options, context, std::move(job).value(), entries.refused, progress);
 }
 
 }  // namespace batch
