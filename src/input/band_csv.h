@@ -44,6 +44,9 @@ namespace input {
 struct CsvReading {
   int headerRow = 0;     // the line of the band row, from 1; 0: found in the file
   std::string quantity;  // the quantity to read, as the file names it (any case); empty: Leq
+  // Plain rows of a wide table read in one scan; false: every row through the record
+  // reader, field by field (both read alike: the tests compare them).
+  bool oneScan = true;
 };
 
 // An overall figure a row carries beside its bands ("LAeq" 55.2).

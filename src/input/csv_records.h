@@ -83,6 +83,12 @@ class CsvRecordReader {
   };
   Place place() const { return {pos_, line_}; }
   void goTo(Place place) { pos_ = place.pos, line_ = place.line; }
+  // The text held from where the next record starts, for a reader of its own to read
+  // records from; whether more may follow it (a record that reaches its end may go on
+  // in the next piece); and passing over `lines` whole lines of `bytes` so read.
+  std::string_view held() const { return text_.substr(pos_); }
+  bool mayGoOn() const { return more_ != nullptr; }
+  void pass(size_t bytes, int lines) { pos_ += bytes, line_ += lines; }
 
  private:
   void endLine();

@@ -7,6 +7,7 @@
 
 #include "batch/csv.h"
 #include "support/batch_support.h"
+#include "support/csv_rows.h"
 
 namespace batch {
 namespace {
@@ -152,7 +153,7 @@ TEST(BatchInput, FoldersMeanTheirFilesSortedByName) {
   EXPECT_EQ(ran.status, 1) << ran.err;
   EXPECT_TRUE(SaysOf(ran.err, "NONE", "it is a folder with no")) << ran.err;
   std::vector<std::string> files;
-  for (const auto& record : ReadCsv(ran.out))
+  for (const auto& record : testing_support::CsvRows(ran.out))
     if (files.empty() || files.back() != record[0]) files.push_back(record[0]);
   EXPECT_EQ(files, (std::vector<std::string>{"file", "DATA/OFFICE.MEM", "DATA/OFFICENC.GRF",
                                              "DATA/ROAD.MEM", "DATA/SITE.MBK", "DATA/lobby.mem"}));
@@ -205,7 +206,7 @@ TEST(BatchInput, ExportCarriesTheCaptureTimeLast) {
     if (wide) args.push_back("--wide");
     Ran ran = Batch(folder.path(), args);
     ASSERT_EQ(ran.status, 0) << ran.err;
-    auto records = ReadCsv(ran.out);
+    auto records = testing_support::CsvRows(ran.out);
     ASSERT_GE(records.size(), 2u);
     const size_t captured = records[0].size() - (wide ? 5 : 1);
     EXPECT_EQ(records[0][captured], "captured");

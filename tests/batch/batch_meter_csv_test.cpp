@@ -10,6 +10,7 @@
 
 #include "batch/csv.h"
 #include "support/batch_support.h"
+#include "support/csv_rows.h"
 
 namespace batch {
 namespace {
@@ -89,7 +90,8 @@ TEST(BatchMeterCsv, LevelsNearZeroRoundTrip) {
         EXPECT_EQ(text.find(zero), std::string::npos) << text;
       Ran back = Batch(folder.path(), {"rate", "back.csv", "--method", "rw", "--csv"});
       ASSERT_EQ(back.status, 0) << back.err;
-      std::vector<std::vector<std::string>> a = ReadCsv(first.out), b = ReadCsv(back.out);
+      std::vector<std::vector<std::string>> a = testing_support::CsvRows(first.out),
+                                            b = testing_support::CsvRows(back.out);
       ASSERT_EQ(a.size(), 2u);
       ASSERT_EQ(b.size(), 2u);
       EXPECT_EQ(std::vector<std::string>(a[1].begin() + 2, a[1].end()),

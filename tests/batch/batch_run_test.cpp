@@ -12,6 +12,7 @@
 #include "curves/memory_file.h"
 #include "curves/memory_record.h"
 #include "support/batch_support.h"
+#include "support/csv_rows.h"
 #include "support/program_rig.h"
 
 namespace batch {
@@ -20,7 +21,7 @@ namespace {
 using namespace batch::testing;
 
 std::vector<std::vector<std::string>> Records(const std::string& csv, char separator = ',') {
-  return ReadCsv(csv, separator);
+  return testing_support::CsvRows(csv, separator);
 }
 
 // The long-form CSV of a bank holds, for every active memory and band, the level the

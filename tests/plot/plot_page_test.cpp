@@ -44,24 +44,22 @@ TEST(NormalScaleTop, DamagedLevelsGiveAUsableScale) {
   EXPECT_EQ(NormalScaleTop(std::numeric_limits<float>::infinity(), false), 1000000);
 }
 
-// The axes of a page on a screen without a font: text cells come out blank, so every
-// set pixel inside the plot rectangle belongs to the frame or the grid.
+// The page of a curve without bands on a screen without a font: text cells come out
+// blank and no curve is drawn, so every set pixel inside the plot rectangle belongs to
+// the frame or the grid.
 struct AxesFixture : ::testing::Test {
   TestPage page;
-  ui::Screen& screen = page.screen;
+  ui::Screen screen;
   PageLayout axes;
 
   void drawAxes(int mode, float maxLevel, int16_t octaveData) {
-    screen.clear();
-    int bottom = mode == core::kModeNic ? kPlotBottomNic : kPlotBottom;
-    screen.setClip({kPlotLeft, kPlotTop, kPlotRight, bottom});
     PageInput input = PageInputOf(page.state);
     input.mode = static_cast<int16_t>(mode);
     input.first.header.maxLevel = maxLevel;
     input.first.header.octaveData = octaveData;
     input.nicContourShift = page.state.nicContourShift;
     axes = LayOutPage(input);
-    PaintAxes(axes, screen);
+    PaintScreen(axes, screen);
   }
   // Pixels of row y from the left to the right edge, as offsets from the left edge.
   std::vector<int> setInRow(int y) {
@@ -315,26 +313,11 @@ TEST(DrawPlotPage, OddLevelsStayInsideThePlotInEveryMode) {
       state.graphInfo.graphMode = mode;
       page.backend.key(13);
       RedrawGraph(state);
-      const int bottom = mode == core::kModeNic ? kPlotBottomNic : kPlotBottom;
-      for (int y = 0; y < ui::kScreenHeight; ++y) {
-        for (int x = 0; x < ui::kScreenWidth; ++x) {
-          bool inPlot = x >= kPlotLeft && x <= kPlotRight && y >= kPlotTop && y <= bottom;
-          bool inText = page.screen.code(x / 8 + 1, y / 8 + 1) != ' ';
-          if (!inPlot && !inText) {
-            ASSERT_EQ(page.screen.pixel(x, y), 0)
-                << "mode " << mode << " level " << odd << " at " << x << "," << y;
-          }
-        }
-      }
+      std::optional<ui::Point> lit = testing::LitOutsideThePlot(page.screen, mode);
+      ASSERT_FALSE(lit) << "mode " << mode << " level " << odd << " at " << lit->x << "," << lit->y;
     }
   }
 }
-
-}  // namespace
-}  // namespace plot
-
-namespace plot {
-namespace {
 
 // A difference with negative bands is drawn once on the lower scale with its 0 dB
 // bands joined; the next redraw is an ordinary page again.
