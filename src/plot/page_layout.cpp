@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "criteria/octave_criteria.h"
 #include "criteria/room_noise.h"
 #include "plot/title_block.h"
 
@@ -116,11 +117,20 @@ PageLayout LayOutPage(const PageInput& input) {
 
   // The first curve alone is the difference: the second is always drawn as levels.
   const bool rcMode = mode == core::kModeRc;
-  const core::CurveSlot& drawnFirst = rcMode ? OctaveSumCurve(first) : first;
+  page.octaveSums = rcMode || (HasFamily(mode) && input.octaveSums && first.header.octaveData == 0);
+  const core::CurveSlot& drawnFirst = page.octaveSums ? OctaveSumCurve(first) : first;
   CurveLayout firstLayout = LayOutCurve(mode, drawnFirst.header, drawnFirst.levels,
                                         kFirstCurveStyle, input.negativeDifference);
   if (HasFamily(mode)) {
     page.rating = criteria::RateCriteria(mode, first.levels);
+    if (page.octaveSums) {
+      // Rated as drawn: by the octave sums, with the family's classic rule where an
+      // octave has no level.
+      const criteria::OctaveCriteriaRating octaves = criteria::RateCriteriaOnOctaves(
+          mode, input.firstBands ? *input.firstBands : criteria::SpectrumOfCurve(first));
+      page.rating =
+          octaves.rated() ? octaves.rating : criteria::RateCriteria(mode, drawnFirst.levels);
+    }
     first.header.dataTag = *page.rating;
   }
   // The RC rating with its quality is longer than a data tag: the tag keeps "RC-35",
@@ -134,9 +144,17 @@ PageLayout LayOutPage(const PageInput& input) {
     first.header.dataTag = *page.rating;
   }
   RefreshAnnotations(first.header, page.info, ParametersOf(input));
+  // The title block's fields hold 14 characters of a name; a figure has room for more.
+  const bool ownNames = page.info.titleLinesSet != core::kTrue;
+  const std::string company1(ownNames ? ui::Trim(input.companyName1)
+                                      : ui::Trim(page.info.companyTitle1.shown()));
+  const std::string company2(ownNames ? ui::Trim(input.companyName2)
+                                      : ui::Trim(page.info.companyTitle2.shown()));
+  page.company = company1;
+  if (!company2.empty()) page.company += company1.empty() ? company2 : "  -  " + company2;
   page.curves.push_back({std::move(first), std::move(firstLayout)});
   if (!nicMode && input.second.isActive()) {
-    const core::CurveSlot& second = rcMode ? OctaveSumCurve(input.second) : input.second;
+    const core::CurveSlot& second = page.octaveSums ? OctaveSumCurve(input.second) : input.second;
     page.curves.push_back(
         {input.second, LayOutCurve(mode, second.header, second.levels, kSecondCurveStyle, false)});
   }

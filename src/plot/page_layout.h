@@ -36,6 +36,10 @@ struct PageInput {
   // The first curve's flat band data when it holds bands its slot cannot (a CSV row's
   // 16 Hz octave): the RC rating reads them; without it, the slot's bands.
   std::optional<core::BandSpectrum> firstBands;
+  // A family page (NC, PNC, NR) draws a third-octave first curve as its octave sums, each
+  // the energy sum of its three thirds, and rates it by them with the family's rule, as
+  // the RC page always does: for a report whose method rates octave sums.
+  bool octaveSums = false;
 };
 
 // A laid-out curve with the slot it shows (for legends and tables).
@@ -60,10 +64,16 @@ struct PageLayout {
   std::vector<PageText> underTexts;
   std::vector<PageText> texts;
 
-  core::GraphInfo info;                    // the annotations as the page shows them
+  core::GraphInfo info;  // the annotations as the page shows them
+  // The company names as a figure heads the page (code page 437): the parameters' names
+  // whole where the title block is filled from them, else the title block's own lines.
+  std::string company;
   std::optional<std::string> rating;       // criteria modes: the first curve's new data tag
   std::optional<criteria::NicResult> nic;  // NIC mode, fitted: the result and its warning
   bool negativeDifference = false;         // the page was drawn as a negative difference
+  // The first curve is drawn as the octave sums of its thirds (the RC page's, and a
+  // family page's when its input asks): a figure draws the thirds lighter behind them.
+  bool octaveSums = false;
 };
 
 PageLayout LayOutPage(const PageInput& input);

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "plot/curve_drawing.h"
+#include "plot/text_wrap.h"
 #include "reports/rating_text.h"
-#include "reports/text_wrap.h"
 
 namespace reports {
 namespace {
@@ -27,11 +27,31 @@ std::optional<RatedCurve> RatedCurveOf(const plot::PageLayout& page) {
   return std::nullopt;
 }
 
+// Whether a method the report shows rates the octave sums of the page's family: the
+// page then draws and rates the curve as its octave sums.
+bool RatesOctaveSums(const MethodChoice& methods, int mode) {
+  using criteria::Method;
+  for (const criteria::MethodInfo* method : methods.shown) {
+    const Method m = method->method;
+    if ((mode == core::kModeNc && (m == Method::kNcOct || m == Method::kNc2019)) ||
+        (mode == core::kModePnc && m == Method::kPncOct) ||
+        (mode == core::kModeNr && m == Method::kNrOct))
+      return true;
+  }
+  return false;
+}
+
 BandTable PlanBandTable(const plot::PageLayout& page, double top) {
   const core::CurveSlot& slot = page.curves.front().slot;
   const std::optional<RatedCurve> rated = RatedCurveOf(page);
   BandTable table;
+  // The octave sums a family page is rated by, beside the thirds they sum.
+  std::optional<criteria::OctaveLevels> sums;
+  if (rated && page.octaveSums && !slot.header.octaveData)
+    sums = criteria::OctavesOf(criteria::SpectrumOfCurve(slot));
+  table.octaveSums = sums.has_value();
   table.columns = {{"Band Hz", 40, Align::kRight}, {"Level dB", 40, Align::kRight}};
+  if (sums) table.columns.push_back({"Octave dB", 46, Align::kRight});
   if (rated) {
     table.criterionName = std::string(rated->curve->name);
     table.columns.push_back({*table.criterionName + " dB", 44, Align::kRight});
@@ -41,7 +61,12 @@ BandTable PlanBandTable(const plot::PageLayout& page, double top) {
     if (slot.header.octaveData && !core::IsOctaveBand(band)) continue;
     const float level = slot.levels[band];
     if (plot::IsEmptyBand(level, false) || !std::isfinite(level)) continue;
-    BandRow row{band, level, std::nullopt, std::nullopt};
+    BandRow row{band, level, std::nullopt, std::nullopt, std::nullopt};
+    // The octave of a centre third (band 3j - 1) is octave j.
+    if (sums && core::IsOctaveBand(band)) {
+      const float sum = (*sums)[static_cast<size_t>((band + 1) / 3)];
+      if (sum == sum) row.octave = sum;
+    }
     if (rated) {
       // Column j of the family is band firstBand + 3j.
       const int offset = band - rated->family.firstBand;
@@ -49,7 +74,10 @@ BandTable PlanBandTable(const plot::PageLayout& page, double top) {
       if (offset >= 0 && offset % 3 == 0 && j < rated->family.columns) {
         const float criterion = rated->curve->levels[static_cast<size_t>(j)];
         row.criterion = criterion;
-        row.excess = level - criterion;
+        if (!sums)
+          row.excess = level - criterion;
+        else if (row.octave)
+          row.excess = *row.octave - criterion;
       }
     }
     table.rows.push_back(row);
@@ -106,7 +134,7 @@ double PlanRatings(const JobInput& job, const std::vector<criteria::Rating>& rat
     const double lineY = y + kRatingLineStep * static_cast<double>(k - column * perColumn + 1);
     const encode::Font font{7.5, lines[k].bold};
     texts.push_back({{x + columnWidth * static_cast<double>(column), lineY},
-                     FitText(lines[k].text, font, columnWidth - 8, measure),
+                     plot::FitText(lines[k].text, font, columnWidth - 8, measure),
                      font,
                      Align::kLeft,
                      columnWidth - 8});
@@ -120,7 +148,9 @@ double PlanRatings(const JobInput& job, const std::vector<criteria::Rating>& rat
 CurvePage PlanCurvePage(const JobInput& job, const CurveEntry& curve, const Paper& paper,
                         const plot::TextMeasure& measure) {
   CurvePage out;
-  plot::PageLayout page = plot::LayOutPage(curve.page);
+  plot::PageInput input = curve.page;
+  input.octaveSums = RatesOctaveSums(job.methods, input.mode);
+  plot::PageLayout page = plot::LayOutPage(input);
   const double top = kContentTop;
   // The position (or the input) on the left; the input, graph id and capture time on
   // the right, the title cut to the room they leave.
@@ -129,7 +159,7 @@ CurvePage PlanCurvePage(const JobInput& job, const CurveEntry& curve, const Pape
   const double rightWidth = measure(right, {9});
   const double titleRoom = paper.width - 2 * kMargin - rightWidth - 14;
   out.texts.push_back({{kMargin, top},
-                       FitText(CurveTitle(curve), {11, true}, titleRoom, measure),
+                       plot::FitText(CurveTitle(curve), {11, true}, titleRoom, measure),
                        {11, true},
                        Align::kLeft,
                        titleRoom});
@@ -145,8 +175,8 @@ CurvePage PlanCurvePage(const JobInput& job, const CurveEntry& curve, const Pape
     const double room = paper.width - kMargin - tableRight - 16;
     double y = tableTop;
     if (room > 0)
-      for (std::string& part : WrapText("Levels in dB re 20 \u00b5Pa, bands by their centres in Hz",
-                                        {7}, room, measure)) {
+      for (std::string& part : plot::WrapText(
+               "Levels in dB re 20 \u00b5Pa, bands by their centres in Hz", {7}, room, measure)) {
         out.texts.push_back({{tableRight + 16, y}, std::move(part), {7}, Align::kLeft, room});
         y += 10;
       }
@@ -168,7 +198,7 @@ CurvePage PlanCurvePage(const JobInput& job, const CurveEntry& curve, const Pape
   const double noteRoom = paper.width - 2 * kMargin;
   std::vector<std::string> noteLines;
   for (const std::string& note : notes)
-    for (std::string& part : WrapText(note, {7.5}, noteRoom, measure))
+    for (std::string& part : plot::WrapText(note, {7.5}, noteRoom, measure))
       noteLines.push_back(std::move(part));
   const double notesRoom = 18 + 10 * static_cast<double>(noteLines.size());
   const std::vector<std::optional<Judgement>> judgements = JudgementsOf(job, curve);

@@ -62,6 +62,7 @@ void DrawBody(encode::Pen& pen, const CurvePage& page) {
       const BandRow& row = bands.rows[side.first + r];
       std::vector<std::string> cells = {std::string(core::BandHertz(row.band)),
                                         criteria::DecibelText(row.level)};
+      if (bands.octaveSums) cells.push_back(row.octave ? criteria::DecibelText(*row.octave) : "");
       if (bands.criterionName) {
         cells.push_back(row.criterion ? criteria::DecibelText(*row.criterion) : "");
         cells.push_back(row.excess ? criteria::DecibelText(*row.excess) : "");

@@ -1,10 +1,10 @@
 #include "reports/job_plan.h"
 
+#include "plot/text_wrap.h"
 #include "reports/curve_page.h"
 #include "reports/nic_page.h"
 #include "reports/series_page.h"
 #include "reports/summary_page.h"
-#include "reports/text_wrap.h"
 
 namespace reports {
 namespace {
@@ -21,7 +21,7 @@ void Frame(const JobInput& job, const plot::TextMeasure& measure, PlannedPage& p
   const double line = size.width - 2 * kMargin, gap = 12;
   const encode::Font companyFont{9, true}, titleFont{9};
   page.header.push_back({{kMargin, 29},
-                         FitText(job.company, companyFont, line, measure),
+                         plot::FitText(job.company, companyFont, line, measure),
                          companyFont,
                          Align::kLeft,
                          line});
@@ -29,12 +29,12 @@ void Frame(const JobInput& job, const plot::TextMeasure& measure, PlannedPage& p
   if (job.record && !job.record->reportNumber.empty()) {
     number = "Report " + job.record->reportNumber;
     if (!job.record->revision.empty()) number += ", revision " + job.record->revision;
-    number = FitText(number, titleFont, line / 2, measure);
+    number = plot::FitText(number, titleFont, line / 2, measure);
   }
   const double numberWidth = number.empty() ? 0 : measure(number, titleFont);
   const double titleRoom = line - (number.empty() ? 0 : numberWidth + gap);
   page.header.push_back({{kMargin, 42},
-                         FitText(job.title, titleFont, titleRoom, measure),
+                         plot::FitText(job.title, titleFont, titleRoom, measure),
                          titleFont,
                          Align::kLeft,
                          titleRoom});

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "plot/text_wrap.h"
 #include "reports/rating_text.h"
-#include "reports/text_wrap.h"
 
 namespace reports {
 
@@ -14,12 +14,12 @@ NicPage PlanNicPage(const JobInput& job, const PairEntry& pair, const Paper& pap
   NicPage out;
   const double top = kContentTop;
   const double line = paper.width - 2 * kMargin;
-  out.texts.push_back(
-      {{kMargin, top},
-       FitText("NIC  " + pair.sendName + "  /  " + pair.receiveName, {11, true}, line, measure),
-       {11, true},
-       Align::kLeft,
-       line});
+  out.texts.push_back({{kMargin, top},
+                       plot::FitText("NIC  " + pair.sendName + "  /  " + pair.receiveName,
+                                     {11, true}, line, measure),
+                       {11, true},
+                       Align::kLeft,
+                       line});
   const double figureWidth = paper.width - 2 * kMargin;
   const double figureHeight = figureWidth * 0.6;
   const double y = top + figureHeight + 22;
@@ -57,7 +57,7 @@ NicPage PlanNicPage(const JobInput& job, const PairEntry& pair, const Paper& pap
   const double room = paper.width - kMargin - x;
   // Each line wrapped to the column rather than cut.
   auto say = [&](const std::string& text, encode::Font font) {
-    for (std::string& part : WrapText(text, font, room, measure)) {
+    for (std::string& part : plot::WrapText(text, font, room, measure)) {
       out.texts.push_back({{x, lineY}, std::move(part), font, Align::kLeft, room});
       lineY += kRatingLineStep;
     }

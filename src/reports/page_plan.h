@@ -67,17 +67,21 @@ struct Table {
 };
 
 // A band of the band table, as numbers: the criterion is the rated curve's level in
-// the band and the excess level - criterion, where the curve has a band there.
+// the band and the excess level - criterion, where the curve has a band there. On a
+// page rated by octave sums, an octave's centre third also holds the octave's sum,
+// and the excess is the sum's.
 struct BandRow {
   int band = 0;  // 1 .. 30
   double level = 0;
   std::optional<double> criterion, excess;
+  std::optional<double> octave;
 };
 
 // The band table in two halves side by side, the rows running down the left first.
 struct BandTable {
   std::vector<Column> columns;
   std::optional<std::string> criterionName;  // "NC-40": the rated curve's
+  bool octaveSums = false;                   // an "Octave dB" column after the level
   std::vector<BandRow> rows;
   struct Side {
     double left = 40;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "reports/text_wrap.h"
+#include "plot/text_wrap.h"
 #include "ui/text.h"
 
 namespace reports {
@@ -118,7 +118,7 @@ std::vector<std::string> FittedCells(SummaryLine line, const std::vector<Column>
   const encode::Font font{textSize};
   const double room = columns[0].width - 4;
   std::string& cell = line.cells[0];
-  if (measure(cell, font) > room) cell = FitText(line.shortTitle, font, room, measure);
+  if (measure(cell, font) > room) cell = plot::FitText(line.shortTitle, font, room, measure);
   return std::move(line.cells);
 }
 
@@ -169,17 +169,17 @@ std::vector<SummaryPage> PlanSummaryPages(const JobInput& job, std::vector<Summa
     const double valueRoom = line - kLabelWidth;
     for (const RecordField& field : RecordFields(*job.record)) {
       if (field.stated) {
-        for (std::string& part : WrapText(field.value, labelFont, line, measure)) {
+        for (std::string& part : plot::WrapText(field.value, labelFont, line, measure)) {
           advance(10, 0);
           text(kMargin, std::move(part), labelFont, line);
         }
         continue;
       }
       bool first = true;
-      for (std::string& part : WrapText(field.value, valueFont, valueRoom, measure)) {
+      for (std::string& part : plot::WrapText(field.value, valueFont, valueRoom, measure)) {
         advance(10, 0);
         if (first)
-          text(kMargin, FitText(field.label, labelFont, kLabelWidth - 6, measure), labelFont,
+          text(kMargin, plot::FitText(field.label, labelFont, kLabelWidth - 6, measure), labelFont,
                kLabelWidth - 6);
         text(kMargin + kLabelWidth, std::move(part), valueFont, valueRoom);
         first = false;
@@ -197,7 +197,7 @@ std::vector<SummaryPage> PlanSummaryPages(const JobInput& job, std::vector<Summa
   summaryStarted = true;
   for (SummaryLine& entry : lines) {
     std::vector<std::string> parts;
-    if (entry.cells.empty()) parts = WrapText(entry.text, {7, true}, line, measure);
+    if (entry.cells.empty()) parts = plot::WrapText(entry.text, {7, true}, line, measure);
     for (size_t k = 0; k < std::max<size_t>(1, parts.size()); ++k) {
       advance(tableHeaded ? kSummaryRowStep : 30 + kSummaryRowStep, 0);
       SummaryPage& page = pages.back();
