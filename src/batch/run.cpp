@@ -71,14 +71,18 @@ struct ItemLayout {
   std::string before, between, after;
 };
 
-// Writes the items in order to one stream, standard output or a file replaced whole.
+// Writes the items in order to one stream, standard output or a file replaced whole. A
+// failed write to standard output is said once, when the run ends (FinishOutput); one to
+// the file is said again when it is committed.
 class Output {
  public:
   Output(std::FILE* out, platform::ReplacingFile* file) : out_(out), file_(file) {}
 
-  bool write(std::string_view text) {
-    if (file_) return file_->write(text).ok();
-    return std::fwrite(text.data(), 1, text.size(), out_) == text.size();
+  core::Status write(std::string_view text) {
+    if (file_) return file_->write(text);
+    if (std::fwrite(text.data(), 1, text.size(), out_) != text.size())
+      return core::Failure{"cannot write the standard output"};
+    return core::Succeeded();
   }
 
  private:
