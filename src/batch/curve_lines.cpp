@@ -277,17 +277,34 @@ Ratings RateCurve(const Curve& curve) {
 }
 
 std::vector<std::string> ExportHeader(bool wide, bool decimalComma) {
-  // "captured" comes last, so the columns of earlier versions keep their places.
+  // Later columns come after the earlier ones, so the columns of earlier versions keep
+  // their places.
   if (!wide)
-    return {"file", "index", "band_hz", "level_db", "weighting", "date", "time", "captured"};
+    return {"file", "index", "band_hz",  "level_db",  "weighting",
+            "date", "time",  "captured", "duration_s"};
   std::vector<std::string> header = {"file", "index", "weighting", "date", "time", "note"};
   for (int band = 1; band <= core::kBandCount; ++band)
     header.push_back(WithDecimalComma(std::string(core::BandHertz(band)), decimalComma));
   header.push_back("captured");
   // Added after the earlier columns, so scripts that read those keep working.
-  for (const char* column : {"bands", "lz_db", "la_db", "lc_db"}) header.push_back(column);
+  for (const char* column : {"bands", "lz_db", "la_db", "lc_db", "duration_s"})
+    header.push_back(column);
   return header;
 }
+
+namespace {
+
+// A CSV curve's duration from its start to its stop, in seconds; empty when the file
+// gave none.
+std::string DurationText(const Curve& curve, bool decimalComma) {
+  if (!curve.csv || !curve.csv->seconds) return {};
+  char text[32];
+  auto [end, error] = std::to_chars(text, text + sizeof text, *curve.csv->seconds);
+  if (error != std::errc()) return {};
+  return WithDecimalComma(std::string(text, end), decimalComma);
+}
+
+}  // namespace
 
 namespace {
 
@@ -330,6 +347,7 @@ std::vector<std::vector<std::string>> ExportRecords(const Curve& curve, bool wid
   std::string captured = CapturedIso(slot.header.captured.view());
   std::string weighting = RecordText(slot.header.filterWeighting.view());
   std::string index = std::to_string(curve.index);
+  const std::string duration = DurationText(curve, decimalComma);
 
   std::vector<std::vector<std::string>> records;
   if (!wide) {
@@ -337,7 +355,7 @@ std::vector<std::vector<std::string>> ExportRecords(const Curve& curve, bool wid
       if (octave && !core::IsOctaveBand(band)) continue;
       records.push_back(
           {curve.path, index, WithDecimalComma(std::string(core::BandHertz(band)), decimalComma),
-           LevelText(slot.levels[band], decimalComma), weighting, date, time, captured});
+           LevelText(slot.levels[band], decimalComma), weighting, date, time, captured, duration});
     }
     return records;
   }
@@ -348,6 +366,7 @@ std::vector<std::vector<std::string>> ExportRecords(const Curve& curve, bool wid
   }
   record.push_back(captured);
   for (std::string& field : WideTail(curve, decimalComma)) record.push_back(std::move(field));
+  record.push_back(duration);
   records.push_back(std::move(record));
   return records;
 }
@@ -359,6 +378,7 @@ void AppendExportCsv(std::string& out, const Curve& curve, bool wide, bool decim
   const auto [date, time] = DateAndTime(slot.header.captured.view());
   const std::string captured = CapturedIso(slot.header.captured.view());
   const std::string weighting = RecordText(slot.header.filterWeighting.view());
+  const std::string duration = DurationText(curve, decimalComma);
   char index[16];
   const std::string_view indexText(
       index,
@@ -384,6 +404,7 @@ void AppendExportCsv(std::string& out, const Curve& curve, bool wide, bool decim
       writer.appendField(out, date);
       writer.appendField(out, time);
       writer.appendField(out, captured);
+      writer.appendField(out, duration);
       CsvWriter::endRecord(out);
     }
     return;
@@ -401,6 +422,7 @@ void AppendExportCsv(std::string& out, const Curve& curve, bool wide, bool decim
   }
   writer.appendField(out, captured);
   for (const std::string& field : WideTail(curve, decimalComma)) writer.appendField(out, field);
+  writer.appendField(out, duration);
   CsvWriter::endRecord(out);
 }
 

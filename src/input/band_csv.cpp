@@ -224,6 +224,7 @@ enum class Column {
   kCaptured,
   kDateTime,
   kPosition,
+  kDuration,
   kCount
 };
 constexpr std::pair<std::string_view, Column> kNamedColumns[] = {
@@ -231,7 +232,7 @@ constexpr std::pair<std::string_view, Column> kNamedColumns[] = {
     {"band_hz", Column::kBandHz},      {"level_db", Column::kLevel},
     {"weighting", Column::kWeighting}, {"date", Column::kDate},
     {"time", Column::kTime},           {"note", Column::kNote},
-    {"captured", Column::kCaptured},
+    {"captured", Column::kCaptured},   {"duration_s", Column::kDuration},
 };
 constexpr std::string_view kDateTimeNames[] = {"date & time",   "date/time", "datetime",
                                                "date and time", "timestamp", "time stamp"};
@@ -552,10 +553,14 @@ void FillCurve(CsvCurve& curve, std::string_view weighting, std::string_view not
   header.note = HeaderText(NoteWithFlags(std::string(note), curve.flagged));
   header.captured = captured;
   curve.slot.levels = core::BandLevelsOf(bands);
-  float highest = 0;
-  for (int band = 1; band <= core::kBandCount; ++band)
-    highest = std::max(highest, curve.slot.levels[static_cast<size_t>(band)]);
-  header.maxLevel = highest;
+  // The highest of the levels (never NaN: 0 is a band without one), taken in four runs
+  // side by side rather than one after the other.
+  std::array<float, 4> highest{};
+  for (int band = 1; band <= core::kBandCount; ++band) {
+    float& run = highest[static_cast<size_t>(band % 4)];
+    run = std::max(run, curve.slot.levels[static_cast<size_t>(band)]);
+  }
+  header.maxLevel = std::max(std::max(highest[0], highest[1]), std::max(highest[2], highest[3]));
   // The overall level the title block, info and the pages show is the energy sum of
   // every band the row gives, in the weighting of its bands; an overall column the
   // meter wrote is kept beside it.
@@ -626,8 +631,8 @@ class Rows {
   bool plain(const PlainColumns& columns, float* bands, float* others,
              std::span<std::string_view> fields, int& line) {
     if (pending_) return false;
-    size_t bytes =
-        ReadPlainRow(reader_.held(), reader_.mayGoOn(), columns, bands, others, fields.data());
+    size_t bytes = ReadPlainRow(reader_.held(), reader_.mayGoOn(), reader_.lineFeedAhead(), columns,
+                                bands, others, fields.data());
     if (bytes == 0) return false;
     line = reader_.line();
     reader_.pass(bytes, 1);
@@ -659,6 +664,14 @@ bool EndsTable(const CsvRecord& record, bool blankBefore, const std::vector<size
   return true;
 }
 
+// A duration in seconds as the export writes it; nullopt for none (an empty field, or
+// one that is no duration).
+std::optional<double> DurationOf(std::string_view field) {
+  std::optional<double> seconds = NumberOf(field);
+  if (!seconds || !std::isfinite(*seconds) || *seconds < 0) return std::nullopt;
+  return seconds;
+}
+
 // The weighting a row's levels carry: its weighting field's, else the quantity's;
 // nullopt when the field names none.
 std::optional<std::string_view> RowWeighting(std::string_view field, std::string_view quantity) {
@@ -676,10 +689,15 @@ std::optional<std::string_view> RowWeighting(std::string_view field, std::string
 
 // A curve as a row starts it, keeping what its texts and lists hold room for: the
 // curve is made again for every row of a file.
+// A spectrum of no band, made in place (not a fresh one copied over it).
+void ClearBands(core::BandSpectrum& bands) {
+  bands.width = core::BandWidth::kThird;
+  bands.level.fill(std::numeric_limits<float>::quiet_NaN());
+}
+
 void ClearCurve(CsvCurve& curve) {
   curve.row = curve.line = 0;
-  curve.slot.levels = {};
-  curve.bands = core::BandSpectrum();
+  ClearBands(curve.bands);
   curve.flagged.clear();
   curve.overall.clear();
   curve.seconds.reset();
@@ -713,7 +731,7 @@ void ReadWide(Rows& rows, const Header& header, bool oneScan, CsvSink& sink) {
     const bool plainRow =
         oneScan && rows.plain(plain, curve.bands.level.data(), overall.data(), scanned, line);
     if (!plainRow) {
-      curve.bands = core::BandSpectrum();  // the scan may have begun it
+      ClearBands(curve.bands);  // the scan may have begun it
       if (!rows.next(record, blank)) return;
       if (EndsTable(record, blank, bandColumns)) return;
       line = record.line;
@@ -780,6 +798,8 @@ void ReadWide(Rows& rows, const Header& header, bool oneScan, CsvSink& sink) {
       std::optional<double> from = to ? IsoSeconds(start) : std::nullopt;
       if (from && to && *to >= *from) curve.seconds = *to - *from;
     }
+    if (!curve.seconds && header.column(Column::kDuration) != kNone)
+      curve.seconds = DurationOf(FieldAt(fields, header.column(Column::kDuration)));
     // A start the dates do not tell (03/04/2024: March or April) is kept as written.
     std::string whenText;
     std::string_view when = start;
@@ -865,6 +885,7 @@ void ReadLong(Rows& rows, const Header& header, CsvSink& sink) {
       group->captured = CapturedText(Field(record, header.column(Column::kDate)),
                                      Field(record, header.column(Column::kTime)),
                                      Field(record, header.column(Column::kCaptured)));
+      group->curve.seconds = DurationOf(Field(record, header.column(Column::kDuration)));
     }
     Group& g = *group;
     if (!g.problem.empty()) continue;  // the first problem of a curve is the one named

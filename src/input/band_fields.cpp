@@ -357,6 +357,20 @@ std::string IsoDateTime(std::string_view field) {
 
 std::string_view IsoDateTime(std::string_view field, std::array<char, kIsoDateTimeSize>& out) {
   std::string_view text = ui::Trim(field);
+  // The shape logged files write a row ("2024-03-01 10:15:00", or with a T), told and
+  // checked at once; any other goes the long way below, to the same result.
+  if (text.size() == kIsoDateTimeSize && text[4] == '-' && text[7] == '-' &&
+      (text[10] == ' ' || text[10] == 'T') && text[13] == ':' && text[16] == ':') {
+    const int year = Digits(text, 0, 4), month = Digits(text, 5, 2), day = Digits(text, 8, 2),
+              hour = Digits(text, 11, 2), minute = Digits(text, 14, 2),
+              second = Digits(text, 17, 2);
+    if (ValidDate(year, month, day) && hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 &&
+        second >= 0 && second <= 59) {
+      std::copy(text.begin(), text.end(), out.begin());
+      out[10] = 'T';
+      return std::string_view(out.data(), out.size());
+    }
+  }
   int year = 0, month = 0, day = 0, hour = -1, minute = 0, second = 0;
   size_t date = ReadDate(text, year, month, day);
   std::string_view rest = text.substr(date);

@@ -89,6 +89,11 @@ class CsvRecordReader {
   std::string_view held() const { return text_.substr(pos_); }
   bool mayGoOn() const { return more_ != nullptr; }
   void pass(size_t bytes, int lines) { pos_ += bytes, line_ += lines; }
+  // Whether a line feed comes in the text held from where the next record starts.
+  bool lineFeedAhead() {
+    if (lastLineFeed_ == kUnknown) lastLineFeed_ = text_.rfind('\n');
+    return lastLineFeed_ != std::string_view::npos && lastLineFeed_ >= pos_;
+  }
 
  private:
   void endLine();
@@ -107,6 +112,8 @@ class CsvRecordReader {
   std::array<bool, 256> stops_{};  // the bytes that end an unquoted field
   size_t pos_ = 0;
   int line_ = 1;
+  static constexpr size_t kUnknown = std::string_view::npos - 1;
+  size_t lastLineFeed_ = kUnknown;  // in text_, npos for none
 };
 
 // A field as a message quotes it: cut short, control characters shown as "?".

@@ -148,8 +148,9 @@ PlainColumns::PlainColumns(char separator, std::vector<int16_t> kinds)
   stops_['\n'] = stops_['\r'] = true;
 }
 
-size_t ReadPlainRow(std::string_view text, bool mayGoOn, const PlainColumns& columns, float* bands,
-                    float* others, std::string_view* fields) {
+size_t ReadPlainRow(std::string_view text, bool mayGoOn, bool lineFeedAhead,
+                    const PlainColumns& columns, float* bands, float* others,
+                    std::string_view* fields) {
   const char* const begin = text.data();
   const char* const end = begin + text.size();
   if (columns.kinds_.empty()) return 0;
@@ -157,10 +158,8 @@ size_t ReadPlainRow(std::string_view text, bool mayGoOn, const PlainColumns& col
   const char* p = begin;
   while (p < end && *p == ' ') ++p;
   if (p < end && *p == '#') return 0;
-  // A line feed within a line's reach ends every loop of the scan, which then need
-  // not check where the text ends (a file of CR line ends is checked byte by byte).
-  constexpr size_t kLineReach = 2048;
-  if (std::memchr(begin, '\n', std::min(text.size(), kLineReach)))
+  // A file of CR line ends is checked byte by byte.
+  if (lineFeedAhead)
     return ScanPlainRow<false>(begin, end, columns.separator_, columns.kinds_,
                                columns.stops_.data(), mayGoOn, bands, others, fields);
   return ScanPlainRow<true>(begin, end, columns.separator_, columns.kinds_, columns.stops_.data(),

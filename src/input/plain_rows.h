@@ -23,7 +23,7 @@ class PlainColumns {
   static constexpr int16_t otherLevel(size_t k) { return static_cast<int16_t>(-2 - int(k)); }
 
  private:
-  friend size_t ReadPlainRow(std::string_view, bool, const PlainColumns&, float*, float*,
+  friend size_t ReadPlainRow(std::string_view, bool, bool, const PlainColumns&, float*, float*,
                              std::string_view*);
   char separator_;
   std::vector<int16_t> kinds_;
@@ -38,8 +38,10 @@ class PlainColumns {
 // `bands[index]`, other levels to `others[k]`, text fields to `fields[column]` as
 // views into the text (an empty level field leaves its level as it was). The bytes
 // read, its line end included; 0 when the record is not plain (what it gives is
-// partly written then).
-size_t ReadPlainRow(std::string_view text, bool mayGoOn, const PlainColumns& columns, float* bands,
-                    float* others, std::string_view* fields);
+// partly written then). `lineFeedAhead`: the text is known to hold a line feed, where
+// every loop of the scan stops, so that it need not check for the text's end.
+size_t ReadPlainRow(std::string_view text, bool mayGoOn, bool lineFeedAhead,
+                    const PlainColumns& columns, float* bands, float* others,
+                    std::string_view* fields);
 
 }  // namespace input

@@ -635,6 +635,38 @@ std::string LoggedRows(const std::string& header, char separator, uint32_t seed)
   return text + "\r\n# Checksum\r\ncrc" + s + "1\r\n";
 }
 
+// Dates and times as ISO 8601, in the shape logged files write a row and in the others:
+// the calendar and the clock are checked whatever the shape.
+TEST(MeterExports, DatesAndTimesAsIso) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"2024-03-01 10:15:00", "2024-03-01T10:15:00"},
+      {"2024-03-01T23:59:59", "2024-03-01T23:59:59"},
+      {"  2024-03-01 10:15:00 ", "2024-03-01T10:15:00"},
+      {"2024-02-29 00:00:00", "2024-02-29T00:00:00"},
+      {"2023-02-29 00:00:00", ""},
+      {"2100-02-29 00:00:00", ""},
+      {"2000-02-29 00:00:00", "2000-02-29T00:00:00"},
+      {"2024-04-31 10:00:00", ""},
+      {"2024-13-01 10:00:00", ""},
+      {"2024-00-10 10:00:00", ""},
+      {"1899-12-31 10:00:00", ""},
+      {"2024-03-01 24:00:00", ""},
+      {"2024-03-01 10:60:00", ""},
+      {"2024-03-01 10:15:60", ""},
+      {"2024-03-01 1a:15:00", ""},
+      {"2024-03-01_10:15:00", ""},
+      {"2024-03-01 10:15:00Z", "2024-03-01T10:15:00"},
+      {"2024-03-01  10:15:00", "2024-03-01T10:15:00"},
+      {"2024/03/01 10:15:00", "2024-03-01T10:15:00"},
+      {"2024-03-01 10:15:00.25", "2024-03-01T10:15:00"},
+      {"2024-03-01 10:15", "2024-03-01T10:15:00"},
+      {"01.03.2024 10:15:00", "2024-03-01T10:15:00"},
+      {"2024-03-01", "2024-03-01"},
+      {"10:15:00", "10:15:00"},
+  };
+  for (const auto& [field, iso] : cases) EXPECT_EQ(IsoDateTime(field), iso) << field;
+}
+
 // The one scan and the record reader read every file alike, curve by curve: the
 // shapes of meters' exports, and logged rows of every kind, whole and piece by piece.
 TEST(MeterExports, OneScanReadsAsTheRecordReader) {

@@ -162,13 +162,23 @@ core::CurveSlot RoomCurve() {
   return slot;
 }
 
-TEST(DrawPlotPage, WholePageAsText) {
+// A page of the room curve, first and (with `second`) second, in `mode`.
+struct RoomPage {
   TestPage page;
   core::ProgramState& state = page.state;
+  explicit RoomPage(bool second, int16_t mode = core::kModeNormal) {
+    state.firstCurve = RoomCurve();
+    if (second) state.secondCurve = RoomCurve();
+    state.graphInfo.graphMode = mode;
+  }
+};
+
+TEST(DrawPlotPage, WholePageAsText) {
+  RoomPage room(true);
+  TestPage& page = room.page;
+  core::ProgramState& state = room.state;
   state.parameters.companyName1 = "Acme Acoustics";
   state.parameters.companyName2 = "Lab 2";
-  state.firstCurve = RoomCurve();
-  state.secondCurve = RoomCurve();
   state.graphInfo.labelCount = 1;
   state.labels[1] = {" Fan noise ", 40, 8};
   RedrawGraph(state);
@@ -190,9 +200,9 @@ TEST(DrawPlotPage, WholePageAsText) {
 // where the title block's lines end. Every label keeps all its digits, and the title
 // lines keep the columns left of the label.
 TEST(DrawPlotPage, FourDigitScaleLabelsKeepTheirFirstDigit) {
-  TestPage page;
-  core::ProgramState& state = page.state;
-  state.firstCurve = RoomCurve();
+  RoomPage room(false);
+  TestPage& page = room.page;
+  core::ProgramState& state = room.state;
   state.firstCurve.header.maxLevel = 1050.0f;  // scale top 1060
   state.graphInfo.titleLinesSet = core::kTrue;
   state.graphInfo.jobTitle[1] = "Line two";
@@ -207,10 +217,9 @@ TEST(DrawPlotPage, FourDigitScaleLabelsKeepTheirFirstDigit) {
 }
 
 TEST(DrawPlotPage, SecondCurveAboveTheScaleIsCutAtTheTopEdge) {
-  TestPage page;
-  core::ProgramState& state = page.state;
-  state.firstCurve = RoomCurve();
-  state.secondCurve = RoomCurve();
+  RoomPage room(true);
+  TestPage& page = room.page;
+  core::ProgramState& state = room.state;
   state.secondCurve.levels[11] = 200.0f;  // far above the top, 80 dB
   RedrawGraph(state);
   for (int y = 0; y < kPlotTop; ++y)
@@ -225,11 +234,9 @@ TEST(DrawPlotPage, SecondCurveAboveTheScaleIsCutAtTheTopEdge) {
 }
 
 TEST(DrawPlotPage, NicModeDrawsTheResultAloneOnTheShorterPlot) {
-  TestPage page;
-  core::ProgramState& state = page.state;
-  state.firstCurve = RoomCurve();
-  state.secondCurve = RoomCurve();
-  state.graphInfo.graphMode = core::kModeNic;
+  RoomPage room(true, core::kModeNic);
+  TestPage& page = room.page;
+  core::ProgramState& state = room.state;
   RedrawGraph(state);
   EXPECT_EQ(state.resultCurve.header.fileName, state.firstCurve.header.fileName);
   EXPECT_EQ(RowText(page.screen, 17).substr(20, 4), "31.5");
@@ -239,10 +246,9 @@ TEST(DrawPlotPage, NicModeDrawsTheResultAloneOnTheShorterPlot) {
 }
 
 TEST(DrawPlotPage, CriteriaModesStoreTheRatingInTheFirstCurve) {
-  TestPage page;
-  core::ProgramState& state = page.state;
-  state.firstCurve = RoomCurve();
-  state.graphInfo.graphMode = core::kModeNc;
+  RoomPage room(false, core::kModeNc);
+  TestPage& page = room.page;
+  core::ProgramState& state = room.state;
   RedrawGraph(state);
   EXPECT_EQ(state.firstCurve.header.dataTag.view(), "NC-65 ");
   EXPECT_EQ(RowText(page.screen, 20).substr(19, 19), "This Data is NC-65 ");
@@ -254,22 +260,14 @@ TEST(DrawPlotPage, CriteriaModesStoreTheRatingInTheFirstCurve) {
   EXPECT_EQ(RowText(page.screen, 20).substr(19, 19), std::string(19, ' '));
 }
 
-}  // namespace
-}  // namespace plot
-
-namespace plot {
-namespace {
-
 // Every NIC redraw refits, warns while either curve holds octave data, keeps the
 // contour shift and deltas for the tables, and writes the Send and Receive notes once.
 TEST(DrawPlotPage, NicRedrawWarnsForOctaveDataAndWritesTheNotesOnce) {
-  TestPage page;
-  core::ProgramState& state = page.state;
-  state.firstCurve = RoomCurve();
-  state.secondCurve = RoomCurve();
+  RoomPage room(true, core::kModeNic);
+  TestPage& page = room.page;
+  core::ProgramState& state = room.state;
   for (float& level : state.secondCurve.levels) level -= 50;
   state.secondCurve.header.octaveData = core::kTrue;
-  state.graphInfo.graphMode = core::kModeNic;
 
   std::vector<std::string> boxes;
   auto seeBox = [&](ui::Console&) { boxes.push_back(testing::ScreenText(page.screen)); };
@@ -290,12 +288,6 @@ TEST(DrawPlotPage, NicRedrawWarnsForOctaveDataAndWritesTheNotesOnce) {
   EXPECT_EQ(RowText(page.screen, 20).substr(19, 19), "This Data is NIC 50");
 }
 
-}  // namespace
-}  // namespace plot
-
-namespace plot {
-namespace {
-
 // Damaged or odd levels in any mode: the page is drawn, rated by the rules, and
 // nothing but text lands outside the plot rectangle.
 TEST(DrawPlotPage, OddLevelsStayInsideThePlotInEveryMode) {
@@ -303,10 +295,9 @@ TEST(DrawPlotPage, OddLevelsStayInsideThePlotInEveryMode) {
   const float inf = std::numeric_limits<float>::infinity();
   for (int16_t mode = core::kModeNormal; mode <= core::kModeNic; ++mode) {
     for (float odd : {0.0f, -40.0f, 130.5f, 1e30f, -1e30f, nan, inf, -inf}) {
-      TestPage page;
-      core::ProgramState& state = page.state;
-      state.firstCurve = RoomCurve();
-      state.secondCurve = RoomCurve();
+      RoomPage room(true);
+      TestPage& page = room.page;
+      core::ProgramState& state = room.state;
       for (int band = 1; band <= core::kBandCount; band += 2) state.firstCurve.levels[band] = odd;
       state.firstCurve.header.maxLevel = odd;
       state.secondCurve.header.octaveData = core::kTrue;  // NIC warns and goes on
@@ -322,9 +313,8 @@ TEST(DrawPlotPage, OddLevelsStayInsideThePlotInEveryMode) {
 // A difference with negative bands is drawn once on the lower scale with its 0 dB
 // bands joined; the next redraw is an ordinary page again.
 TEST(DrawPlotPage, NegativeDifferenceIsForOnePageOnly) {
-  TestPage page;
-  core::ProgramState& state = page.state;
-  state.firstCurve = RoomCurve();
+  RoomPage room(false);
+  core::ProgramState& state = room.state;
   state.firstCurve.header.maxLevel = 40.0f;
   state.negativeDifference = core::kTrue;
   RedrawGraph(state);
