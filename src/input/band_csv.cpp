@@ -196,7 +196,14 @@ std::optional<Found> FindHeader(std::string_view text, char separator, int heade
 std::optional<Found> FindTable(std::string_view text, int headerRow) {
   std::string_view searched = text.substr(0, headerRow > 0 ? text.size() : kHeaderSearchBytes);
   std::optional<Found> best;
+  bool absentTried = false;
   for (char separator : {';', '\t', ','}) {
+    // Separators the text does not hold split it alike: the first of them stands for
+    // all (the others would tie with it, and a tie keeps the first).
+    if (searched.find(separator) == std::string_view::npos) {
+      if (absentTried) continue;
+      absentTried = true;
+    }
     std::optional<Found> found = FindHeader(searched, separator, headerRow);
     if (!found) continue;
     if (!best) {
