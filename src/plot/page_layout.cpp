@@ -30,9 +30,15 @@ bool HasFamily(int mode) {
 
 constexpr int kRatingColumn = 20, kRatingRow = 20;
 
-// The curve as the RC page draws it: its flat octave levels, a 1/3-octave curve's
-// octaves summed from their thirds, since the RC curves and the rating are octave
-// levels.
+core::Parameters ParametersOf(const PageInput& input) {
+  core::Parameters parameters;
+  parameters.companyName1 = input.companyName1;
+  parameters.companyName2 = input.companyName2;
+  return parameters;
+}
+
+}  // namespace
+
 core::CurveSlot OctaveSumCurve(const core::CurveSlot& slot) {
   core::CurveSlot octaves = slot;
   octaves.header.octaveData = core::kTrue;
@@ -46,15 +52,6 @@ core::CurveSlot OctaveSumCurve(const core::CurveSlot& slot) {
   octaves.levels = core::BandLevelsOf(octaveSpectrum);  // the 16 Hz octave has no place there
   return octaves;
 }
-
-core::Parameters ParametersOf(const PageInput& input) {
-  core::Parameters parameters;
-  parameters.companyName1 = input.companyName1;
-  parameters.companyName2 = input.companyName2;
-  return parameters;
-}
-
-}  // namespace
 
 int NormalScaleTop(float maxLevel, bool negativeDifference) {
   int top = negativeDifference ? 40 : 80;

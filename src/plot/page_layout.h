@@ -85,6 +85,11 @@ std::string GraphIdOf(const PageInput& input);
 // The dB labels of the scale, as the page writes them.
 std::vector<PageText> DbScaleTexts(int labels, int top, int step);
 
+// The curve as the RC page draws it: its flat octave levels, a 1/3-octave curve's
+// octaves summed from their thirds, since the RC curves and the rating are octave
+// levels.
+core::CurveSlot OctaveSumCurve(const core::CurveSlot& slot);
+
 // The dB value at the top of the Normal graph.
 int NormalScaleTop(float maxLevel, bool negativeDifference);
 

@@ -41,7 +41,7 @@ std::optional<int> BandAtScreenPixel(const PageLayout& page, int x, int y) {
   int band = static_cast<int>(std::lround(static_cast<double>(x - core::kPlotLeft) / kBandPixels));
   band = std::clamp(band, 1, core::kBandCount);
   // Octave data: the nearest octave centre (2, 5, ... 29).
-  if (page.octaveData) band = StepBand(page, band + 1, 0);
+  if (CursorOnOctaves(page)) band = StepBand(page, band + 1, 0);
   return band;
 }
 
