@@ -39,7 +39,7 @@ void FillPage(core::ProgramState& state) {
 const ui::Screen& GraphScreen() {
   static ui::Font font = [] {
     auto loaded = ui::LoadPsfFont(platform::kDefaultFont);
-    return std::holds_alternative<ui::Font>(loaded) ? std::get<ui::Font>(loaded) : ui::Font();
+    return loaded ? loaded.value() : ui::Font();
   }();
   static ui::Screen screen(&font);
   static bool drawn = false;

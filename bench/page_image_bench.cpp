@@ -24,7 +24,7 @@ const ui::Screen& GraphScreen() {
   // The console font rk77-batch uses; without it every character is a stand-in box.
   static ui::Font font = [] {
     auto loaded = ui::LoadPsfFont(platform::kDefaultFont);
-    return std::holds_alternative<ui::Font>(loaded) ? std::get<ui::Font>(loaded) : ui::Font();
+    return loaded ? loaded.value() : ui::Font();
   }();
   static ui::Screen screen(&font);
   static bool drawn = false;

@@ -544,18 +544,18 @@ int RunRender(const BatchOptions& options, const RunContext& context) {
                        ui::Printable(options.output));
   if (oneFile) {
     auto loaded = ui::LoadPsfFont(context.fontPath);
-    if (auto* why = std::get_if<std::string>(&loaded)) return Complain(context, *why);
-    return RenderOneFile(options, context, *oneFile, std::get<ui::Font>(loaded));
+    if (!loaded) return Complain(context, loaded.message());
+    return RenderOneFile(options, context, *oneFile, loaded.value());
   }
   OutputFolder folder;
   if (core::Status made = folder.make(options.output); !made)
     return Complain(context, made.message());
   auto loaded = ui::LoadPsfFont(context.fontPath);
-  if (auto* why = std::get_if<std::string>(&loaded)) {
+  if (!loaded) {
     folder.takeBackIfEmpty();
-    return Complain(context, *why);
+    return Complain(context, loaded.message());
   }
-  const ui::Font& font = std::get<ui::Font>(loaded);
+  const ui::Font& font = loaded.value();
   PictureNames names = PlanPictureNames(options.files);
   std::atomic<size_t> written{0};
   RenderSetup setup{&options, &font, &context.parameters, options.output, &names, &written};

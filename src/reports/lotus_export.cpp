@@ -98,8 +98,8 @@ void TranslateToLotus(core::ProgramState& state) {
   kit.WriteWindow(kWorkWindow, "Select .MEM or .MBK File to Convert to LOTUS Format:");
   std::string name = core::ChooseFile(state, "Select File", "*.m*");
   if (name.empty()) return;
-  if (std::string problem = curves::ChosenDataFileProblem(state, name); !problem.empty()) {
-    core::ShowOkMessage(state, " " + problem + ".~");
+  if (core::Status usable = curves::CheckChosenDataFile(state, name); !usable) {
+    core::ShowOkMessage(state, " " + usable.message() + ".~");
     return;
   }
   std::optional<core::FileKind> kind = core::KindOfName(name);

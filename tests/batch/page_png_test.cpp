@@ -93,8 +93,7 @@ std::string FirstDifference(const Decoded& got, const Decoded& want) {
 
 TEST(PagePng, DecodesToTheSamePixelsAsLibpngsEncoding) {
   auto loaded = ui::LoadPsfFont(platform::kDefaultFont);
-  ui::Font font =
-      std::holds_alternative<ui::Font>(loaded) ? std::get<ui::Font>(loaded) : ui::Font();
+  ui::Font font = loaded ? loaded.value() : ui::Font();
   core::Parameters parameters;
   std::vector<ui::Screen> screens;
   for (const char* file : {"OFFICE.MEM", "SITE.MBK@3", "OFFICENC.GRF", "TRAFFIC.REC@2"}) {

@@ -89,7 +89,7 @@ bool Have(const char* tool) {
 std::vector<std::pair<std::string, ui::Screen>> Screens() {
   static const ui::Font font = [] {
     auto loaded = ui::LoadPsfFont(kDefaultFont);
-    return std::holds_alternative<ui::Font>(loaded) ? std::get<ui::Font>(loaded) : ui::Font();
+    return loaded ? loaded.value() : ui::Font();
   }();
   std::vector<std::pair<std::string, ui::Screen>> screens;
   ui::Screen page(&font);
