@@ -39,7 +39,7 @@ void FillPage(core::ProgramState& state) {
 const ui::Screen& GraphScreen() {
   static ui::Font font = [] {
     auto loaded = ui::LoadPsfFont(platform::kDefaultFont);
-    return std::holds_alternative<ui::Font>(loaded) ? std::get<ui::Font>(loaded) : ui::Font();
+    return loaded ? loaded.value() : ui::Font();
   }();
   static ui::Screen screen(&font);
   static bool drawn = false;
@@ -107,7 +107,7 @@ std::vector<uint8_t> FigureRows() {
 // the program's own file.
 std::vector<uint8_t> PageRows(int width) {
   auto encoded = encode::EncodePagePng(GraphScreen(), width, {});
-  const auto& png = std::get<std::vector<uint8_t>>(encoded);
+  const auto& png = encoded.value();
   std::vector<uint8_t> idat;
   for (size_t at = 8; at + 12 <= png.size();) {
     const uint32_t length =
@@ -138,7 +138,7 @@ void BM_FigurePngEncode(benchmark::State& bench) {
   cairo_surface_t* surface = FigureSurface();
   std::string png;
   for (auto _ : bench) {
-    encode::EncodeFigurePng(surface, &png);
+    encode::EncodeFigurePng(surface, png);
     benchmark::DoNotOptimize(png.data());
   }
   bench.counters["bytes"] = static_cast<double>(png.size());

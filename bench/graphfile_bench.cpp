@@ -57,10 +57,9 @@ void BM_SaveGraphFileToDisk(benchmark::State& state) {
   const graphfile::GraphFileContents g = FullGraph();
   for (auto _ : state) {
     std::vector<uint8_t> bytes = graphfile::WriteGraphFile(g);
-    std::string error;
-    bool ok = platform::WriteFileAtomically(
-        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &error);
-    if (!ok) state.SkipWithError(error.c_str());
+    base::Status written = platform::WriteFileAtomically(
+        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (!written) state.SkipWithError(written.message().c_str());
   }
   std::filesystem::remove_all(dir);
 }

@@ -69,8 +69,7 @@ const LongFile& File() {
 }
 
 std::string ReadOnce() {
-  std::string why;
-  return *platform::ReadRegularFile(File().path(), 4u << 20, &why);
+  return platform::ReadRegularFile(File().path(), 4u << 20).value();
 }
 
 history::RecordSeries Decode(const std::string& bytes) {

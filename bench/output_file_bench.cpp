@@ -31,8 +31,8 @@ void BM_WriteOutputFile(benchmark::State& state) {
       std::filesystem::create_directories(dir);
       state.ResumeTiming();
     }
-    std::string why = platform::ReplaceFileContents(path, page);
-    if (!why.empty()) state.SkipWithError(why.c_str());
+    if (base::Status written = platform::ReplaceFileContents(path, page); !written)
+      state.SkipWithError(written.message().c_str());
   }
   platform::AllowUnnamedTemporaries(true);
   std::filesystem::remove_all(dir);

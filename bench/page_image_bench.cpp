@@ -24,7 +24,7 @@ const ui::Screen& GraphScreen() {
   // The console font rk77-batch uses; without it every character is a stand-in box.
   static ui::Font font = [] {
     auto loaded = ui::LoadPsfFont(platform::kDefaultFont);
-    return std::holds_alternative<ui::Font>(loaded) ? std::get<ui::Font>(loaded) : ui::Font();
+    return loaded ? loaded.value() : ui::Font();
   }();
   static ui::Screen screen(&font);
   static bool drawn = false;
@@ -46,8 +46,8 @@ void BM_PagePng(benchmark::State& bench) {
   encode::PagePngEncoder encoder;
   std::vector<uint8_t> png;
   for (auto _ : bench) {
-    std::string error = encoder.encode(screen, width, {}, png);
-    if (!error.empty()) bench.SkipWithError(error.c_str());
+    if (base::Status encoded = encoder.encode(screen, width, {}, png); !encoded)
+      bench.SkipWithError(encoded.message().c_str());
     benchmark::DoNotOptimize(png.data());
   }
   bench.counters["bytes"] = static_cast<double>(png.size());
@@ -57,10 +57,12 @@ BENCHMARK(BM_PagePng)->Arg(640)->Arg(3200)->Unit(benchmark::kMicrosecond);
 // The PDF page of rk77-batch render --format pdf at the default width.
 void BM_PagePdf(benchmark::State& bench) {
   const ui::Screen& screen = GraphScreen();
-  std::string pdf, error;
+  std::string pdf;
   for (auto _ : bench) {
-    if (!encode::MakeScreenPdf(screen, 3200 * 72.0 / 300, 2400 * 72.0 / 300, false, &pdf, &error))
-      bench.SkipWithError(error.c_str());
+    if (base::Status made =
+            encode::MakeScreenPdf(screen, 3200 * 72.0 / 300, 2400 * 72.0 / 300, false, pdf);
+        !made)
+      bench.SkipWithError(made.message().c_str());
     benchmark::DoNotOptimize(pdf.data());
   }
   bench.counters["bytes"] = static_cast<double>(pdf.size());

@@ -71,8 +71,7 @@ BENCHMARK(BM_PaintScreen)->Unit(benchmark::kMicrosecond);
 // The batch tool's page: a curve, a second curve and a label, in the console font.
 void BM_BatchDrawPage(benchmark::State& bench) {
   auto loaded = ui::LoadPsfFont("/usr/share/consolefonts/Uni2-VGA8.psf.gz");
-  const ui::Font font =
-      std::holds_alternative<ui::Font>(loaded) ? std::get<ui::Font>(loaded) : ui::Font();
+  const ui::Font font = loaded ? loaded.value() : ui::Font();
   batch::GraphPage page;
   page.first = testing_support::RoomCurve(45.0f, 78.0f);
   page.second = testing_support::RoomCurve(35.0f, 78.0f);

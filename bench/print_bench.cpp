@@ -24,11 +24,12 @@ void BM_PlotPdf(benchmark::State& bench) {
   state.firstCurve = testing_support::RoomCurve(45.0f, 78.0f);
   state.secondCurve = testing_support::RoomCurve(35.0f, 78.0f);
   plot::RedrawGraph(state);
-  std::string pdf, error;
+  std::string pdf;
   for (auto _ : bench) {
-    if (!encode::MakeScreenPdf(screen, encode::kA4LongPt, encode::kA4LongPt * 3 / 4, true, &pdf,
-                               &error))
-      bench.SkipWithError(error.c_str());
+    if (base::Status made =
+            encode::MakeScreenPdf(screen, encode::kA4LongPt, encode::kA4LongPt * 3 / 4, true, pdf);
+        !made)
+      bench.SkipWithError(made.message().c_str());
     benchmark::DoNotOptimize(pdf.data());
   }
   bench.counters["bytes"] = static_cast<double>(pdf.size());

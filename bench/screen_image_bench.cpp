@@ -35,8 +35,8 @@ void BM_ScreenShotPngAndText(benchmark::State& state) {
   FillScreen(screen);
   fs::path dir = BenchFolder();
   for (auto _ : state) {
-    std::string error = platform::WriteScreenShot(screen, dir.string(), "shot");
-    if (!error.empty()) state.SkipWithError(error.c_str());
+    if (base::Status written = platform::WriteScreenShot(screen, dir.string(), "shot"); !written)
+      state.SkipWithError(written.message().c_str());
   }
   fs::remove_all(dir);
 }

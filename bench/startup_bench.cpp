@@ -24,11 +24,11 @@ class StopAtFirstWait : public ui::Backend {
 void BM_StartUpToFirstMenuPoll(benchmark::State& run) {
   for (auto _ : run) {
     auto loaded = ui::LoadPsfFont("/usr/share/consolefonts/Uni2-VGA8.psf.gz");
-    if (!std::holds_alternative<ui::Font>(loaded)) {
+    if (!loaded) {
       run.SkipWithError("font not installed");
       return;
     }
-    ui::Font font = std::get<ui::Font>(loaded);
+    ui::Font font = loaded.value();
     ui::Screen screen(&font);
     ui::Console console(screen);
     StopAtFirstWait backend;

@@ -9,6 +9,8 @@
 #include "platform/sdl_backend.h"
 #include "plot/figure_view.h"
 #include "plot/page_layout.h"
+#include "plot/screen_painter.h"
+#include "plot/screen_readout.h"
 #include "ui/screen.h"
 
 namespace {
@@ -89,5 +91,23 @@ void BM_FigureViewCursorMoved(benchmark::State& run) {
   }
 }
 BENCHMARK(BM_FigureViewCursorMoved)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
+
+// The pointer moved a band on the screen look: the page given back, the mark and the
+// read-out drawn, and the screen copied for the present.
+void BM_ScreenCursorMoved(benchmark::State& run) {
+  plot::PageLayout page = NcPage(1);
+  ui::Screen screen;
+  plot::PaintScreen(page, screen);
+  plot::ScreenCursor cursor(screen);
+  std::vector<uint32_t> pixels(static_cast<size_t>(ui::kScreenWidth) * ui::kScreenHeight);
+  int band = 1;
+  for (auto _ : run) {
+    band = band % core::kBandCount + 1;
+    cursor.show(page, band);
+    platform::CopyScreenPixels(screen, pixels.data(), ui::kScreenWidth * 4);
+    benchmark::DoNotOptimize(pixels.data());
+  }
+}
+BENCHMARK(BM_ScreenCursorMoved)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

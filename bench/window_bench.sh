@@ -84,7 +84,7 @@ rk77_pid=
 
 # The figure at 1920 x 1440 on one core, and matplotlib's band graph of that size.
 if [ -x "$build/bench/rk77_bench" ]; then
-  taskset -c 0 "$build/bench/rk77_bench" --benchmark_filter='FigureView|PresentCopy' 2>/dev/null |
+  taskset -c 0 "$build/bench/rk77_bench" --benchmark_filter='FigureView|PresentCopy|ScreenCursor' 2>/dev/null |
     awk '/^BM_/ { printf "window_bench: %-32s %s %s\n", $1, $2, $3 }'
 fi
 py=python3

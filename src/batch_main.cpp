@@ -47,12 +47,11 @@ int Main(int argc, char** argv) {
   std::filesystem::path parameters = core::ParametersFilePath(environment);
   std::error_code missing;
   if (std::filesystem::exists(std::filesystem::symlink_status(parameters, missing))) {
-    std::string why;
-    if (auto read = core::ReadParametersFile(parameters, &why))
-      context.parameters = *read;
+    if (core::Outcome<core::Parameters> read = core::ReadParametersFile(parameters))
+      context.parameters = std::move(read).value();
     else
       std::fprintf(stderr, "rk77-batch: %s not read (%s); the title block has no company names\n",
-                   parameters.string().c_str(), why.c_str());
+                   parameters.string().c_str(), read.message().c_str());
   }
   return batch::RunBatch(std::move(options), context);
 }

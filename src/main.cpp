@@ -74,13 +74,12 @@ int Run(const platform::Options& options) {
   // Everything that can be wrong with the run's inputs is checked before it starts.
   std::vector<platform::ScriptLine> script;
   if (options.headless) {
-    std::string why;
-    auto text = platform::ReadRegularFile(options.scriptPath, kMaxScriptSize, &why);
+    base::Outcome<std::string> text = platform::ReadRegularFile(options.scriptPath, kMaxScriptSize);
     if (!text) {
-      Complain("cannot read script " + options.scriptPath + " (" + why + ")");
+      Complain("cannot read script " + options.scriptPath + " (" + text.message() + ")");
       return kExitBadUsage;
     }
-    auto parsed = platform::ParseScript(*text);
+    auto parsed = platform::ParseScript(text.value());
     if (auto* error = std::get_if<platform::ScriptError>(&parsed)) {
       std::fprintf(stderr, "script line %d: %s\n", error->lineNumber, error->message.c_str());
       return kExitBadUsage;
@@ -91,15 +90,15 @@ int Run(const platform::Options& options) {
   if (!options.traceDir.empty() && !EnsureFolder(options.traceDir, "--trace")) return kExitBadUsage;
 
   auto loaded = ui::LoadPsfFont(settings.fontPath);
-  if (auto* why = std::get_if<std::string>(&loaded)) {
+  if (!loaded) {
     // The loader's message starts with the file's name; say it once, with its source.
-    std::string reason = *why;
+    std::string reason = loaded.message();
     std::string prefix = "Font " + settings.fontPath + ": ";
     if (reason.starts_with(prefix)) reason.erase(0, prefix.size());
     Complain("cannot read font " + settings.fontPath + " (" + settings.fontSource + "): " + reason);
     return kExitBadFont;
   }
-  const ui::Font& font = std::get<ui::Font>(loaded);
+  const ui::Font& font = loaded.value();
 
   std::unique_ptr<platform::ScreenTrace> trace;
   if (!options.traceDir.empty()) trace = std::make_unique<platform::ScreenTrace>(options.traceDir);
@@ -154,11 +153,11 @@ int Run(const platform::Options& options) {
 int Main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   auto parsed = platform::ParseOptions(args, [](const char* name) { return std::getenv(name); });
-  if (auto* why = std::get_if<std::string>(&parsed)) {
-    Complain(*why);
+  if (!parsed) {
+    Complain(parsed.message());
     return kExitBadUsage;
   }
-  const platform::Options& options = std::get<platform::Options>(parsed);
+  const platform::Options& options = parsed.value();
   if (options.help) {
     std::fputs(platform::UsageText(), stdout);
     return 0;

@@ -26,8 +26,4 @@ class CsvWriter {
   char separator_;
 };
 
-// Reads CSV text back into records (tests, and a check that the writer's output can
-// be read); quoted fields may hold separators, quotes and line breaks.
-std::vector<std::vector<std::string>> ReadCsv(std::string_view text, char separator = ',');
-
 }  // namespace batch

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "batch/method_table.h"
+#include "batch/table_writer.h"
 #include "core/format_number.h"
 #include "criteria/band_spectrum.h"
 #include "criteria/noise_criteria.h"
@@ -144,9 +145,19 @@ std::string CapturedIso(std::string_view captured) {
          ":" + digits(minute, 2) + ":" + digits(second, 2);
 }
 
+namespace {
+
+constexpr std::array<std::string_view, 13> kInfoColumns = {
+    "file",         "index",  "kind",          "active",       "graph_id",
+    "captured",     "spl_db", "spl_weighting", "spl_response", "filter_weighting",
+    "filter_decay", "bands",  "details"};
+
+}  // namespace
+
 std::string InfoHeader() {
-  return "file\tindex\tkind\tactive\tgraph_id\tcaptured\tspl_db\tspl_weighting\tspl_response"
-         "\tfilter_weighting\tfilter_decay\tbands\tdetails\n";
+  std::string line;
+  TableWriter::Text().record(line, {kInfoColumns.begin(), kInfoColumns.end()});
+  return line;
 }
 
 namespace {
@@ -183,7 +194,7 @@ std::string CsvDetailsText(const Curve& curve) {
   }
   parts.push_back("weighting " + RecordText(curve.page.first.header.filterWeighting.view()));
   if (curve.bands) {
-    const input::BandSet& bands = *curve.bands;
+    const core::BandSpectrum& bands = *curve.bands;
     int lowest = -1, highest = -1;
     for (int i = 0; i < input::kCsvBandCount; ++i)
       if (bands.has(i)) {
@@ -191,12 +202,12 @@ std::string CsvDetailsText(const Curve& curve) {
         highest = i;
       }
     if (lowest >= 0) {
-      parts.push_back(std::string(bands.octave ? "octaves " : "thirds ") +
+      parts.push_back(std::string(bands.octave() ? "octaves " : "thirds ") +
                       std::string(input::csvBandNames[lowest]) + " to " +
                       input::CsvBandText(highest));
       std::string missing;
       for (int i = lowest; i <= highest; ++i)
-        if ((!bands.octave || input::IsCsvOctaveCentre(i)) && !bands.has(i))
+        if ((!bands.octave() || input::IsCsvOctaveCentre(i)) && !bands.has(i))
           missing += (missing.empty() ? "" : " ") + std::string(input::csvBandNames[i]);
       if (!missing.empty()) parts.push_back("missing " + missing + " Hz");
     }
@@ -229,31 +240,34 @@ std::string CsvDetailsText(const Curve& curve) {
 
 std::string InfoLine(const Curve& curve) {
   const core::MemoryHeader& header = curve.page.first.header;
-  std::string line = ui::Printable(curve.path) + "\t" + std::to_string(curve.index) + "\t" +
-                     CurveKind(curve) + "\t" + (curve.active ? "yes" : "no");
+  std::vector<std::string> fields = {ui::Printable(curve.path), std::to_string(curve.index),
+                                     CurveKind(curve), curve.active ? "yes" : "no"};
   if (curve.active) {
-    line += "\t" + ui::Printable(GraphId(curve));
-    line += "\t" + std::string(ui::Trim(RecordText(header.captured.view())));
-    line += "\t" + std::string(ui::Trim(core::FormatNumber("###.#", header.splLevel)));
-    line += "\t" + RecordText(header.splWeighting.view());
-    line += "\t" + RecordText(header.splResponse.view());
-    line += "\t" + RecordText(header.filterWeighting.view());
-    line += "\t" + RecordText(header.filterDecay.view());
-    line += header.octaveData != 0 ? "\toctave" : "\t1/3";
-    line += "\t" + (curve.csv ? CsvDetailsText(curve) : std::string());
+    fields.push_back(ui::Printable(GraphId(curve)));
+    fields.emplace_back(ui::Trim(RecordText(header.captured.view())));
+    fields.emplace_back(ui::Trim(core::FormatNumber("###.#", header.splLevel)));
+    fields.push_back(RecordText(header.splWeighting.view()));
+    fields.push_back(RecordText(header.splResponse.view()));
+    fields.push_back(RecordText(header.filterWeighting.view()));
+    fields.push_back(RecordText(header.filterDecay.view()));
+    fields.emplace_back(header.octaveData != 0 ? "octave" : "1/3");
+    fields.push_back(curve.csv ? CsvDetailsText(curve) : std::string());
   } else {
-    line += "\t\t\t\t\t\t\t\t\t";
+    // An inactive curve holds no header to show: its columns are empty.
+    fields.resize(kInfoColumns.size());
   }
-  return line + "\n";
+  std::string line;
+  TableWriter::Text().record(line, fields);
+  return line;
 }
 
 Ratings RateCurve(const Curve& curve) {
   // A CSV row is rated on its flat levels: the classic tables are of unweighted bands.
   const core::CurveSlot flat =
-      curve.bands ? criteria::FlatSlotOf(criteria::SpectrumOfLevels(
-                                             curve.bands->level, curve.bands->octave,
-                                             curve.page.first.header.filterWeighting.trimmed()),
-                                         curve.page.first)
+      curve.bands ? criteria::FlatSlotOf(
+                        criteria::FlatSpectrumOf(*curve.bands,
+                                                 curve.page.first.header.filterWeighting.trimmed()),
+                        curve.page.first)
                   : curve.page.first;
   const core::BandLevels& levels = flat.levels;
   auto rating = [&](int16_t mode) {
@@ -263,17 +277,34 @@ Ratings RateCurve(const Curve& curve) {
 }
 
 std::vector<std::string> ExportHeader(bool wide, bool decimalComma) {
-  // "captured" comes last, so the columns of earlier versions keep their places.
+  // Later columns come after the earlier ones, so the columns of earlier versions keep
+  // their places.
   if (!wide)
-    return {"file", "index", "band_hz", "level_db", "weighting", "date", "time", "captured"};
+    return {"file", "index", "band_hz",  "level_db",  "weighting",
+            "date", "time",  "captured", "duration_s"};
   std::vector<std::string> header = {"file", "index", "weighting", "date", "time", "note"};
   for (int band = 1; band <= core::kBandCount; ++band)
     header.push_back(WithDecimalComma(std::string(core::BandHertz(band)), decimalComma));
   header.push_back("captured");
   // Added after the earlier columns, so scripts that read those keep working.
-  for (const char* column : {"bands", "lz_db", "la_db", "lc_db"}) header.push_back(column);
+  for (const char* column : {"bands", "lz_db", "la_db", "lc_db", "duration_s"})
+    header.push_back(column);
   return header;
 }
+
+namespace {
+
+// A CSV curve's duration from its start to its stop, in seconds; empty when the file
+// gave none.
+std::string DurationText(const Curve& curve, bool decimalComma) {
+  if (!curve.csv || !curve.csv->seconds) return {};
+  char text[32];
+  auto [end, error] = std::to_chars(text, text + sizeof text, *curve.csv->seconds);
+  if (error != std::errc()) return {};
+  return WithDecimalComma(std::string(text, end), decimalComma);
+}
+
+}  // namespace
 
 namespace {
 
@@ -316,6 +347,7 @@ std::vector<std::vector<std::string>> ExportRecords(const Curve& curve, bool wid
   std::string captured = CapturedIso(slot.header.captured.view());
   std::string weighting = RecordText(slot.header.filterWeighting.view());
   std::string index = std::to_string(curve.index);
+  const std::string duration = DurationText(curve, decimalComma);
 
   std::vector<std::vector<std::string>> records;
   if (!wide) {
@@ -323,7 +355,7 @@ std::vector<std::vector<std::string>> ExportRecords(const Curve& curve, bool wid
       if (octave && !core::IsOctaveBand(band)) continue;
       records.push_back(
           {curve.path, index, WithDecimalComma(std::string(core::BandHertz(band)), decimalComma),
-           LevelText(slot.levels[band], decimalComma), weighting, date, time, captured});
+           LevelText(slot.levels[band], decimalComma), weighting, date, time, captured, duration});
     }
     return records;
   }
@@ -334,6 +366,7 @@ std::vector<std::vector<std::string>> ExportRecords(const Curve& curve, bool wid
   }
   record.push_back(captured);
   for (std::string& field : WideTail(curve, decimalComma)) record.push_back(std::move(field));
+  record.push_back(duration);
   records.push_back(std::move(record));
   return records;
 }
@@ -345,6 +378,7 @@ void AppendExportCsv(std::string& out, const Curve& curve, bool wide, bool decim
   const auto [date, time] = DateAndTime(slot.header.captured.view());
   const std::string captured = CapturedIso(slot.header.captured.view());
   const std::string weighting = RecordText(slot.header.filterWeighting.view());
+  const std::string duration = DurationText(curve, decimalComma);
   char index[16];
   const std::string_view indexText(
       index,
@@ -370,6 +404,7 @@ void AppendExportCsv(std::string& out, const Curve& curve, bool wide, bool decim
       writer.appendField(out, date);
       writer.appendField(out, time);
       writer.appendField(out, captured);
+      writer.appendField(out, duration);
       CsvWriter::endRecord(out);
     }
     return;
@@ -387,110 +422,8 @@ void AppendExportCsv(std::string& out, const Curve& curve, bool wide, bool decim
   }
   writer.appendField(out, captured);
   for (const std::string& field : WideTail(curve, decimalComma)) writer.appendField(out, field);
+  writer.appendField(out, duration);
   CsvWriter::endRecord(out);
-}
-
-namespace {
-
-// The length of the well-formed UTF-8 sequence at the start of `text` (no overlong
-// forms, no surrogates, nothing above U+10FFFF); 0 when it is not one.
-size_t Utf8Length(std::string_view text) {
-  auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-  unsigned char lead = byte(0);
-  if (lead < 0x80) return 1;
-  size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
-                  : lead >= 0xE0 && lead <= 0xEF ? 3
-                  : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                 : 0;
-  if (length == 0 || text.size() < length) return 0;
-  for (size_t i = 1; i < length; ++i)
-    if ((byte(i) & 0xC0) != 0x80) return 0;
-  unsigned char second = byte(1);
-  if (lead == 0xE0 && second < 0xA0) return 0;  // overlong
-  if (lead == 0xED && second > 0x9F) return 0;  // a surrogate
-  if (lead == 0xF0 && second < 0x90) return 0;  // overlong
-  if (lead == 0xF4 && second > 0x8F) return 0;  // above U+10FFFF
-  return length;
-}
-
-}  // namespace
-
-bool IsUtf8(std::string_view text) {
-  for (size_t i = 0; i < text.size();) {
-    size_t length = Utf8Length(text.substr(i));
-    if (length == 0) return false;
-    i += length;
-  }
-  return true;
-}
-
-std::string RawNameText(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (char c : text) {
-    unsigned char code = static_cast<unsigned char>(c);
-    if (code < 0x20 || code >= 0x7F || c == '%') {
-      out += '%';
-      out += kHex[code >> 4];
-      out += kHex[code & 0x0F];
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
-std::string JsonName(std::string_view key, std::string_view name) {
-  std::string fields = "\"" + std::string(key) + "\": " + JsonString(name);
-  if (!IsUtf8(name))
-    fields += ", \"" + std::string(key) + "_raw\": " + JsonString(RawNameText(name));
-  return fields;
-}
-
-std::string JsonString(std::string_view text) {
-  std::string out = "\"";
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    unsigned char code = static_cast<unsigned char>(c);
-    if (code >= 0x80) {
-      // Well-formed UTF-8 goes as it stands; any other byte stands for a character
-      // that cannot be known, U+FFFD.
-      size_t length = Utf8Length(text.substr(i));
-      if (length == 0) {
-        out += "\\ufffd";
-      } else {
-        out += text.substr(i, length);
-        i += length - 1;
-      }
-      continue;
-    }
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (code < 0x20) {
-          char escaped[8];
-          std::snprintf(escaped, sizeof escaped, "\\u%04x", code);
-          out += escaped;
-        } else {
-          out += c;
-        }
-    }
-  }
-  return out + "\"";
 }
 
 }  // namespace batch

@@ -52,17 +52,4 @@ void AppendExportCsv(std::string& out, const Curve& curve, bool wide, bool decim
 std::vector<std::vector<std::string>> ExportRecords(const Curve& curve, bool wide,
                                                     bool decimalComma);
 
-// --- JSON ---
-// A JSON string of the text; a byte that is not part of well-formed UTF-8 becomes
-// U+FFFD, so the output is valid JSON whatever the text.
-std::string JsonString(std::string_view text);
-// Whether the text is well-formed UTF-8.
-bool IsUtf8(std::string_view text);
-// The bytes of a name that is not UTF-8, written so that no byte is lost: bytes below
-// 0x20, from 0x7F up and "%" as "%XX" (upper-case hexadecimal), the rest as they are.
-std::string RawNameText(std::string_view text);
-// `"KEY": NAME` as JSON object members, followed by `"KEY_raw": RAW` (RawNameText) when
-// the name is not UTF-8.
-std::string JsonName(std::string_view key, std::string_view name);
-
 }  // namespace batch

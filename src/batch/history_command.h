@@ -17,6 +17,6 @@ int RunHistory(const BatchOptions& options, const RunContext& context);
 int RunHistoryFigures(const BatchOptions& options, const RunContext& context);
 
 // The record file at `path` as a series, or why not.
-history::Outcome<history::RecordSeries> ReadSeriesFile(const std::string& path);
+core::Outcome<history::RecordSeries> ReadSeriesFile(const std::string& path);
 
 }  // namespace batch

@@ -2,33 +2,30 @@
 
 #include <algorithm>
 
-#include "batch/curve_lines.h"
+#include "batch/json_writer.h"
 
 namespace batch {
 
 using criteria::Figure;
 
-static_assert(input::kCsvBandCount == criteria::kThirdCount, "a CSV row's bands are the thirds");
-
-std::optional<criteria::BandSpectrum> OwnBandsOf(const Curve& curve) {
+std::optional<core::BandSpectrum> OwnBandsOf(const Curve& curve) {
   // A CSV row brings its own bands, also those outside the curve's 25 Hz to 20 kHz, in
   // the weighting the file gave them.
   if (!curve.bands) return std::nullopt;
-  return criteria::SpectrumOfLevels(curve.bands->level, curve.bands->octave,
-                                    curve.page.first.header.filterWeighting.trimmed());
+  return criteria::FlatSpectrumOf(*curve.bands, curve.page.first.header.filterWeighting.trimmed());
 }
 
-criteria::BandSpectrum SpectrumFor(const Curve& curve, const core::CurveSlot& shown) {
-  if (std::optional<criteria::BandSpectrum> own = OwnBandsOf(curve)) return *own;
+core::BandSpectrum SpectrumFor(const Curve& curve, const core::CurveSlot& shown) {
+  if (std::optional<core::BandSpectrum> own = OwnBandsOf(curve)) return *own;
   return criteria::SpectrumOfCurve(shown);
 }
 
-criteria::BandSpectrum SpectrumFor(const Curve& curve) {
+core::BandSpectrum SpectrumFor(const Curve& curve) {
   return SpectrumFor(curve, curve.page.first);
 }
 
 std::vector<criteria::Rating> RateWith(const MethodList& methods, const core::CurveSlot& slot,
-                                       const criteria::BandSpectrum& spectrum) {
+                                       const core::BandSpectrum& spectrum) {
   std::vector<criteria::Rating> figures;
   figures.reserve(methods.size());
   for (const criteria::MethodInfo* method : methods)
@@ -49,7 +46,7 @@ bool IsInsulationSpectrum(const Curve& curve, bool insulationOption) {
 
 std::vector<criteria::Rating> RateCurveWith(const MethodChoiceOfRun& choice, const Curve& curve,
                                             const core::CurveSlot& shown) {
-  const criteria::BandSpectrum spectrum = SpectrumFor(curve, shown);
+  const core::BandSpectrum spectrum = SpectrumFor(curve, shown);
   // The classic tables are defined on unweighted bands: a CSV row's flat levels.
   const core::CurveSlot slot = curve.bands ? criteria::FlatSlotOf(spectrum, shown) : shown;
   const criteria::MethodGroup kind = IsInsulationSpectrum(curve, choice.insulation)
@@ -102,33 +99,32 @@ std::vector<std::string> MethodFields(const MethodList& methods,
   return fields;
 }
 
-std::string MethodJsonMembers(const MethodList& methods,
-                              const std::vector<criteria::Rating>& figures) {
-  std::string text;
+std::vector<std::string> MethodJsonMembers(const MethodList& methods,
+                                           const std::vector<criteria::Rating>& figures) {
+  std::vector<std::string> members;
   for (size_t m = 0; m < methods.size(); ++m) {
     for (const Figure& figure : figures[m].figures) {
-      text += ", " + JsonString(figure.key) + ": ";
       if (OnlyFlagged(*methods[m], figures[m], figure)) {
-        text += "null";
+        members.push_back(JsonMember(figure.key, "null"));
         continue;
       }
       switch (figure.kind) {
         case Figure::Kind::kText:
-          text += JsonString(figure.value);
+          members.push_back(JsonMember(figure.key, JsonString(figure.value)));
           break;
         case Figure::Kind::kNumber:
-          text += figure.value;
+          members.push_back(JsonMember(figure.key, figure.value));
           break;
         case Figure::Kind::kNull:
-          text += "null";
+          members.push_back(JsonMember(figure.key, "null"));
           break;
       }
     }
     if (!figures[m].missing.empty())
-      text += ", " + JsonString(methods[m]->missingKey) + ": [" +
-              criteria::MissingText(figures[m].missing, ", ") + "]";
+      members.push_back(JsonMember(methods[m]->missingKey,
+                                   "[" + criteria::MissingText(figures[m].missing, ", ") + "]"));
   }
-  return text;
+  return members;
 }
 
 std::string MethodWords(const MethodList& methods, const std::vector<criteria::Rating>& figures) {

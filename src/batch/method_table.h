@@ -18,13 +18,13 @@ using MethodList = std::vector<const criteria::MethodInfo*>;
 // The flat band data of a curve that holds bands its slot cannot (a CSV row, whose
 // bands may lie outside 25 Hz to 20 kHz); nullopt for the others, whose bands are
 // their slot's.
-std::optional<criteria::BandSpectrum> OwnBandsOf(const Curve& curve);
+std::optional<core::BandSpectrum> OwnBandsOf(const Curve& curve);
 
 // The flat band data the methods rate for a curve: its own bands, else those of
 // `shown`, the curve as its page shows it (weighted as chosen), else of the curve as
 // read.
-criteria::BandSpectrum SpectrumFor(const Curve& curve, const core::CurveSlot& shown);
-criteria::BandSpectrum SpectrumFor(const Curve& curve);
+core::BandSpectrum SpectrumFor(const Curve& curve, const core::CurveSlot& shown);
+core::BandSpectrum SpectrumFor(const Curve& curve);
 
 // Whether the curve is an insulation spectrum rather than room noise: --insulation
 // says so for every curve, a CSV says so by its quantity (R, R', D, Dn, DnT, TL).
@@ -46,7 +46,7 @@ std::vector<criteria::Rating> RateCurveWith(const MethodChoiceOfRun& choice, con
 
 // The figures of each method, in order.
 std::vector<criteria::Rating> RateWith(const MethodList& methods, const core::CurveSlot& slot,
-                                       const criteria::BandSpectrum& spectrum);
+                                       const core::BandSpectrum& spectrum);
 
 // The column names of the methods: each figure's key, then the method's missing-bands
 // key when it has one.
@@ -57,10 +57,10 @@ std::vector<std::string> MethodColumns(const MethodList& methods);
 std::vector<std::string> MethodFields(const MethodList& methods,
                                       const std::vector<criteria::Rating>& figures);
 
-// The figures as JSON members (`"nc2019": "NC-40", "sil_db": 38.5`), each after
-// ", "; a method that did not rate adds its missing-bands list.
-std::string MethodJsonMembers(const MethodList& methods,
-                              const std::vector<criteria::Rating>& figures);
+// The figures as JSON members (`"nc2019": "NC-40"`, `"sil_db": 38.5`); a method that
+// did not rate adds its missing-bands list.
+std::vector<std::string> MethodJsonMembers(const MethodList& methods,
+                                           const std::vector<criteria::Rating>& figures);
 
 // The figures as key=value words between tabs, for the text form of nic.
 std::string MethodWords(const MethodList& methods, const std::vector<criteria::Rating>& figures);

@@ -36,13 +36,14 @@ void OutputFolder::letGo() {
   fd_ = -1;
 }
 
-std::string OutputFolder::make(const std::filesystem::path& asked) {
+core::Status OutputFolder::make(const std::filesystem::path& asked) {
   std::filesystem::path folder = asked;
   if (!folder.has_filename() && folder.has_parent_path()) folder = folder.parent_path();
   const std::string shown = ui::Printable(asked.string());
   auto cannot = [&](int error) {
-    return "cannot use the folder " + shown + " (" +
-           (error == ENOTDIR || error == EEXIST ? "not a folder" : std::strerror(error)) + ")";
+    return core::Failure{
+        "cannot use the folder " + shown + " (" +
+        (error == ENOTDIR || error == EEXIST ? "not a folder" : std::strerror(error)) + ")"};
   };
   // The folders from the top down to the one asked for.
   std::vector<std::filesystem::path> chain;
@@ -70,7 +71,7 @@ std::string OutputFolder::make(const std::filesystem::path& asked) {
       // and not taken back.
       if (cannotOpen == EACCES && ::stat(folder.c_str(), &there) == 0 && S_ISDIR(there.st_mode)) {
         made_.clear();
-        return {};
+        return core::Succeeded();
       }
       if (cannotOpen != ENOENT) return cannot(cannotOpen);
       if (cannotMake) return cannot(cannotMake);
@@ -83,7 +84,7 @@ std::string OutputFolder::make(const std::filesystem::path& asked) {
     struct stat named {};
     if (::fstat(fd_, &held) == 0 && held.st_nlink > 0 && ::stat(folder.c_str(), &named) == 0 &&
         SameFolder(held, named))
-      return {};
+      return core::Succeeded();
     letGo();  // removed (or replaced) while we waited: make it again
   }
   return cannot(EAGAIN);
@@ -114,12 +115,12 @@ OutputFolder::~OutputFolder() = default;
 
 void OutputFolder::letGo() {}
 
-std::string OutputFolder::make(const std::filesystem::path& folder) {
+core::Status OutputFolder::make(const std::filesystem::path& folder) {
   std::error_code made, kind;
   std::filesystem::create_directories(folder, made);
-  if (std::filesystem::is_directory(folder, kind)) return {};
-  return "cannot use the folder " + ui::Printable(folder.string()) +
-         (made ? " (" + made.message() + ")" : " (not a folder)");
+  if (std::filesystem::is_directory(folder, kind)) return core::Succeeded();
+  return core::Failure{"cannot use the folder " + ui::Printable(folder.string()) +
+                       (made ? " (" + made.message() + ")" : " (not a folder)")};
 }
 
 void OutputFolder::takeBackIfEmpty() {}

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/outcome.h"
+
 namespace batch {
 
 // The folder a run writes its pictures into. make() creates it and the folders above it
@@ -23,8 +25,8 @@ class OutputFolder {
   OutputFolder& operator=(const OutputFolder&) = delete;
   ~OutputFolder();  // lets go of the folder
 
-  // Empty when the folder is there to write into; otherwise why not.
-  std::string make(const std::filesystem::path& folder);
+  // Done when the folder is there to write into; otherwise why not.
+  core::Status make(const std::filesystem::path& folder);
   void takeBackIfEmpty();
 
  private:

@@ -59,12 +59,12 @@ void OutputFolder::letGo() {
   fd_ = -1;
 }
 
-std::string OutputFolder::make(const std::filesystem::path& asked) {
+core::Status OutputFolder::make(const std::filesystem::path& asked) {
   std::filesystem::path folder = asked;
   if (!folder.has_filename() && folder.has_parent_path()) folder = folder.parent_path();
   const std::string shown = ui::Printable(asked.string());
   auto cannot = [&](const std::string& why) {
-    return "cannot use the folder " + shown + " (" + why + ")";
+    return core::Failure{"cannot use the folder " + shown + " (" + why + ")"};
   };
   std::vector<std::filesystem::path> chain;
   for (std::filesystem::path p = folder; !p.empty(); p = p.parent_path()) {
@@ -107,7 +107,7 @@ std::string OutputFolder::make(const std::filesystem::path& asked) {
       CloseHandle(h);
       return cannot(std::strerror(EMFILE));
     }
-    return {};
+    return core::Succeeded();
   }
   return cannot(std::strerror(EAGAIN));
 }

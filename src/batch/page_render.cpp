@@ -58,12 +58,12 @@ const ui::Screen& DrawPage(const GraphPage& page, const core::Parameters& parame
   return screen;
 }
 
-std::string WriteReportFigure(const GraphPage& page, const core::Parameters& parameters,
-                              core::FigureFormat format, int width, const std::string& path,
-                              const FirstBands& firstBands) {
+core::Status WriteReportFigure(const GraphPage& page, const core::Parameters& parameters,
+                               core::FigureFormat format, int width, const std::string& path,
+                               const FirstBands& firstBands) {
   core::Outcome<std::string> figure = plot::MakeReportFigure(
       plot::LayOutPage(PageInputOf(page, parameters, firstBands)), format, width);
-  if (!figure) return figure.message();
+  if (!figure) return core::Failure{figure.message()};
   return platform::ReplaceFileContents(path, figure.value());
 }
 

@@ -7,9 +7,9 @@
 
 #include "batch/inputs.h"
 #include "batch/options.h"
+#include "core/band_spectrum.h"
 #include "core/figure_writer.h"
 #include "core/parameters.h"
-#include "criteria/band_spectrum.h"
 #include "plot/page_layout.h"
 #include "ui/font.h"
 #include "ui/screen.h"
@@ -22,7 +22,7 @@ GraphPage ChosenPage(const GraphPage& page, const PageChoice& choice);
 
 // The first curve's own flat bands when it holds more than its slot (OwnBandsOf): the
 // page's RC rating reads them.
-using FirstBands = std::optional<criteria::BandSpectrum>;
+using FirstBands = std::optional<core::BandSpectrum>;
 
 // What the page shows once its first curve has been chosen, as the window's graph
 // redraw lays it out (the NIC of a NIC graph fitted again).
@@ -35,9 +35,9 @@ const ui::Screen& DrawPage(const GraphPage& page, const core::Parameters& parame
                            const ui::Font& font, const FirstBands& firstBands = std::nullopt);
 
 // The report figure of the page written to `path` (replaced whole): PNG `width` pixels
-// wide, or a PDF or SVG page of width / 2 points. Empty on success, else why not.
-std::string WriteReportFigure(const GraphPage& page, const core::Parameters& parameters,
-                              core::FigureFormat format, int width, const std::string& path,
-                              const FirstBands& firstBands = std::nullopt);
+// wide, or a PDF or SVG page of width / 2 points.
+core::Status WriteReportFigure(const GraphPage& page, const core::Parameters& parameters,
+                               core::FigureFormat format, int width, const std::string& path,
+                               const FirstBands& firstBands = std::nullopt);
 
 }  // namespace batch

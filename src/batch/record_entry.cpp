@@ -7,6 +7,7 @@
 
 #include "batch/curve_lines.h"
 #include "batch/history_command.h"
+#include "batch/name_text.h"
 #include "core/file_kind.h"
 #include "ui/cp437.h"
 #include "ui/text.h"
@@ -30,15 +31,15 @@ core::Outcome<reports::RecordSeriesEntry> SeriesEntryOf(const InputName& input,
   const history::LevelStatistics& st = spectra.value().overall;
 
   reports::RecordSeriesEntry entry;
-  std::string name = ui::Printable(std::filesystem::path(input.path).filename().string());
-  entry.fileName = IsUtf8(name) ? name : ui::Cp437ToUtf8(name);
+  entry.fileName = NameText(std::filesystem::path(input.path).filename().string());
   entry.first = range.first;
   entry.last = range.last;
   entry.levels.reserve(static_cast<size_t>(range.last - range.first + 1));
   for (int frame = range.first; frame <= range.last; ++frame) {
     const history::SeriesFrame& f = series.frames[static_cast<size_t>(frame - 1)];
-    entry.levels.push_back(f.active && f.overall != history::kNoLevel
-                               ? static_cast<float>(f.overall / 10.0)
+    const int32_t tenths = history::TenthsOfLevel(f.overall);
+    entry.levels.push_back(f.active && tenths != history::kNoLevel
+                               ? static_cast<float>(tenths / 10.0)
                                : std::numeric_limits<float>::quiet_NaN());
   }
   entry.statistics = {st.leq, st.lmax, st.lmin, st.l10, st.l50, st.l90, st.frames, st.inactive};

@@ -18,20 +18,21 @@
 #include "batch/history_command.h"
 #include "batch/inputs.h"
 #include "batch/job_report.h"
+#include "batch/json_writer.h"
 #include "batch/method_table.h"
+#include "batch/nic_command.h"
 #include "batch/output_folder.h"
 #include "batch/page_render.h"
 #include "batch/picture_names.h"
 #include "batch/progress.h"
+#include "batch/table_writer.h"
 #include "batch/work_pool.h"
 #include "batch/workbook.h"
 #include "batch/workbook_export.h"
-#include "criteria/nic.h"
 #include "encode/page_image.h"
 #include "encode/screen_pdf.h"
 #include "platform/image_files.h"
 #include "platform/output_file.h"
-#include "reports/tabular_data.h"
 #include "ui/font.h"
 #include "ui/text.h"
 
@@ -70,14 +71,18 @@ struct ItemLayout {
   std::string before, between, after;
 };
 
-// Writes the items in order to one stream, standard output or a file replaced whole.
+// Writes the items in order to one stream, standard output or a file replaced whole. A
+// failed write to standard output is said once, when the run ends (FinishOutput); one to
+// the file is said again when it is committed.
 class Output {
  public:
   Output(std::FILE* out, platform::ReplacingFile* file) : out_(out), file_(file) {}
 
-  bool write(std::string_view text) {
+  core::Status write(std::string_view text) {
     if (file_) return file_->write(text);
-    return std::fwrite(text.data(), 1, text.size(), out_) == text.size();
+    if (std::fwrite(text.data(), 1, text.size(), out_) != text.size())
+      return core::Failure{"cannot write the standard output"};
+    return core::Succeeded();
   }
 
  private:
@@ -147,6 +152,18 @@ FileResult InfoOf(const InputName& input, const BatchOptions& options) {
   return ItemsOf(input, true, options.csv, InfoLine);
 }
 
+// A row of `rate` in its form: on a terminal every field is made printable.
+std::string RowItem(std::vector<std::string> fields, TableForm form) {
+  std::string item;
+  if (form == TableForm::kCsv) {
+    TableWriter::Csv().record(item, fields);
+  } else {
+    for (std::string& field : fields) field = ui::Printable(field);
+    TableWriter::Text().record(item, fields);
+  }
+  return item;
+}
+
 // The capture time as ISO 8601, or null when the curve has none.
 std::string CapturedJson(const Curve& curve) {
   std::string iso = CapturedIso(curve.page.first.header.captured.view());
@@ -156,21 +173,12 @@ std::string CapturedJson(const Curve& curve) {
 std::string RatingItem(const Curve& curve, TableForm form) {
   Ratings ratings = RateCurve(curve);
   std::string index = std::to_string(curve.index);
-  switch (form) {
-    case TableForm::kText:
-      return ui::Printable(curve.path) + "\t" + index + "\t" + ratings.nc + "\t" + ratings.pnc +
-             "\t" + ratings.nr + "\n";
-    case TableForm::kCsv: {
-      std::string record;
-      CsvWriter().writeRecord(record, {curve.path, index, ratings.nc, ratings.pnc, ratings.nr});
-      return record;
-    }
-    case TableForm::kJson:
-      return "{" + JsonName("file", curve.path) + ", \"index\": " + index +
-             ", \"nc\": " + JsonString(ratings.nc) + ", \"pnc\": " + JsonString(ratings.pnc) +
-             ", \"nr\": " + JsonString(ratings.nr) + ", \"captured\": " + CapturedJson(curve) + "}";
-  }
-  return {};
+  if (form != TableForm::kJson)
+    return RowItem({curve.path, index, ratings.nc, ratings.pnc, ratings.nr}, form);
+  return JsonObject(
+      {JsonName("file", curve.path), JsonMember("index", index),
+       JsonMember("nc", JsonString(ratings.nc)), JsonMember("pnc", JsonString(ratings.pnc)),
+       JsonMember("nr", JsonString(ratings.nr)), JsonMember("captured", CapturedJson(curve))});
 }
 
 // Whether `levels` is among the methods: then the overall figures a meter wrote beside
@@ -180,19 +188,31 @@ bool WithMeterOverall(const MethodList& methods) {
                      [](const criteria::MethodInfo* m) { return m->name == "levels"; });
 }
 
-// The meter's overall figures of a curve: "LAeq=55.5 LAFmax=70.2" for a table, or a
-// JSON object; empty text and null when it has none.
-std::string MeterOverall(const Curve& curve, bool json) {
-  std::string text;
+// The meter's overall figures of a curve, by name and level to 0.1 dB.
+std::vector<std::pair<std::string, std::string>> MeterOverall(const Curve& curve) {
+  std::vector<std::pair<std::string, std::string>> figures;
   if (curve.csv)
     for (const input::CsvOverall& overall : curve.csv->overall) {
       char level[32];
       std::snprintf(level, sizeof level, "%.1f", static_cast<double>(overall.level));
-      text += json ? (text.empty() ? "" : ", ") + JsonString(overall.name) + ": " + level
-                   : (text.empty() ? "" : " ") + overall.name + "=" + level;
+      figures.emplace_back(overall.name, level);
     }
-  if (json) return text.empty() ? "null" : "{" + text + "}";
+  return figures;
+}
+
+// "LAeq=55.5 LAFmax=70.2" for a table; empty when the curve has none.
+std::string MeterOverallField(const Curve& curve) {
+  std::string text;
+  for (const auto& [name, level] : MeterOverall(curve))
+    text += (text.empty() ? "" : " ") + name + "=" + level;
   return text;
+}
+
+// The same as a JSON object, or null.
+std::string MeterOverallJson(const Curve& curve) {
+  std::vector<std::string> members;
+  for (const auto& [name, level] : MeterOverall(curve)) members.push_back(JsonMember(name, level));
+  return members.empty() ? "null" : JsonObject(members);
 }
 
 // A curve's line of `rate --method`: the file and index, then the methods' figures.
@@ -201,28 +221,18 @@ std::string MethodRatingItem(const Curve& curve, const MethodChoiceOfRun& choice
   std::vector<criteria::Rating> figures = RateCurveWith(choice, curve, curve.page.first);
   std::string index = std::to_string(curve.index);
   const bool overall = WithMeterOverall(methods);
-  switch (form) {
-    case TableForm::kText: {
-      std::string line = ui::Printable(curve.path) + "\t" + index;
-      for (const std::string& field : MethodFields(methods, figures)) line += "\t" + field;
-      if (overall) line += "\t" + ui::Printable(MeterOverall(curve, false));
-      return line + "\n";
-    }
-    case TableForm::kCsv: {
-      std::vector<std::string> fields = {curve.path, index};
-      for (std::string& field : MethodFields(methods, figures)) fields.push_back(std::move(field));
-      if (overall) fields.push_back(MeterOverall(curve, false));
-      std::string record;
-      CsvWriter().writeRecord(record, fields);
-      return record;
-    }
-    case TableForm::kJson:
-      return "{" + JsonName("file", curve.path) + ", \"index\": " + index +
-             MethodJsonMembers(methods, figures) +
-             (overall ? ", \"meter_overall_db\": " + MeterOverall(curve, true) : "") +
-             ", \"captured\": " + CapturedJson(curve) + "}";
+  if (form != TableForm::kJson) {
+    std::vector<std::string> fields = {curve.path, index};
+    for (std::string& field : MethodFields(methods, figures)) fields.push_back(std::move(field));
+    if (overall) fields.push_back(MeterOverallField(curve));
+    return RowItem(std::move(fields), form);
   }
-  return {};
+  std::vector<std::string> members = {JsonName("file", curve.path), JsonMember("index", index)};
+  for (std::string& member : MethodJsonMembers(methods, figures))
+    members.push_back(std::move(member));
+  if (overall) members.push_back(JsonMember("meter_overall_db", MeterOverallJson(curve)));
+  members.push_back(JsonMember("captured", CapturedJson(curve)));
+  return JsonObject(members);
 }
 
 FileResult RatingsOf(const InputName& input, const BatchOptions& options) {
@@ -235,10 +245,11 @@ FileResult RatingsOf(const InputName& input, const BatchOptions& options) {
   });
 }
 
-// The header of `rate`'s text and CSV tables.
+// The header of `rate`'s text and CSV tables, or the brackets of its JSON array.
 ItemLayout RateLayout(const BatchOptions& options) {
-  ItemLayout layout;
-  if (options.form == TableForm::kJson) return {"[\n  ", ",\n  ", "\n]\n"};
+  if (options.form == TableForm::kJson)
+    return {std::string(JsonStreamedArray::kBefore), std::string(JsonStreamedArray::kBetween),
+            std::string(JsonStreamedArray::kAfter)};
   std::vector<std::string> columns = {"file", "index"};
   if (options.methods.empty()) {
     columns.insert(columns.end(), {"nc", "pnc", "nr"});
@@ -246,13 +257,7 @@ ItemLayout RateLayout(const BatchOptions& options) {
     for (std::string& column : MethodColumns(options.methods)) columns.push_back(std::move(column));
     if (WithMeterOverall(options.methods)) columns.push_back("meter_overall_db");
   }
-  if (options.form == TableForm::kCsv) {
-    CsvWriter().writeRecord(layout.before, columns);
-  } else {
-    for (size_t k = 0; k < columns.size(); ++k) layout.before += (k ? "\t" : "") + columns[k];
-    layout.before += "\n";
-  }
-  return layout;
+  return {RowItem(std::move(columns), options.form), "", ""};
 }
 
 FileResult ExportOf(const InputName& input, const BatchOptions& options) {
@@ -281,15 +286,14 @@ bool IsPage(const Curve& curve) {
   return !(curve.kind == FileKind::kGraph && curve.index != 0);
 }
 
-// The page of the curve as a picture at `path`, in `format`; empty, or what went wrong.
-std::string WritePicture(const Curve& curve, const std::string& path, core::FigureFormat format,
-                         const RenderSetup& setup) {
+// The page of the curve as a picture at `path`, in `format`.
+core::Status WritePicture(const Curve& curve, const std::string& path, core::FigureFormat format,
+                          const RenderSetup& setup) {
   const BatchOptions& options = *setup.options;
   GraphPage page = ChosenPage(curve.page, options.page);
   if (options.style == PageStyle::kReport)
     return WriteReportFigure(page, *setup.parameters, format, options.width, path,
                              OwnBandsOf(curve));
-  std::string why;
   const ui::Screen& screen = DrawPage(page, *setup.parameters, *setup.font, OwnBandsOf(curve));
   if (format == core::FigureFormat::kPdf) {
     // The picture at its size, with a white margin of 10 mm around it.
@@ -297,9 +301,10 @@ std::string WritePicture(const Curve& curve, const std::string& path, core::Figu
     double widthPt = options.width * 72.0 / kPdfPixelsPerInch + 2 * kMargin;
     double heightPt = encode::PageHeight(options.width) * 72.0 / kPdfPixelsPerInch + 2 * kMargin;
     thread_local std::string bytes;  // a worker's buffer, kept from page to page
-    if (encode::MakeScreenPdf(screen, widthPt, heightPt, options.paper, &bytes, &why, kMargin))
-      why = platform::ReplaceFileContents(path, bytes);
-    return why;
+    base::Status made =
+        encode::MakeScreenPdf(screen, widthPt, heightPt, options.paper, bytes, kMargin);
+    if (made) made = platform::ReplaceFileContents(path, bytes);
+    return made;
   }
   return platform::WritePagePng(screen, path, options.width, {options.paper});
 }
@@ -317,10 +322,10 @@ FileResult RenderOf(const InputName& input, const RenderSetup& setup) {
     const std::string stem = OutputStem(curve);
     PictureName name = setup.names->take(input.argument, stem);
     std::string path = (setup.folder / (name.stem + extension)).string();
-    std::string why = WritePicture(curve, path, format, setup);
-    if (why.empty() && setup.written) ++*setup.written;
-    if (!why.empty()) {
-      result.refusals.push_back(RefusalLine({curve.name, why}));
+    const core::Status written = WritePicture(curve, path, format, setup);
+    if (written && setup.written) ++*setup.written;
+    if (!written) {
+      result.refusals.push_back(RefusalLine({curve.name, written.message()}));
     } else if (name.keptBy) {
       result.notes.push_back(
           RefusalLine({curve.name, "written as " + ui::Printable(name.stem) + extension +
@@ -441,8 +446,10 @@ int RunExport(const BatchOptions& options, const RunContext& context) {
   if (!options.output.empty() && IsWorkbookName(options.output))
     return RunExportWorkbook(options, context);
   platform::ReplacingFile file;
-  if (!options.output.empty() && !file.open(options.output, platform::Durability::kSynced))
-    return Complain(context, file.error());
+  if (!options.output.empty()) {
+    if (base::Status opened = file.open(options.output, platform::Durability::kSynced); !opened)
+      return Complain(context, opened.message());
+  }
   Output output(context.out, options.output.empty() ? nullptr : &file);
   std::string header;
   CsvWriter(options.decimalComma ? ';' : ',')
@@ -458,7 +465,10 @@ int RunExport(const BatchOptions& options, const RunContext& context) {
                  ui::Printable(options.output).c_str());
     return status;
   }
-  if (!options.output.empty() && !file.commit()) return Complain(context, file.error());
+  if (!options.output.empty()) {
+    if (base::Status committed = file.commit(); !committed)
+      return Complain(context, committed.message());
+  }
   if (!options.output.empty() && !options.quiet)
     std::fprintf(context.err, "%s\n",
                  Counted(items, "curve", "curves", "to " + ui::Printable(options.output)).c_str());
@@ -506,8 +516,8 @@ int RenderOneFile(const BatchOptions& options, const RunContext& context, core::
     return Misused(context, options.files.front() + " holds " + std::to_string(pages.size()) +
                                 " curves; " + several);
   RenderSetup setup{&options, &font, &context.parameters, {}};
-  std::string why = WritePicture(*pages.front(), options.output, format, setup);
-  if (!why.empty()) return Complain(context, shown + ": " + why);
+  const core::Status written = WritePicture(*pages.front(), options.output, format, setup);
+  if (!written) return Complain(context, shown + ": " + written.message());
   if (!options.quiet) std::fprintf(context.err, "1 picture to %s\n", shown.c_str());
   return kExitDone;
 }
@@ -534,17 +544,18 @@ int RunRender(const BatchOptions& options, const RunContext& context) {
                        ui::Printable(options.output));
   if (oneFile) {
     auto loaded = ui::LoadPsfFont(context.fontPath);
-    if (auto* why = std::get_if<std::string>(&loaded)) return Complain(context, *why);
-    return RenderOneFile(options, context, *oneFile, std::get<ui::Font>(loaded));
+    if (!loaded) return Complain(context, loaded.message());
+    return RenderOneFile(options, context, *oneFile, loaded.value());
   }
   OutputFolder folder;
-  if (std::string why = folder.make(options.output); !why.empty()) return Complain(context, why);
+  if (core::Status made = folder.make(options.output); !made)
+    return Complain(context, made.message());
   auto loaded = ui::LoadPsfFont(context.fontPath);
-  if (auto* why = std::get_if<std::string>(&loaded)) {
+  if (!loaded) {
     folder.takeBackIfEmpty();
-    return Complain(context, *why);
+    return Complain(context, loaded.message());
   }
-  const ui::Font& font = std::get<ui::Font>(loaded);
+  const ui::Font& font = loaded.value();
   PictureNames names = PlanPictureNames(options.files);
   std::atomic<size_t> written{0};
   RenderSetup setup{&options, &font, &context.parameters, options.output, &names, &written};
@@ -560,110 +571,6 @@ int RunRender(const BatchOptions& options, const RunContext& context) {
         Counted(written.load(), "picture", "pictures", "in " + ui::Printable(where)).c_str());
   }
   return status;
-}
-
-// The one curve an argument of nic names; nullopt (said on standard error) otherwise.
-std::optional<Curve> OneCurve(const std::string& argument, const BatchOptions& options,
-                              const RunContext& context) {
-  LoadedInput loaded = LoadInput(ParseInputName(argument), false, options.csv);
-  for (const Refusal& refusal : loaded.refusals)
-    std::fprintf(context.err, "%s\n", RefusalLine(refusal).c_str());
-  if (!loaded.refusals.empty()) return std::nullopt;
-  if (loaded.curves.size() != 1) {
-    std::fprintf(context.err, "%s\n",
-                 RefusalLine({argument, "holds " + std::to_string(loaded.curves.size()) +
-                                            " curves: name one as FILE@N"})
-                     .c_str());
-    return std::nullopt;
-  }
-  return std::move(loaded.curves.front());
-}
-
-std::string NumberText(float value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f", static_cast<double>(value));
-  return text;
-}
-
-// One band of the NIC fit as the CSV and JSON tables give it.
-struct NicBand {
-  std::string hertz, difference, contour, deficiency;
-};
-
-std::vector<NicBand> NicBands(const criteria::NicResult& nic) {
-  std::vector<NicBand> bands;
-  for (int k = 1; k <= criteria::kNicBands; ++k) {
-    int band = criteria::kNicFirstBand + k - 1;
-    bands.push_back({std::string(core::BandHertz(band)), NumberText(nic.resultCurve.levels[band]),
-                     std::to_string(criteria::nicContour[k] - nic.nicContourShift),
-                     NumberText(std::max(0.0f, -nic.nicDelta[k]))});
-  }
-  return bands;
-}
-
-int RunNic(const BatchOptions& options, const RunContext& context) {
-  std::optional<Curve> send = OneCurve(options.files[0], options, context);
-  std::optional<Curve> receive = OneCurve(options.files[1], options, context);
-  if (!send || !receive) return kExitSomeRefused;
-  const core::CurveSlot& first = send->page.first;
-  const core::CurveSlot& second = receive->page.first;
-  criteria::NicResult nic = criteria::ComputeNic(first, second, core::kFalse);
-  // The --method ratings of the difference, send - receive, of the flat levels.
-  const MethodList& methods = options.methods;
-  std::vector<criteria::Rating> figures =
-      RateWith(methods, first, criteria::DifferenceOf(SpectrumFor(*send), SpectrumFor(*receive)));
-
-  std::string text;
-  if (options.form == TableForm::kJson) {
-    text = "{\n  " + JsonName("send", send->name) + ",\n  " + JsonName("receive", receive->name) +
-           ",\n  \"nic\": " + std::to_string(nic.nic) +
-           ",\n  \"contour_shift_db\": " + std::to_string(nic.nicContourShift) +
-           ",\n  \"octave_warning\": " + (nic.octaveWarning ? "true" : "false");
-    if (!methods.empty()) {
-      // One member a line, as the others.
-      std::string members = MethodJsonMembers(methods, figures);
-      for (size_t at = members.find(", \""); at != std::string::npos;
-           at = members.find(", \"", at + 1))
-        members.replace(at, 2, ",\n  ");
-      text += members;
-    }
-    text += ",\n  \"bands\": [";
-    const char* comma = "";
-    for (const NicBand& b : NicBands(nic)) {
-      text += std::string(comma) + "\n    {\"band_hz\": " + b.hertz +
-              ", \"difference_db\": " + b.difference + ", \"contour_db\": " + b.contour +
-              ", \"deficiency_db\": " + b.deficiency + "}";
-      comma = ",";
-    }
-    text += "\n  ]\n}\n";
-  } else if (options.form == TableForm::kCsv) {
-    CsvWriter writer;
-    writer.writeRecord(text, {"band_hz", "difference_db", "contour_db", "deficiency_db"});
-    for (const NicBand& b : NicBands(nic))
-      writer.writeRecord(text, {b.hertz, b.difference, b.contour, b.deficiency});
-    if (!methods.empty()) {
-      // The ratings of the difference as a second table after an empty line.
-      text += "\r\n";
-      writer.writeRecord(text, MethodColumns(methods));
-      writer.writeRecord(text, MethodFields(methods, figures));
-    }
-  } else {
-    // The NIC table as the window prints it, after a line with the figures.
-    // "NIC 43", as the window's rating line writes it.
-    text = "NIC " + std::to_string(nic.nic) + "\tcontour shift " +
-           std::to_string(nic.nicContourShift) + " dB\n";
-    if (nic.octaveWarning) text += std::string(criteria::kOctaveWarning) + "\n";
-    if (!methods.empty()) text += MethodWords(methods, figures) + "\n";
-    // A fresh graph's notes are the program's own, so they get the Send and Receive
-    // lines, as on the window's NIC page.
-    core::GraphInfo info;
-    criteria::ApplyNoteLines(nic, info);
-    reports::NicTableData data{first, second, nic.resultCurve, info, nic.nicDelta};
-    for (const std::string& line : reports::NicTableLines(data)) text += line + "\n";
-  }
-  // A failed write is said when the run ends (FinishOutput).
-  std::fwrite(text.data(), 1, text.size(), context.out);
-  return kExitDone;
 }
 
 // Each page's PDF makes cairo set up zlib streams of some 260 kB and free them again;

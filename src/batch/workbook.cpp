@@ -28,10 +28,6 @@ constexpr int kOctaveColumns = 10;  // 31.5 Hz .. 16 kHz
   return ui::Cp437ToUtf8(ui::Trim(raw));
 }
 
-float HeldLevel(float level) {
-  return criteria::IsUsableLevel(level) && level != 0.0f ? level : kNone;
-}
-
 }  // namespace
 
 bool IsWorkbookName(const std::string& path) {
@@ -39,27 +35,20 @@ bool IsWorkbookName(const std::string& path) {
 }
 
 BandColumns BandColumnsOf(const core::CurveSlot& slot) {
+  // The levels as the curve holds them (in its weighting), those no sheet can show
+  // (infinite, damaged) left without one.
+  const core::BandSpectrum held = core::SpectrumOfSlot(slot);
+  core::BandSpectrum shown;
+  shown.width = held.width;
+  for (int third = 0; third < core::kThirdCount; ++third) shown.set(third, held.at(third));
   BandColumns columns;
-  const bool octave = slot.header.octaveData != 0;
   for (int band = 1; band <= core::kBandCount; ++band)
     columns.thirds[static_cast<size_t>(band - 1)] =
-        octave ? kNone : HeldLevel(slot.levels[static_cast<size_t>(band)]);
-  // Octave j is centred on band 2 + 3j (31.5 Hz is band 2) and holds bands 1 + 3j to 3 + 3j.
-  for (int j = 0; j < kOctaveColumns; ++j) {
-    const int centre = 2 + 3 * j;
-    if (octave) {
-      columns.octaves[static_cast<size_t>(j)] = HeldLevel(slot.levels[static_cast<size_t>(centre)]);
-      continue;
-    }
-    float thirds[3];
-    bool whole = true;
-    for (int k = 0; k < 3; ++k) {
-      thirds[k] = columns.thirds[static_cast<size_t>(centre - 2 + k)];
-      whole = whole && !std::isnan(thirds[k]);
-    }
-    columns.octaves[static_cast<size_t>(j)] =
-        whole ? static_cast<float>(criteria::EnergySum(thirds, 3)) : kNone;
-  }
+        shown.octave() ? kNone : shown.at(core::ThirdOfBand(band));
+  // The octaves from 31.5 Hz: criteria's octave 1 on.
+  const criteria::OctaveLevels octaves = criteria::OctavesOf(shown);
+  for (int j = 0; j < kOctaveColumns; ++j)
+    columns.octaves[static_cast<size_t>(j)] = octaves[static_cast<size_t>(j + 1)];
   return columns;
 }
 
@@ -313,15 +302,12 @@ core::Status WorkbookWriter::commit() {
                          ")"};
   }
   // The library writes its file by name; the one writer puts it in place whole.
-  std::string why;
-  std::optional<std::string> bytes =
-      platform::ReadRegularFile(s.temporary, std::numeric_limits<size_t>::max() / 2, &why);
+  core::Outcome<std::string> bytes =
+      platform::ReadRegularFile(s.temporary, std::numeric_limits<size_t>::max() / 2);
   std::filesystem::remove(s.temporary, ignored);
-  if (!bytes) return core::Failure{"cannot write " + ui::Printable(s.target) + " (" + why + ")"};
-  platform::ReplacingFile file;
-  if (!file.open(s.target, platform::Durability::kSynced) || !file.write(*bytes) || !file.commit())
-    return core::Failure{file.error()};
-  return core::Succeeded();
+  if (!bytes)
+    return core::Failure{"cannot write " + ui::Printable(s.target) + " (" + bytes.message() + ")"};
+  return platform::ReplaceFileContents(s.target, bytes.value(), platform::Durability::kSynced);
 }
 
 #else  // without libxlsxwriter: workbooks are refused with kNoWorkbooks

@@ -4,6 +4,7 @@
 
 #include "batch/curve_lines.h"
 #include "batch/method_table.h"
+#include "batch/name_text.h"
 #include "batch/record_entry.h"
 #include "batch/workbook.h"
 #include "ui/cp437.h"
@@ -11,13 +12,6 @@
 
 namespace batch {
 namespace {
-
-// A name from outside as valid UTF-8 (its own text when it is UTF-8 already, else read
-// as the analyzer's code page).
-std::string NameText(std::string_view name) {
-  std::string shown = ui::Printable(name);
-  return IsUtf8(shown) ? shown : ui::Cp437ToUtf8(shown);
-}
 
 MethodList PublishedMethods() {
   MethodList methods;
@@ -90,8 +84,8 @@ core::Status WriteReportWorkbook(const reports::JobInput& job, const std::string
   if (core::Status opened = book.open(path); !opened) return opened;
   for (const auto& input : job.inputs) {
     const auto* curve = std::get_if<reports::CurveEntry>(&input);
-    if (!curve || curve->page.curves.empty()) continue;
-    const core::CurveSlot& slot = curve->page.curves.front().slot;
+    if (!curve) continue;
+    const core::CurveSlot& slot = curve->page.first;
     book.addCurve({curve->fileName, curve->indexText, &slot, &curve->ratings,
                    CapturedIso(slot.header.captured.view())});
     if (curve->series) book.addSeries(*curve->series);

@@ -15,18 +15,24 @@ inline constexpr int kBandCount = 30;    // the analyzer's: 25 Hz .. 20 kHz
 
 struct NominalCentre {
   double hz;
-  std::string_view name;  // as data files write it: "31.5", "1000", "12500"
+  std::string_view name;   // as data files write it: "31.5", "1000", "12500"
+  std::string_view label;  // as the screen writes it: "31.5", "1000", "12.5k"
 };
 
 // Index 0 (10 Hz) to 33 (20 kHz).
 inline constexpr std::array<NominalCentre, kThirdCount> nominalThirds = {{
-    {10, "10"},       {12.5, "12.5"},   {16, "16"},       {20, "20"},       {25, "25"},
-    {31.5, "31.5"},   {40, "40"},       {50, "50"},       {63, "63"},       {80, "80"},
-    {100, "100"},     {125, "125"},     {160, "160"},     {200, "200"},     {250, "250"},
-    {315, "315"},     {400, "400"},     {500, "500"},     {630, "630"},     {800, "800"},
-    {1000, "1000"},   {1250, "1250"},   {1600, "1600"},   {2000, "2000"},   {2500, "2500"},
-    {3150, "3150"},   {4000, "4000"},   {5000, "5000"},   {6300, "6300"},   {8000, "8000"},
-    {10000, "10000"}, {12500, "12500"}, {16000, "16000"}, {20000, "20000"},
+    {10, "10", "10"},        {12.5, "12.5", "12.5"},    {16, "16", "16"},
+    {20, "20", "20"},        {25, "25", "25"},          {31.5, "31.5", "31.5"},
+    {40, "40", "40"},        {50, "50", "50"},          {63, "63", "63"},
+    {80, "80", "80"},        {100, "100", "100"},       {125, "125", "125"},
+    {160, "160", "160"},     {200, "200", "200"},       {250, "250", "250"},
+    {315, "315", "315"},     {400, "400", "400"},       {500, "500", "500"},
+    {630, "630", "630"},     {800, "800", "800"},       {1000, "1000", "1000"},
+    {1250, "1250", "1250"},  {1600, "1600", "1600"},    {2000, "2000", "2000"},
+    {2500, "2500", "2500"},  {3150, "3150", "3150"},    {4000, "4000", "4000"},
+    {5000, "5000", "5000"},  {6300, "6300", "6300"},    {8000, "8000", "8000"},
+    {10000, "10000", "10k"}, {12500, "12500", "12.5k"}, {16000, "16000", "16k"},
+    {20000, "20000", "20k"},
 }};
 
 // The third of analyzer band 1 (25 Hz) .. 30 (20 kHz), and of octave j (0 = 16 Hz ..
@@ -43,6 +49,15 @@ constexpr int OctaveOfThird(int third) {
   const int j = (third - 1) / 3;
   return j < 0 ? 0 : j >= kOctaveCount ? kOctaveCount - 1 : j;
 }
+
+// Band labels as the screen writes them, index 1 (25 Hz) to 30 ("25" ... "20k"); element
+// 0 is empty.
+inline constexpr std::array<std::string_view, kBandCount + 1> bandFrequencies = [] {
+  std::array<std::string_view, kBandCount + 1> labels{};
+  for (int band = 1; band <= kBandCount; ++band)
+    labels[static_cast<size_t>(band)] = nominalThirds[static_cast<size_t>(ThirdOfBand(band))].label;
+  return labels;
+}();
 
 // The third whose nominal centre is `hz` exactly (to rounding); nullopt for any other.
 std::optional<int> ThirdOfHertz(double hz);

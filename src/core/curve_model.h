@@ -16,10 +16,6 @@ namespace core {
 // Exactly 0.0 means the band has no value.
 using BandLevels = std::array<float, kBandCount + 1>;
 
-// Band labels as the screen writes them, index 1 to 30 ("25" ... "20k"); element 0 is
-// empty.
-extern const std::array<std::string_view, kBandCount + 1> bandFrequencies;
-
 // The nominal centre of band 1 to 30 in Hz as data files write it ("31.5", "10000").
 std::string_view BandHertz(int band);
 

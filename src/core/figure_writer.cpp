@@ -58,15 +58,13 @@ Outcome<std::string> WriteFigure(FigureFormat format, int width, const FigurePai
   paint(pen, w, h);
   cairo_status_t status = cairo_status(cr);
   cairo_destroy(cr);
-  std::string why;
   if (status == CAIRO_STATUS_SUCCESS && format == FigureFormat::kPng)
-    why = encode::EncodeFigurePng(surface, &bytes);
+    encode::EncodeFigurePng(surface, bytes);
   if (format != FigureFormat::kPng) cairo_surface_finish(surface);
   if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
   if (status != CAIRO_STATUS_SUCCESS)
-    why = std::string("cannot draw the figure (") + cairo_status_to_string(status) + ")";
-  if (!why.empty()) return Failure{why};
+    return Failure{std::string("cannot draw the figure (") + cairo_status_to_string(status) + ")"};
   return bytes;
 }
 

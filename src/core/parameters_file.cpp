@@ -17,7 +17,7 @@ static_assert(kMaxParametersFileSize > 4 * (kMaxParametersLineLength + 2));
 
 }  // namespace
 
-std::optional<Parameters> ParseParameters(std::string_view text, std::string* why) {
+Outcome<Parameters> ParseParameters(std::string_view text) {
   std::array<std::string, 4> lines;
   size_t line = 0;
   for (size_t i = 0; i < text.size() && line < lines.size(); ++i) {
@@ -30,10 +30,8 @@ std::optional<Parameters> ParseParameters(std::string_view text, std::string* wh
     auto byte = static_cast<unsigned char>(c);
     if (byte < 32 || byte == 127) continue;
     if (lines[line].size() == kMaxParametersLineLength) {
-      if (why)
-        *why = "line " + std::to_string(line + 1) + " is longer than " +
-               std::to_string(kMaxParametersLineLength) + " characters";
-      return std::nullopt;
+      return Failure{"line " + std::to_string(line + 1) + " is longer than " +
+                     std::to_string(kMaxParametersLineLength) + " characters"};
     }
     lines[line] += c;
   }
@@ -54,21 +52,17 @@ std::filesystem::path ParametersFilePath(const platform::Environment& environmen
   return std::filesystem::path(kParametersFile);
 }
 
-std::optional<Parameters> ReadParametersFile(const std::filesystem::path& path, std::string* why) {
-  std::optional<std::string> text = platform::ReadRegularFile(path, kMaxParametersFileSize, why);
-  if (!text) return std::nullopt;
-  return ParseParameters(*text, why);
+Outcome<Parameters> ReadParametersFile(const std::filesystem::path& path) {
+  Outcome<std::string> text = platform::ReadRegularFile(path, kMaxParametersFileSize);
+  if (!text) return Failure{text.message()};
+  return ParseParameters(text.value());
 }
 
-bool WriteParametersFile(const std::filesystem::path& path, const Parameters& parameters,
-                         std::string* error) {
+Status WriteParametersFile(const std::filesystem::path& path, const Parameters& parameters) {
   std::error_code made;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), made);
-  if (made) {
-    if (error) *error = "Cannot make " + path.parent_path().string() + ": " + made.message();
-    return false;
-  }
-  return platform::WriteFileAtomically(path.string(), FormatParameters(parameters), error);
+  if (made) return Failure{"Cannot make " + path.parent_path().string() + ": " + made.message()};
+  return platform::WriteFileAtomically(path.string(), FormatParameters(parameters));
 }
 
 }  // namespace core

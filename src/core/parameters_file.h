@@ -6,10 +6,10 @@
 // settings.
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/outcome.h"
 #include "core/parameters.h"
 #include "platform/options.h"
 
@@ -24,8 +24,8 @@ inline constexpr size_t kMaxParametersLineLength = 4095;
 // lines stay empty and lines past the fourth are ignored. Control characters are
 // dropped, so that a damaged file still starts the program with what could be read.
 // A line longer than kMaxParametersLineLength is not cut (that would change the
-// setting): it gives nullopt and the reason in *why.
-std::optional<Parameters> ParseParameters(std::string_view text, std::string* why = nullptr);
+// setting): it fails with the reason.
+Outcome<Parameters> ParseParameters(std::string_view text);
 
 // The file's text for the parameters: four lines, each ended by CR LF.
 std::string FormatParameters(const Parameters& parameters);
@@ -36,13 +36,11 @@ std::string FormatParameters(const Parameters& parameters);
 std::filesystem::path ParametersFilePath(const platform::Environment& environment);
 
 // The parameters of the file at `path`. A file that cannot be read, or that is not a
-// regular file of a sensible size (a folder, a pipe, a device), gives nullopt and the
-// reason in *why.
-std::optional<Parameters> ReadParametersFile(const std::filesystem::path& path, std::string* why);
+// regular file of a sensible size (a folder, a pipe, a device), fails with the reason.
+Outcome<Parameters> ReadParametersFile(const std::filesystem::path& path);
 
-// Replaces the file at `path` whole, making its folder first when needed; false with
-// a message when it cannot be written.
-bool WriteParametersFile(const std::filesystem::path& path, const Parameters& parameters,
-                         std::string* error);
+// Replaces the file at `path` whole, making its folder first when needed; fails with a
+// message when it cannot be written.
+Status WriteParametersFile(const std::filesystem::path& path, const Parameters& parameters);
 
 }  // namespace core

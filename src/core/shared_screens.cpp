@@ -41,6 +41,7 @@ constexpr std::string_view kNewItemsLines[] = {
     "~    in colour at the window's size. Left and Right or the mouse move the",
     "~    band cursor; under the plot it reads each curve's level at the band,",
     "~    the criteria curve's level and the excess, and the overall levels.",
+    "~    On the screen look the mouse over the plot shows it; arrows move it.",
     "~  Modify > Average Frames: the Leq spectrum of frames A to B.",
     "~  Modify > Add Curve to View: up to eight curves in the figure view.",
     "~  F1 opens this help, F10 the menu bar; Alt and a menu's letter on a",

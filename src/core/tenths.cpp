@@ -57,6 +57,16 @@ long long RoundHalfAway(long long num, long long den) {
 }
 
 int32_t TenthsOf(float level) {
+  // Most levels are whole tenths (the analyzer's files hold nothing else). A level
+  // within +-1e5 dB that lies within 1e-4 dB of a whole tenth has a decimal within
+  // 0.0041 dB of it (half a single's step there is under 0.004), which reads as that
+  // tenth: the tenth is the answer without the rounding through hundredths.
+  const double scaled = static_cast<double>(level) * 10.0;
+  if (std::fabs(scaled) < 1e6) {
+    constexpr double kRound = 0x1.8p52;  // adding it leaves no fraction: rounds to nearest
+    const double whole = (scaled + kRound) - kRound;
+    if (std::fabs(scaled - whole) < 1e-3) return static_cast<int32_t>(whole);
+  }
   return static_cast<int32_t>(RoundHalfAway(HundredthsOf(level), 10));
 }
 

@@ -56,30 +56,27 @@ BandSpectrum SpectrumOfCurve(const core::CurveSlot& slot) {
   core::CurveSlot flat = slot;
   flat.header.active = core::kTrue;  // the conversion skips an inactive slot
   curves::RemoveWeighting(flat);
+  // The bands that hold a value are the slot's own: a weighting pass skips a band
+  // without one, and a flat level that comes out as exactly 0.0 is still a level.
+  const BandSpectrum held = core::SpectrumOfSlot(slot);
   BandSpectrum spectrum;
-  const bool octave = slot.header.octaveData != 0;
-  spectrum.width = octave ? BandWidth::kOctave : BandWidth::kThird;
+  spectrum.width = held.width;
   for (int band = 1; band <= core::kBandCount; ++band) {
-    if (octave && !core::IsOctaveBand(band)) continue;
-    // A band the analyzer left without a value holds exactly 0.0; after a weighting
-    // pass it still does, since the passes skip it.
-    float level = slot.levels[static_cast<size_t>(band)];
-    if (level == 0.0f) continue;
-    spectrum.set(ThirdOfBand(band), flat.levels[static_cast<size_t>(band)]);
+    if (held.has(ThirdOfBand(band)))
+      spectrum.set(ThirdOfBand(band), flat.levels[static_cast<size_t>(band)]);
   }
   return spectrum;
 }
 
-BandSpectrum SpectrumOfLevels(const std::array<float, kThirdCount>& levels, bool octave,
-                              std::string_view weighting) {
+BandSpectrum FlatSpectrumOf(const BandSpectrum& bands, std::string_view weighting) {
   BandSpectrum spectrum;
-  spectrum.width = octave ? BandWidth::kOctave : BandWidth::kThird;
+  spectrum.width = bands.width;
   float (*correction)(int) = nullptr;
   if (weighting == "A-wt") correction = AWeightingOfThird;
   if (weighting == "C-wt") correction = CWeightingOfThird;
   for (int i = 0; i < kThirdCount; ++i) {
-    const float level = levels[static_cast<size_t>(i)];
-    if (level != level) continue;
+    if (!bands.has(i)) continue;
+    const float level = bands.at(i);
     spectrum.set(i, correction ? level - correction(i) : level);
   }
   return spectrum;
@@ -87,12 +84,7 @@ BandSpectrum SpectrumOfLevels(const std::array<float, kThirdCount>& levels, bool
 
 core::CurveSlot FlatSlotOf(const BandSpectrum& spectrum, const core::CurveSlot& like) {
   core::CurveSlot slot = like;
-  const bool octave = spectrum.width == BandWidth::kOctave;
-  for (int band = 1; band <= core::kBandCount; ++band) {
-    const int third = ThirdOfBand(band);
-    const bool held = spectrum.has(third) && (!octave || core::IsOctaveBand(band));
-    slot.levels[static_cast<size_t>(band)] = held ? spectrum.at(third) : 0.0f;
-  }
+  slot.levels = core::BandLevelsOf(spectrum);
   slot.header.filterWeighting = "Flat";
   return slot;
 }

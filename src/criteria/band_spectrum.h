@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/band_spectrum.h"
 #include "core/curve_model.h"
 #include "core/tenths.h"
 
@@ -33,44 +34,22 @@ std::optional<int> ThirdIndexOf(double hz);
 // Whether `hz` is a nominal octave centre (16, 31.5, 63, ... 16000).
 bool IsOctaveCentre(double hz);
 
-// A level a rating can use: a number, and not absurd (within +-500 dB). Anything
-// else (NaN, infinite, a damaged value) counts as a band without a level.
-constexpr bool IsUsableLevel(float level) {
-  return level == level && level >= -500.0f && level <= 500.0f;
-}
-
-enum class BandWidth { kThird, kOctave };
-
-struct BandSpectrum {
-  BandWidth width = BandWidth::kThird;
-  // By third index; an octave spectrum holds its octaves at their centre thirds. NaN
-  // is a band without a level.
-  std::array<float, kThirdCount> level;
-
-  BandSpectrum() { level.fill(std::numeric_limits<float>::quiet_NaN()); }
-  bool has(int third) const {
-    return level[static_cast<size_t>(third)] == level[static_cast<size_t>(third)];
-  }
-  float at(int third) const { return level[static_cast<size_t>(third)]; }
-  // Sets a band's level; a level that is not usable leaves the band without one.
-  void set(int third, float value) {
-    level[static_cast<size_t>(third)] =
-        IsUsableLevel(value) ? value : std::numeric_limits<float>::quiet_NaN();
-  }
-};
+// The band data every layer passes: core::BandSpectrum, NaN for a band without a level.
+using core::BandSpectrum;
+using core::BandWidth;
+using core::IsUsableLevel;
 
 // The flat band levels of a curve: a curve held A- or C-weighted is first brought
 // back to flat (as No Weighting does); a band holding exactly 0.0 has no level. An
 // octave curve gives an octave spectrum.
 BandSpectrum SpectrumOfCurve(const core::CurveSlot& slot);
 
-// The band data of another meter (a CSV row): levels by third index as BandSpectrum
-// holds them, NaN for none, carrying `weighting` ("Flat", "A-wt", "C-wt"). A- or
-// C-weighted levels are brought back to flat with the program's corrections, which
-// cover 25 Hz to 20 kHz; weighted bands below 25 Hz have no known correction and are
-// left without a level rather than guessed.
-BandSpectrum SpectrumOfLevels(const std::array<float, kThirdCount>& levels, bool octave,
-                              std::string_view weighting);
+// The flat levels of band data as another meter gave it (a CSV row), carrying
+// `weighting` ("Flat", "A-wt", "C-wt"). A- or C-weighted levels are brought back to
+// flat with the program's corrections, which cover 25 Hz to 20 kHz; weighted bands
+// below 25 Hz have no known correction and are left without a level rather than
+// guessed. A level that is not usable leaves its band without one.
+BandSpectrum FlatSpectrumOf(const BandSpectrum& bands, std::string_view weighting);
 
 // The A and C corrections of IEC 61672-1 at the nominal centre of a third (index 0 = 10 Hz
 // .. 33 = 20 kHz), to 0.1 dB; from 25 Hz up they are the program's own tables.

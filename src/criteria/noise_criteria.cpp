@@ -67,11 +67,9 @@ constexpr int kPncFirstBand = 2;
 constexpr int kNcFirstBand = 5;
 constexpr int kLastOctaveBand = 26;  // 8 kHz
 
-constexpr int kDefaultColour = 1;
 constexpr int kScaleStep = 20;
 constexpr int kTitleRow = 1;
 constexpr int kNameColumn = 71;
-constexpr double kBandPositions = 31;
 
 // The NR family up to NR-80 on the 0 .. 80 scale; all of it on 40 .. 120.
 constexpr float kNrLowScaleLimit = 80;
@@ -291,24 +289,6 @@ std::optional<CriteriaLayout> LayOutCriteria(int mode, float maxLevel, int nicCo
   for (const CurveName& name : page.names)
     layout.texts.push_back({kNameColumn, name.row, name.text});
   return layout;
-}
-
-std::optional<CriteriaScale> DrawCriteria(ui::Screen& screen, int mode, float maxLevel,
-                                          int nicContourShift) {
-  std::optional<CriteriaLayout> layout = LayOutCriteria(mode, maxLevel, nicContourShift);
-  if (!layout) return std::nullopt;
-  screen.setWindow(0, layout->windowBottom, kBandPositions, layout->windowTop);
-  for (const CriteriaLine& line : layout->lines) {
-    if (line.points.empty()) continue;
-    screen.setPixel(line.points.front(), kDefaultColour);
-    for (size_t i = 1; i < line.points.size(); ++i) {
-      screen.drawLine(line.points[i - 1], line.points[i], kDefaultColour, line.pattern);
-    }
-  }
-  // The texts come after the curves: each blanks its cells, so a name stays readable
-  // where a curve passes under it.
-  for (const CriteriaText& text : layout->texts) screen.drawText(text.column, text.row, text.text);
-  return layout->scale;
 }
 
 }  // namespace criteria

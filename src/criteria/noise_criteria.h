@@ -83,12 +83,4 @@ struct CriteriaLayout {
 // `nicContourShift` dB with its mark at the NIC value; nullopt for mode 0.
 std::optional<CriteriaLayout> LayOutCriteria(int mode, float maxLevel, int nicContourShift);
 
-// Draws the reference family of `mode` 1 to 3, or for mode 4 the NIC contour lowered
-// by `nicContourShift` dB with its mark at the NIC value, with the titles and curve
-// names. The caller has set the clipping region to the plot rectangle; this sets the
-// logical window to the dB window of the scale it returns. Mode 0 draws nothing and
-// returns nullopt.
-std::optional<CriteriaScale> DrawCriteria(ui::Screen& screen, int mode, float maxLevel,
-                                          int nicContourShift);
-
 }  // namespace criteria

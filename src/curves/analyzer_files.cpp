@@ -8,28 +8,28 @@
 
 namespace curves {
 
-std::string ChosenFileProblem(std::string_view name, uint64_t size) {
+core::Status CheckChosenFile(std::string_view name, uint64_t size) {
   std::optional<core::FileKind> kind = core::KindOfName(name);
   const std::string shown(name);
-  if (!kind) return shown + " is not a file of the analyzer (.MEM, .MBK or .REC)";
+  if (!kind) return core::Failure{shown + " is not a file of the analyzer (.MEM, .MBK or .REC)"};
   const std::string holds = shown + " holds " + std::to_string(size) + " bytes";
   switch (*kind) {
     case core::FileKind::kMemory:
       if (size != kMemoryFileSize)
-        return holds + ", a memory file " + std::to_string(kMemoryFileSize);
+        return core::Failure{holds + ", a memory file " + std::to_string(kMemoryFileSize)};
       break;
     case core::FileKind::kBank:
-      if (size != kBankSize) return holds + ", a bank " + std::to_string(kBankSize);
+      if (size != kBankSize) return core::Failure{holds + ", a bank " + std::to_string(kBankSize)};
       break;
     case core::FileKind::kRecord:
       if (size < kFrameRecordSize || size > kLargestRecordFileSize)
-        return holds + ", a record file " + std::to_string(kFrameRecordSize) + " to " +
-               std::to_string(kLargestRecordFileSize);
+        return core::Failure{holds + ", a record file " + std::to_string(kFrameRecordSize) +
+                             " to " + std::to_string(kLargestRecordFileSize)};
       break;
     default:
       break;
   }
-  return {};
+  return core::Succeeded();
 }
 
 namespace {

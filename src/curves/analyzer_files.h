@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/outcome.h"
 #include "curves/memory_record.h"
 
 namespace curves {
@@ -46,9 +47,9 @@ std::optional<FrameRecord> FrameOfRecordFile(std::span<const uint8_t> file, int 
 
 // Why a file a chooser offered cannot be one of the analyzer's files, told from its
 // name and size before a byte of it is decoded: a name of no known kind (a README.MD
-// that "*.m*" matches), or a size no memory file, bank or record file has. Empty when
-// it may be read; graph files and CSV files are left to their own readers.
-std::string ChosenFileProblem(std::string_view name, uint64_t size);
+// that "*.m*" matches), or a size no memory file, bank or record file has: a failure
+// says which. Graph files and CSV files are left to their own readers.
+core::Status CheckChosenFile(std::string_view name, uint64_t size);
 
 // The bytes of one record read at its place (the window's loaders read exactly these).
 MemoryRecord MemoryOfRecordBytes(std::span<const uint8_t> record);

@@ -9,11 +9,10 @@ namespace curves {
 
 std::optional<std::vector<uint8_t>> ReadDataFile(core::ProgramState& state, std::string_view name,
                                                  uint64_t offset, size_t length) {
-  std::string error;
   std::string path = state.parameters.dataPrefix() + std::string(name);
-  std::optional<std::vector<uint8_t>> bytes = platform::ReadFileBlock(path, offset, length, &error);
-  if (bytes && bytes->size() == length) return bytes;
-  if (error.empty()) error = "the file could not be read";
+  base::Outcome<std::vector<uint8_t>> bytes = platform::ReadFileBlock(path, offset, length);
+  if (bytes && bytes.value().size() == length) return std::move(bytes).value();
+  std::string error = bytes ? "the file could not be read" : bytes.message();
   state.selectionOk = core::kFalse;
   core::ShowOkMessage(state, " Unable to read file " + std::string(name) + " - " + error + ".~");
   return std::nullopt;

@@ -38,16 +38,18 @@ bool ChooseBankMemory(core::ProgramState& state, const std::string& name) {
 
 }  // namespace
 
-std::string ChosenDataFileProblem(const core::ProgramState& state, const std::string& name) {
+core::Status CheckChosenDataFile(const core::ProgramState& state, const std::string& name) {
   std::filesystem::path path = platform::ResolveDosPath(state.parameters.dataPrefix() + name);
   std::error_code error;
   std::filesystem::file_status status = std::filesystem::status(path, error);
-  if (std::filesystem::is_directory(status)) return name + " is a folder";
-  if (error || !std::filesystem::exists(status)) return {};  // the reader says why
-  if (!std::filesystem::is_regular_file(status)) return name + " is not a regular file";
+  if (std::filesystem::is_directory(status)) return core::Failure{name + " is a folder"};
+  // A file that is not there is left to the reader, which says why.
+  if (error || !std::filesystem::exists(status)) return core::Succeeded();
+  if (!std::filesystem::is_regular_file(status))
+    return core::Failure{name + " is not a regular file"};
   uintmax_t size = std::filesystem::file_size(path, error);
-  if (error) return {};
-  return ChosenFileProblem(name, size);
+  if (error) return core::Succeeded();
+  return CheckChosenFile(name, size);
 }
 
 void SelectDataFile(core::ProgramState& state, std::string_view mask,
@@ -65,10 +67,9 @@ void SelectDataFile(core::ProgramState& state, std::string_view mask,
   }
   // The kind and size are checked before anything is decoded, and the graph stays as
   // it was: a README.MD is not shown as a curve of 855.7 dB.
-  std::string problem = ChosenDataFileProblem(state, name);
-  if (!problem.empty()) {
+  if (core::Status usable = CheckChosenDataFile(state, name); !usable) {
     state.pickRefused = true;
-    core::ShowOkMessage(state, " " + problem + ".~");
+    core::ShowOkMessage(state, " " + usable.message() + ".~");
     return;
   }
   state.selectedFileName = name;

@@ -148,10 +148,10 @@ std::string BankListLine(int memoryNumber, const MemoryRecord& record) {
   return line + record.note;
 }
 
-std::string FrameCountProblem(int16_t frameCount) {
-  if (frameCount == 0) return "~~Invalid Record file - Contains ZERO Frames..";
-  if (frameCount < 0) return "~~Invalid Record file - Frame Count Above 32767..";
-  return "";
+core::Status CheckFrameCount(int16_t frameCount) {
+  if (frameCount == 0) return core::Failure{"~~Invalid Record file - Contains ZERO Frames.."};
+  if (frameCount < 0) return core::Failure{"~~Invalid Record file - Frame Count Above 32767.."};
+  return core::Succeeded();
 }
 
 }  // namespace curves

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/curve_model.h"
+#include "core/outcome.h"
 
 namespace curves {
 
@@ -92,8 +93,8 @@ std::string CapturedText(const std::array<uint8_t, 6>& dateBcd);
 // The line of memory n in the bank list.
 std::string BankListLine(int memoryNumber, const MemoryRecord& record);
 
-// Why a record file's frame count cannot be used, as window text; empty when it can.
+// Whether a record file's frame count can be used; a failure says why as window text.
 // 0 frames, and counts over 32767 (negative as a signed word) leave nothing to show.
-std::string FrameCountProblem(int16_t frameCount);
+core::Status CheckFrameCount(int16_t frameCount);
 
 }  // namespace curves

@@ -57,9 +57,8 @@ void AskFirstRecordFrame(core::ProgramState& state) {
   kit.WriteWindow(kWorkWindow, "~Record File Selected - " + name);
   for (;;) {
     kit.WriteWindow(kWorkWindow, "~ Total Number of Frames in File = " + core::NumberText(frames));
-    std::string problem = FrameCountProblem(*count);
-    if (!problem.empty()) {
-      kit.WriteWindow(kWorkWindow, problem);
+    if (core::Status usable = CheckFrameCount(*count); !usable) {
+      kit.WriteWindow(kWorkWindow, usable.message());
       state.selectionOk = core::kFalse;
       return;
     }
@@ -125,8 +124,7 @@ void StepRecordFrame(core::ProgramState& state) {
     return;
   }
   const int frames = *count;
-  std::string problem = FrameCountProblem(*count);
-  if (!problem.empty()) {
+  if (!CheckFrameCount(*count)) {
     // No frame number would satisfy the prompt: end the walk instead of trapping the
     // user in it.
     core::ShowOkMessage(state, " Invalid Record file " + state.selectedFileName + ".");

@@ -56,7 +56,7 @@ struct FigureScratch {
 
 }  // namespace
 
-std::string EncodeFigurePng(cairo_surface_t* surface, std::string* bytes) {
+void EncodeFigurePng(cairo_surface_t* surface, std::string& bytes) {
   cairo_surface_flush(surface);
   const int width = cairo_image_surface_get_width(surface);
   const int height = cairo_image_surface_get_height(surface);
@@ -90,17 +90,16 @@ std::string EncodeFigurePng(cairo_surface_t* surface, std::string* bytes) {
   s.deflater.repeat(repeats);
   s.deflater.finish();
 
-  bytes->clear();
-  encode::AppendPngSignature(*bytes);
+  bytes.clear();
+  encode::AppendPngSignature(bytes);
   std::string header;
   encode::AppendBigEndian32(header, static_cast<uint32_t>(width));
   encode::AppendBigEndian32(header, static_cast<uint32_t>(height));
   header += std::string("\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB, deflate, no interlace
-  AppendChunk(*bytes, "IHDR", header);
-  AppendChunk(*bytes, "IDAT",
+  AppendChunk(bytes, "IHDR", header);
+  AppendChunk(bytes, "IDAT",
               std::string_view(reinterpret_cast<const char*>(s.stream.data()), s.stream.size()));
-  AppendChunk(*bytes, "IEND", "");
-  return {};
+  AppendChunk(bytes, "IEND", "");
 }
 
 }  // namespace encode

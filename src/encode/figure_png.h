@@ -8,7 +8,8 @@
 
 namespace encode {
 
-// Replaces `bytes` with the PNG of the image surface; empty, or why not.
-std::string EncodeFigurePng(cairo_surface_t* surface, std::string* bytes);
+// Replaces `bytes` (a buffer the caller keeps from figure to figure) with the PNG of
+// the image surface.
+void EncodeFigurePng(cairo_surface_t* surface, std::string& bytes);
 
 }  // namespace encode

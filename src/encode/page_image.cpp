@@ -195,12 +195,13 @@ int PageHeight(int width) {
   return static_cast<int>((static_cast<int64_t>(width) * 3 + 2) / 4);
 }
 
-std::string PagePngEncoder::encode(const ui::Screen& screen, int width, PageLook look,
-                                   std::vector<uint8_t>& png) {
+base::Status PagePngEncoder::encode(const ui::Screen& screen, int width, PageLook look,
+                                    std::vector<uint8_t>& png) {
   png.clear();
   if (width < kSmallestPageWidth || width > kLargestPageWidth)
-    return "width " + std::to_string(width) + " is outside " + std::to_string(kSmallestPageWidth) +
-           " to " + std::to_string(kLargestPageWidth);
+    return base::Failure{"width " + std::to_string(width) + " is outside " +
+                         std::to_string(kSmallestPageWidth) + " to " +
+                         std::to_string(kLargestPageWidth)};
   const int height = PageHeight(width);
   State& s = *state_;
   s.plan.setWidth(width);
@@ -253,15 +254,15 @@ std::string PagePngEncoder::encode(const ui::Screen& screen, int width, PageLook
   EndPngChunk(png, idatAt);
   at = StartPngChunk(png, 0, "IEND");
   EndPngChunk(png, at);
-  return {};
+  return base::Succeeded();
 }
 
-std::variant<std::vector<uint8_t>, std::string> EncodePagePng(const ui::Screen& screen, int width,
-                                                              PageLook look) {
+base::Outcome<std::vector<uint8_t>> EncodePagePng(const ui::Screen& screen, int width,
+                                                  PageLook look) {
   thread_local PagePngEncoder encoder;
   std::vector<uint8_t> png;
-  std::string why = encoder.encode(screen, width, look, png);
-  if (!why.empty()) return why;
+  if (base::Status encoded = encoder.encode(screen, width, look, png); !encoded)
+    return base::Failure{encoded.message()};
   return png;
 }
 

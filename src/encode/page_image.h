@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/outcome.h"
 #include "ui/screen.h"
 
 namespace encode {
@@ -43,8 +44,9 @@ class PagePngEncoder {
   PagePngEncoder(const PagePngEncoder&) = delete;
   PagePngEncoder& operator=(const PagePngEncoder&) = delete;
 
-  // The file's bytes into `png`; an empty text on success, else what went wrong.
-  std::string encode(const ui::Screen& screen, int width, PageLook look, std::vector<uint8_t>& png);
+  // The file's bytes into `png`, or what went wrong.
+  base::Status encode(const ui::Screen& screen, int width, PageLook look,
+                      std::vector<uint8_t>& png);
 
  private:
   struct State;
@@ -52,7 +54,7 @@ class PagePngEncoder {
 };
 
 // The PNG file's bytes, or what went wrong.
-std::variant<std::vector<uint8_t>, std::string> EncodePagePng(const ui::Screen& screen, int width,
-                                                              PageLook look);
+base::Outcome<std::vector<uint8_t>> EncodePagePng(const ui::Screen& screen, int width,
+                                                  PageLook look);
 
 }  // namespace encode

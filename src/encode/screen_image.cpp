@@ -19,8 +19,7 @@ std::string ScreenText(const ui::Screen& screen) {
   return text;
 }
 
-std::variant<std::vector<uint8_t>, std::string> EncodeScreenPng(const ui::Screen& screen,
-                                                                bool paper) {
+base::Outcome<std::vector<uint8_t>> EncodeScreenPng(const ui::Screen& screen, bool paper) {
   std::vector<uint8_t> gray(ui::kScreenWidth * ui::kScreenHeight);
   for (int y = 0; y < ui::kScreenHeight; ++y)
     for (int x = 0; x < ui::kScreenWidth; ++x)
@@ -37,10 +36,10 @@ std::variant<std::vector<uint8_t>, std::string> EncodeScreenPng(const ui::Screen
   // The simplified API reports the size first, then encodes into the buffer.
   png_alloc_size_t size = 0;
   if (!png_image_write_to_memory(&image, nullptr, &size, 0, gray.data(), 0, nullptr))
-    return std::string(image.message);
+    return base::Failure{image.message};
   std::vector<uint8_t> encoded(size);
   if (!png_image_write_to_memory(&image, encoded.data(), &size, 0, gray.data(), 0, nullptr))
-    return std::string(image.message);
+    return base::Failure{image.message};
   encoded.resize(size);
   return encoded;
 }

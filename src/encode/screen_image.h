@@ -4,9 +4,9 @@
 
 #include <cstdint>
 #include <string>
-#include <variant>
 #include <vector>
 
+#include "base/outcome.h"
 #include "ui/screen.h"
 
 namespace encode {
@@ -18,7 +18,6 @@ std::string ScreenText(const ui::Screen& screen);
 // The 640 x 200 pixels as an 8-bit grey PNG: the window's light grey on black, or with
 // `paper` lit pixels black on white, as a printout shows them, without the text cursor.
 // The file's bytes, or the encoder's reason for failing.
-std::variant<std::vector<uint8_t>, std::string> EncodeScreenPng(const ui::Screen& screen,
-                                                                bool paper);
+base::Outcome<std::vector<uint8_t>> EncodeScreenPng(const ui::Screen& screen, bool paper);
 
 }  // namespace encode

@@ -21,10 +21,6 @@ namespace {
 // The display is 4:3 although it has 640 x 200 pixels.
 constexpr double kPictureAspect = 4.0 / 3.0;
 
-void SetError(std::string* error, std::string text) {
-  if (error) *error = std::move(text);
-}
-
 // A number as the page writes it: `decimals` places, trailing zeros and the point
 // dropped ("841.89", "0"); below 0.1 six digits are kept after the leading zeros.
 // Locale-free, so a decimal comma never reaches the file.
@@ -122,7 +118,6 @@ struct PdfScratch {
   RowDeflater deflater;
   std::vector<uint8_t> image;  // the image's deflated rows
   std::string contents;
-  std::string document;  // for a caller that wants no bytes
 };
 
 // The screen's pixels, without the text cursor, 80 bytes a row, as one zlib stream;
@@ -155,23 +150,19 @@ void AppendOffset(std::string& out, size_t offset) {
 
 }  // namespace
 
-bool MakeScreenPdf(const ui::Screen& screen, double pageWidthPt, double pageHeightPt, bool paper,
-                   std::string* pdf, std::string* error, double marginPt) {
-  if (!(pageWidthPt >= 1 && pageHeightPt >= 1 && pageWidthPt < 1e5 && pageHeightPt < 1e5)) {
-    SetError(error, "page size out of range");
-    return false;
-  }
-  if (!(marginPt >= 0 && 2 * marginPt < std::min(pageWidthPt, pageHeightPt))) {
-    SetError(error, "margin out of range");
-    return false;
-  }
+base::Status MakeScreenPdf(const ui::Screen& screen, double pageWidthPt, double pageHeightPt,
+                           bool paper, std::string& pdf, double marginPt) {
+  if (!(pageWidthPt >= 1 && pageHeightPt >= 1 && pageWidthPt < 1e5 && pageHeightPt < 1e5))
+    return base::Failure{"page size out of range"};
+  if (!(marginPt >= 0 && 2 * marginPt < std::min(pageWidthPt, pageHeightPt)))
+    return base::Failure{"margin out of range"};
   thread_local PdfScratch scratch;
   DeflateScreen(screen, scratch);
   scratch.contents.clear();
   AppendContents(scratch.contents, pageWidthPt, pageHeightPt, marginPt, paper);
 
   // Objects 1 to 6 in order, each one's offset kept for the cross-reference table.
-  std::string& out = pdf ? *pdf : scratch.document;
+  std::string& out = pdf;
   out.clear();
   std::array<size_t, 6> offsets{};
   out += "%PDF-1.4\n%\xB5\xED\xAE\xFB\n";  // high bytes: the file is binary
@@ -206,7 +197,7 @@ bool MakeScreenPdf(const ui::Screen& screen, double pageWidthPt, double pageHeig
   for (size_t offset : offsets) AppendOffset(out, offset);
   out += "trailer\n<< /Size 7 /Root 1 0 R /Info 6 0 R >>\nstartxref\n" + std::to_string(xref) +
          "\n%%EOF\n";
-  return true;
+  return base::Succeeded();
 }
 
 }  // namespace encode

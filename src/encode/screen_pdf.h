@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "base/outcome.h"
 #include "ui/screen.h"
 
 namespace encode {
@@ -19,10 +20,11 @@ inline constexpr double kPaperMarginPt = 72.0 * 10 / 25.4;
 
 // paper: lit pixels as black ink on white paper, as a printout shows them; otherwise
 // the display's colours (light grey on black) over the picture's area. The pixels
-// are the screen's own, without the text cursor. Returns false and says why in
-// `error` (when not null). marginPt: the picture is fitted inside the page less this
-// margin on every side, so at least that much white stays around it.
-bool MakeScreenPdf(const ui::Screen& screen, double pageWidthPt, double pageHeightPt, bool paper,
-                   std::string* pdf, std::string* error, double marginPt = 0);
+// are the screen's own, without the text cursor. The document replaces `pdf` (a buffer
+// the caller keeps from page to page); a page or margin out of range fails. marginPt:
+// the picture is fitted inside the page less this margin on every side, so at least
+// that much white stays around it.
+base::Status MakeScreenPdf(const ui::Screen& screen, double pageWidthPt, double pageHeightPt,
+                           bool paper, std::string& pdf, double marginPt = 0);
 
 }  // namespace encode

@@ -5,6 +5,7 @@
 
 #include "core/confirm_new_file.h"
 #include "core/file_kind.h"
+#include "core/outcome.h"
 #include "core/shared_screens.h"
 #include "platform/dos_files.h"
 #include "plot/title_block.h"
@@ -76,11 +77,10 @@ void SavePlot(core::ProgramState& state) {
   if (!name.empty() && core::ConfirmNewFile(state, name, "Graph")) {
     std::vector<uint8_t> bytes =
         WriteGraphFile(state.graphInfo, state.firstCurve, state.secondCurve, state.labels);
-    std::string error;
     std::string_view contents(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     const std::string path = state.parameters.dataPrefix() + name;
-    if (!platform::WriteFileAtomically(path, contents, &error)) {
-      core::ShowOkMessage(state, " Graph File NOT saved.~ " + error + ".~");
+    if (core::Status written = platform::WriteFileAtomically(path, contents); !written) {
+      core::ShowOkMessage(state, " Graph File NOT saved.~ " + written.message() + ".~");
     } else {
       core::FileOnDisk saved = core::WhereOnDisk(path);
       state.unsavedGraph = false;
@@ -93,15 +93,13 @@ void SavePlot(core::ProgramState& state) {
 void GetPlot(core::ProgramState& state) {
   std::string name = core::ChooseFile(state, "Select File", "*.grf");
   if (name.empty()) return;
-  std::string error;
   const std::string path = state.parameters.dataPrefix() + name;
-  std::optional<std::vector<uint8_t>> bytes =
-      platform::ReadFilePrefix(path, kMaxGraphFileSize, &error);
+  core::Outcome<std::vector<uint8_t>> bytes = platform::ReadFilePrefix(path, kMaxGraphFileSize);
   if (!bytes) {
-    core::ShowOkMessage(state, " Graph File NOT read.~ " + error + ".~");
+    core::ShowOkMessage(state, " Graph File NOT read.~ " + bytes.message() + ".~");
     return;
   }
-  GraphFileResult result = ReadGraphFile(*bytes);
+  GraphFileResult result = ReadGraphFile(bytes.value());
   if (!result.ok()) {
     core::ShowOkMessage(state, RefusalMessage(name, result.error));
     return;

@@ -52,18 +52,17 @@ std::string RecordFileToUse(core::ProgramState& state) {
 }
 
 std::optional<RecordSeries> LoadRecordSeries(core::ProgramState& state, const std::string& name) {
-  std::string error;
-  std::optional<std::vector<uint8_t>> bytes = platform::ReadFilePrefix(
-      state.parameters.dataDirectory + name, kLargestRecordFile + 1, &error);
+  Outcome<std::vector<uint8_t>> bytes =
+      platform::ReadFilePrefix(state.parameters.dataDirectory + name, kLargestRecordFile + 1);
   if (!bytes) {
-    Refuse(state, name, "cannot be read (" + (error.empty() ? "unknown error" : error) + ")");
+    Refuse(state, name, "cannot be read (" + bytes.message() + ")");
     return std::nullopt;
   }
-  if (bytes->size() > kLargestRecordFile) {
+  if (bytes.value().size() > kLargestRecordFile) {
     Refuse(state, name, "not a record file: larger than a record file can be");
     return std::nullopt;
   }
-  Outcome<RecordSeries> series = ReadRecordSeries(*bytes);
+  Outcome<RecordSeries> series = ReadRecordSeries(bytes.value());
   if (!series.ok()) {
     Refuse(state, name, series.message());
     return std::nullopt;
@@ -161,7 +160,7 @@ std::optional<AveragedFrames> AskAverageFrames(core::ProgramState& state, const 
       Refuse(state, name, spectra.message());
       // A stretch that cannot be used is asked for again; one that holds nothing to
       // average ends the command.
-      if (RangeProblem(series, range).empty()) return std::nullopt;
+      if (UsableRange(series, range)) return std::nullopt;
       continue;
     }
     return AveragedFrames{spectra.value().leq, range};

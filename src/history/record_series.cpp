@@ -79,7 +79,7 @@ Collected Collect(const RecordSeries& series, FrameRange range, int band) {
       ++c.inactive;
       continue;
     }
-    int32_t level = band == 0 ? f.overall : f.bands[static_cast<size_t>(band - 1)];
+    const int32_t level = TenthsOfLevel(f.level(band));
     if (level == kNoLevel) {
       ++c.empty;
       continue;
@@ -119,13 +119,15 @@ Outcome<RecordSeries> ReadRecordSeries(std::span<const uint8_t> bytes) {
     SeriesFrame& frame = series.frames[k];
     frame.active = curves::ApplyMeasurement(record, decoded).active;
     if (!frame.active) continue;
-    frame.overall = core::TenthsOf(decoded.header.splLevel);
-    for (int band = 1; band <= core::kBandCount; ++band) {
-      float level = decoded.levels[static_cast<size_t>(band)];
-      frame.bands[static_cast<size_t>(band - 1)] = level == 0.0f ? kNoLevel : core::TenthsOf(level);
-    }
+    frame.overall = decoded.header.splLevel;
+    frame.bands = core::SpectrumOfLevels(decoded.levels);
+    if (decoded.header.octaveData != 0) frame.bands.width = core::BandWidth::kOctave;
   }
   return series;
+}
+
+int32_t TenthsOfLevel(float level) {
+  return level == level ? core::TenthsOf(level) : kNoLevel;
 }
 
 std::optional<FrameRange> ParseFrameRange(std::string_view text) {
@@ -153,20 +155,20 @@ FrameRange WholeSeries(const RecordSeries& series) {
   return {1, series.frameCount};
 }
 
-std::string RangeProblem(const RecordSeries& series, FrameRange range) {
+core::Status UsableRange(const RecordSeries& series, FrameRange range) {
   const std::string frames = "frames " + RangeText(range);
   // A first frame past the end (--from 31 of 30 frames, the last taken as 30) is
   // outside the file rather than reversed.
   if (range.first < 1 || range.last > series.frameCount || range.first > series.frameCount)
-    return frames + " are outside the file, which has frames 1 to " +
-           std::to_string(series.frameCount);
+    return core::Failure{frames + " are outside the file, which has frames 1 to " +
+                         std::to_string(series.frameCount)};
   if (range.first > range.last)
-    return frames + " are reversed: the first frame must not come after the last";
+    return core::Failure{frames + " are reversed: the first frame must not come after the last"};
   if (range.last > series.framesHeld())
-    return "the header counts " + std::to_string(series.frameCount) +
-           " frames but the file holds " + std::to_string(series.framesHeld()) +
-           " whole (it ends at byte " + std::to_string(series.fileSize) + ")";
-  return {};
+    return core::Failure{"the header counts " + std::to_string(series.frameCount) +
+                         " frames but the file holds " + std::to_string(series.framesHeld()) +
+                         " whole (it ends at byte " + std::to_string(series.fileSize) + ")"};
+  return core::Succeeded();
 }
 
 std::optional<int> BandOfFrequency(std::string_view hz) {
@@ -184,8 +186,8 @@ int32_t ExceededLevel(std::span<const int32_t> sortedTenths, int percent) {
 }
 
 Outcome<LevelStatistics> Statistics(const RecordSeries& series, FrameRange range, int band) {
-  if (std::string problem = RangeProblem(series, range); !problem.empty())
-    return core::Failure{problem};
+  if (core::Status usable = UsableRange(series, range); !usable)
+    return core::Failure{usable.message()};
   Collected c = Collect(series, range, band);
   if (c.values.empty())
     return core::Failure{c.empty == 0 ? AllInactive(range)
@@ -224,23 +226,24 @@ Outcome<AverageSpectra> AverageSpectraOf(const RecordSeries& series, FrameRange 
   spectra.l90.header.note = "L90 of frames " + RangeText(range);
   spectra.leq.header.splLevel = static_cast<float>(spectra.overall.leq);
   spectra.l90.header.splLevel = static_cast<float>(spectra.overall.l90);
-  spectra.leq.header.maxLevel = -1.0f;
-  spectra.l90.header.maxLevel = -1.0f;
-
+  core::BandSpectrum leq, l90;  // a band without a level in any frame has none
   std::vector<uint32_t> counts;
   for (int band = 1; band <= core::kBandCount; ++band) {
     Collected c = Collect(series, range, band);
-    float leq = 0.0f, l90 = 0.0f;  // no value unless some frame holds one
-    if (!c.values.empty()) {
-      SortTenths(c.values, counts);
-      leq = static_cast<float>(EnergyMean(c.values));
-      l90 = static_cast<float>(ExceededLevel(c.values, 90) / 10.0);
-    }
-    const size_t i = static_cast<size_t>(band);
-    spectra.leq.levels[i] = leq;
-    spectra.l90.levels[i] = l90;
-    spectra.leq.header.maxLevel = std::max(spectra.leq.header.maxLevel, leq);
-    spectra.l90.header.maxLevel = std::max(spectra.l90.header.maxLevel, l90);
+    if (c.values.empty()) continue;
+    SortTenths(c.values, counts);
+    const size_t third = static_cast<size_t>(core::ThirdOfBand(band));
+    leq.level[third] = static_cast<float>(EnergyMean(c.values));
+    l90.level[third] = static_cast<float>(ExceededLevel(c.values, 90) / 10.0);
+  }
+  spectra.leq.levels = core::BandLevelsOf(leq);
+  spectra.l90.levels = core::BandLevelsOf(l90);
+  // maxLevel as a frame's: from -1.0, raised by every band, one without a value too.
+  for (core::CurveSlot* slot : {&spectra.leq, &spectra.l90}) {
+    slot->header.maxLevel = -1.0f;
+    for (int band = 1; band <= core::kBandCount; ++band)
+      slot->header.maxLevel =
+          std::max(slot->header.maxLevel, slot->levels[static_cast<size_t>(band)]);
   }
   return spectra;
 }

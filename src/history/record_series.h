@@ -3,7 +3,8 @@
 // to B (Leq, Lmax, Lmin, L10, L50, L90) for the overall level or one band, and the
 // average spectra of the stretch (the Leq and the L90 of each band) as curves.
 //
-// Levels are kept in tenths of a dB, the analyzer's own resolution, so that the
+// The frames hold their levels as the analyzer's curves do (a band spectrum); the
+// statistics count them in tenths of a dB, the analyzer's own resolution, so that the
 // percentile levels are levels that frames really had and the statistics of a long
 // file come from one histogram a quantity instead of a sort.
 
@@ -16,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/band_spectrum.h"
 #include "core/curve_model.h"
 #include "core/outcome.h"
 #include "curves/memory_record.h"
@@ -26,13 +28,24 @@ namespace history {
 // name: the caller puts it in front).
 using core::Outcome;
 
+// A trace's frame without a level, in tenths of a dB.
 inline constexpr int32_t kNoLevel = std::numeric_limits<int32_t>::min();
 
 struct SeriesFrame {
   bool active = false;
-  int32_t overall = kNoLevel;  // the frame's recorded overall level, tenths of a dB
-  std::array<int32_t, core::kBandCount> bands{};  // band 1 first; kNoLevel: no value
+  // The frame's recorded overall level in dB; NaN for an inactive frame.
+  float overall = std::numeric_limits<float>::quiet_NaN();
+  // Its 30 bands 25 Hz to 20 kHz at their thirds, as the curve of the frame holds them
+  // (every band its words give, also between an octave frame's octaves).
+  core::BandSpectrum bands;
+
+  // The level of the overall (band 0) or of band 1 to 30; NaN for none.
+  float level(int band) const { return band == 0 ? overall : bands.at(core::ThirdOfBand(band)); }
 };
+
+// A frame's level in tenths of a dB as its decimal reads (levels of record files are
+// whole tenths); kNoLevel for none.
+int32_t TenthsOfLevel(float level);
 
 struct RecordSeries {
   int frameCount = 0;  // what the header counts
@@ -64,9 +77,9 @@ std::string RangeText(FrameRange range);
 // All frames the header counts.
 FrameRange WholeSeries(const RecordSeries& series);
 
-// Why `range` cannot be used with `series` (reversed, outside the file, frames the
-// file does not hold), or empty when it can.
-std::string RangeProblem(const RecordSeries& series, FrameRange range);
+// Done when `range` can be used with `series`; else why not (reversed, outside the
+// file, frames the file does not hold).
+core::Status UsableRange(const RecordSeries& series, FrameRange range);
 
 // The band index (1 to 30) of a nominal centre frequency in Hz ("1000", "31.5", "1k",
 // "12.5k"); nullopt when no band has that centre.

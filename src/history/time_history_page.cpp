@@ -170,9 +170,7 @@ TimeHistoryLayout LayOutTimeHistory(const RecordSeries& series, FrameRange range
   page.levels.reserve(static_cast<size_t>(page.frameCount()));
   for (int frame = range.first; frame <= range.last; ++frame) {
     const SeriesFrame& f = series.frames[static_cast<size_t>(frame - 1)];
-    int32_t level = !f.active   ? kNoLevel
-                    : band == 0 ? f.overall
-                                : f.bands[static_cast<size_t>(band - 1)];
+    const int32_t level = f.active ? TenthsOfLevel(f.level(band)) : kNoLevel;
     page.levels.push_back(level);
     page.active.push_back(f.active);
   }

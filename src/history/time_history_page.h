@@ -40,7 +40,7 @@ struct TimeHistoryLayout {
   int frameAt(int x) const;      // the frame nearest to a pixel column
 };
 
-// Lays out frames `range` of `series` (a range RangeProblem accepts, with statistics
+// Lays out frames `range` of `series` (a range UsableRange accepts, with statistics
 // `statistics` of the same quantity) for band `band` (0: overall level).
 TimeHistoryLayout LayOutTimeHistory(const RecordSeries& series, FrameRange range, int band,
                                     const LevelStatistics& statistics, std::string fileName);

@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "input/csv_records.h"
+#include "input/plain_rows.h"
 #include "ui/text.h"
 
 namespace input {
@@ -28,6 +29,11 @@ constexpr size_t kNone = ~size_t{0};
 std::string_view Field(const CsvRecord& record, size_t column) {
   return column < record.fields.size() ? std::string_view(record.fields[column])
                                        : std::string_view();
+}
+
+// The same of a row's fields as views.
+std::string_view FieldAt(std::span<const std::string_view> fields, size_t column) {
+  return column < fields.size() ? fields[column] : std::string_view();
 }
 
 // --- finding the header ---
@@ -218,6 +224,7 @@ enum class Column {
   kCaptured,
   kDateTime,
   kPosition,
+  kDuration,
   kCount
 };
 constexpr std::pair<std::string_view, Column> kNamedColumns[] = {
@@ -225,7 +232,7 @@ constexpr std::pair<std::string_view, Column> kNamedColumns[] = {
     {"band_hz", Column::kBandHz},      {"level_db", Column::kLevel},
     {"weighting", Column::kWeighting}, {"date", Column::kDate},
     {"time", Column::kTime},           {"note", Column::kNote},
-    {"captured", Column::kCaptured},
+    {"captured", Column::kCaptured},   {"duration_s", Column::kDuration},
 };
 constexpr std::string_view kDateTimeNames[] = {"date & time",   "date/time", "datetime",
                                                "date and time", "timestamp", "time stamp"};
@@ -441,10 +448,13 @@ std::variant<Header, std::string> ReadHeader(const Found& found, const CsvReadin
 // When the measurement was taken, as a curve header holds it ("08/15/94 13:05:09"):
 // the date and time fields as they stand, or else an ISO 8601 captured field
 // ("1994-08-15T13:05:09", as the export writes it) in the header's shape.
-std::string CapturedText(std::string_view date, std::string_view time, std::string_view iso) {
-  std::string text = HeaderText(date);
-  if (!ui::Trim(time).empty()) text += (text.empty() ? "" : " ") + HeaderText(time);
-  if (!text.empty()) return text;
+using CapturedField = decltype(core::MemoryHeader::captured);
+CapturedField CapturedText(std::string_view date, std::string_view time, std::string_view iso) {
+  if (!ui::Trim(date).empty() || !ui::Trim(time).empty()) {
+    std::string text = HeaderText(date);
+    if (!ui::Trim(time).empty()) text += (text.empty() ? "" : " ") + HeaderText(time);
+    if (!text.empty()) return CapturedField(text);
+  }
   std::string_view given = ui::Trim(iso);
   auto shaped = [&](std::string_view shape) {
     if (given.size() < shape.size()) return false;
@@ -452,29 +462,36 @@ std::string CapturedText(std::string_view date, std::string_view time, std::stri
       if (shape[i] == '0' ? given[i] < '0' || given[i] > '9' : given[i] != shape[i]) return false;
     return true;
   };
-  if (!shaped("0000-00-00")) return HeaderText(given);
-  std::string captured = std::string(given.substr(5, 2)) + "/" + std::string(given.substr(8, 2)) +
-                         "/" + std::string(given.substr(2, 2));
+  if (!shaped("0000-00-00")) return CapturedField(HeaderText(given));
+  // "MM/DD/YY HH:MM:SS", written in place: a logged file has one a row.
+  std::array<char, CapturedField::size()> captured;
+  auto copy = [&](size_t to, size_t from, size_t count) {
+    std::copy_n(given.begin() + static_cast<ptrdiff_t>(from), count, captured.begin() + to);
+  };
+  copy(0, 5, 2), captured[2] = '/', copy(3, 8, 2), captured[5] = '/', copy(6, 2, 2);
+  size_t length = 8;
   given.remove_prefix(10);
   if (!given.empty() && (given[0] == 'T' || given[0] == ' ')) given.remove_prefix(1);
-  if (shaped("00:00:00")) captured += " " + std::string(given.substr(0, 8));
-  return captured;
+  static_assert(CapturedField::size() >= 17);
+  if (shaped("00:00:00")) captured[8] = ' ', copy(9, 0, 8), length = 17;
+  return CapturedField(std::string_view(captured.data(), length));
 }
 
 // The fields of some columns joined as one date and time ("2024-03-01" "10:15:00").
-std::string IsoOfColumns(const CsvRecord& record, const std::vector<size_t>& columns) {
+std::string IsoOfColumns(std::span<const std::string_view> fields,
+                         const std::vector<size_t>& columns) {
   std::string text;
-  for (size_t column : columns) text = Joined({text, Field(record, column)});
+  for (size_t column : columns) text = Joined({text, FieldAt(fields, column)});
   return IsoDateTime(text);
 }
 
-bool AnyLevel(const BandSet& bands) {
+bool AnyLevel(const core::BandSpectrum& bands) {
   for (int i = 0; i < kCsvBandCount; ++i)
     if (bands.has(i)) return true;
   return false;
 }
 
-bool OnlyOctaveCentres(const BandSet& bands) {
+bool OnlyOctaveCentres(const core::BandSpectrum& bands) {
   for (int i = 0; i < kCsvBandCount; ++i)
     if (bands.has(i) && !IsCsvOctaveCentre(i)) return false;
   return true;
@@ -512,27 +529,38 @@ class LevelEnergies {
   std::array<double, kSlots> values_{};
 };
 
+// The header every curve of a file starts from: a user curve's, with no file name
+// (the caller's) and no filter decay (a file gives none).
+const core::MemoryHeader& CsvCurveHeader() {
+  static const core::MemoryHeader header = [] {
+    core::MemoryHeader user;
+    core::ResetToUserCurve(user);
+    user.fileName = "";
+    user.filterDecay = "";
+    return user;
+  }();
+  return header;
+}
+
 // The curve of a row's bands, its weighting, note, and when it was taken.
 void FillCurve(CsvCurve& curve, std::string_view weighting, std::string_view note,
-               const std::string& captured, LevelEnergies& energies) {
-  const BandSet& bands = curve.bands;
+               const CapturedField& captured, LevelEnergies& energies) {
+  const core::BandSpectrum& bands = curve.bands;
   core::MemoryHeader& header = curve.slot.header;
-  core::ResetToUserCurve(header);
-  header.fileName = "";
-  header.filterDecay = "";
+  header = CsvCurveHeader();
   header.filterWeighting = weighting;
-  header.octaveData = bands.octave ? core::kTrue : core::kFalse;
+  header.octaveData = bands.octave() ? core::kTrue : core::kFalse;
   header.note = HeaderText(NoteWithFlags(std::string(note), curve.flagged));
   header.captured = captured;
-  float highest = 0;
+  curve.slot.levels = core::BandLevelsOf(bands);
+  // The highest of the levels (never NaN: 0 is a band without one), taken in four runs
+  // side by side rather than one after the other.
+  std::array<float, 4> highest{};
   for (int band = 1; band <= core::kBandCount; ++band) {
-    int index = band + kCsvIndexOfCurveBand1 - 1;
-    if (!bands.has(index) || (bands.octave && !core::IsOctaveBand(band))) continue;
-    float level = bands.level[static_cast<size_t>(index)];
-    curve.slot.levels[static_cast<size_t>(band)] = level;
-    highest = std::max(highest, level);
+    float& run = highest[static_cast<size_t>(band % 4)];
+    run = std::max(run, curve.slot.levels[static_cast<size_t>(band)]);
   }
-  header.maxLevel = highest;
+  header.maxLevel = std::max(std::max(highest[0], highest[1]), std::max(highest[2], highest[3]));
   // The overall level the title block, info and the pages show is the energy sum of
   // every band the row gives, in the weighting of its bands; an overall column the
   // meter wrote is kept beside it.
@@ -557,7 +585,7 @@ std::string RecordFault(const CsvRecord& record, size_t headerFields) {
 }
 
 // The level of a band field into the set; the problem, or empty.
-std::string TakeLevel(std::string_view field, int index, BandSet& bands,
+std::string TakeLevel(std::string_view field, int index, core::BandSpectrum& bands,
                       std::vector<int>& flagged) {
   // Most fields are plain levels ("62.3"): taken at once.
   if (PlainLevel(field, bands.level[static_cast<size_t>(index)])) return {};
@@ -597,6 +625,19 @@ class Rows {
       pendingBlank_ = found.blankBelow;
     }
   }
+  // The next record read in one scan when it is plain (ReadPlainRow), and the line it
+  // starts on; false, with nothing read, when it is not, or when a record the header's
+  // search read comes first.
+  bool plain(const PlainColumns& columns, float* bands, float* others,
+             std::span<std::string_view> fields, int& line) {
+    if (pending_) return false;
+    size_t bytes = ReadPlainRow(reader_.held(), reader_.mayGoOn(), reader_.lineFeedAhead(), columns,
+                                bands, others, fields.data());
+    if (bytes == 0) return false;
+    line = reader_.line();
+    reader_.pass(bytes, 1);
+    return true;
+  }
   bool next(CsvRecord& record, bool& blankBefore) {
     if (pending_) {
       record = std::move(*pending_);
@@ -623,90 +664,159 @@ bool EndsTable(const CsvRecord& record, bool blankBefore, const std::vector<size
   return true;
 }
 
-void ReadWide(Rows& rows, const Header& header, CsvSink& sink) {
+// A duration in seconds as the export writes it; nullopt for none (an empty field, or
+// one that is no duration).
+std::optional<double> DurationOf(std::string_view field) {
+  std::optional<double> seconds = NumberOf(field);
+  if (!seconds || !std::isfinite(*seconds) || *seconds < 0) return std::nullopt;
+  return seconds;
+}
+
+// The weighting a row's levels carry: its weighting field's, else the quantity's;
+// nullopt when the field names none.
+std::optional<std::string_view> RowWeighting(std::string_view field, std::string_view quantity) {
+  std::string_view given = ui::Trim(field);
+  if (given.empty()) return quantity;
+  std::optional<std::string_view> weighting;
+  for (std::string_view flat : {"Flat", "Z", "Lin", "Linear"})
+    if (SameWord(given, flat)) weighting = "Flat";
+  for (std::string_view a : {"A-wt", "A", "dBA", "dB(A)"})
+    if (SameWord(given, a)) weighting = "A-wt";
+  for (std::string_view c : {"C-wt", "C", "dBC", "dB(C)"})
+    if (SameWord(given, c)) weighting = "C-wt";
+  return weighting;
+}
+
+// A curve as a row starts it, keeping what its texts and lists hold room for: the
+// curve is made again for every row of a file.
+// A spectrum of no band, made in place (not a fresh one copied over it).
+void ClearBands(core::BandSpectrum& bands) {
+  bands.width = core::BandWidth::kThird;
+  bands.level.fill(std::numeric_limits<float>::quiet_NaN());
+}
+
+void ClearCurve(CsvCurve& curve) {
+  curve.row = curve.line = 0;
+  ClearBands(curve.bands);
+  curve.flagged.clear();
+  curve.overall.clear();
+  curve.seconds.reset();
+  curve.captured.clear();
+}
+
+void ReadWide(Rows& rows, const Header& header, bool oneScan, CsvSink& sink) {
   std::vector<size_t> bandColumns;
-  for (size_t column : header.bandColumn)
-    if (column != kNone) bandColumns.push_back(column);
+  std::vector<int16_t> kinds(header.fields, PlainColumns::kText);
+  for (int i = 0; i < kCsvBandCount; ++i) {
+    size_t column = header.bandColumn[static_cast<size_t>(i)];
+    if (column == kNone) continue;
+    bandColumns.push_back(column);
+    kinds[column] = static_cast<int16_t>(i);
+  }
+  for (size_t k = 0; k < header.overall.size(); ++k)
+    kinds[header.overall[k].first] = PlainColumns::otherLevel(k);
+  const PlainColumns plain(header.table.separator, std::move(kinds));
+  std::vector<std::string_view> scanned(header.fields), fieldsOfRecord;
+  std::vector<float> overall(header.overall.size());
   CsvRecord record;
   LevelEnergies energies;
+  CsvCurve curve;
   bool blank = false;
-  for (int row = 1; rows.next(record, blank); ++row) {
-    if (EndsTable(record, blank, bandColumns)) return;
-    auto bad = [&](std::string reason) {
-      return sink.badRow({row, record.line, std::move(reason)});
-    };
-    if (std::string fault = RecordFault(record, header.fields); !fault.empty()) {
-      if (!bad(fault)) return;
-      continue;
+  for (int row = 1;; ++row) {
+    ClearCurve(curve);
+    // A plain row is read in one scan, its levels straight into the band set; any
+    // other goes through the record reader, field by field.
+    int line = 0;
+    std::fill(overall.begin(), overall.end(), std::numeric_limits<float>::quiet_NaN());
+    const bool plainRow =
+        oneScan && rows.plain(plain, curve.bands.level.data(), overall.data(), scanned, line);
+    if (!plainRow) {
+      ClearBands(curve.bands);  // the scan may have begun it
+      if (!rows.next(record, blank)) return;
+      if (EndsTable(record, blank, bandColumns)) return;
+      line = record.line;
     }
-    std::string_view weightingField = Field(record, header.column(Column::kWeighting));
-    std::optional<std::string_view> weighting;
-    if (ui::Trim(weightingField).empty()) {
-      weighting = header.weighting;
-    } else {
-      for (std::string_view flat : {"Flat", "Z", "Lin", "Linear"})
-        if (SameWord(ui::Trim(weightingField), flat)) weighting = "Flat";
-      for (std::string_view a : {"A-wt", "A", "dBA", "dB(A)"})
-        if (SameWord(ui::Trim(weightingField), a)) weighting = "A-wt";
-      for (std::string_view c : {"C-wt", "C", "dBC", "dB(C)"})
-        if (SameWord(ui::Trim(weightingField), c)) weighting = "C-wt";
+    auto bad = [&](std::string reason) { return sink.badRow({row, line, std::move(reason)}); };
+    if (!plainRow) {
+      if (std::string fault = RecordFault(record, header.fields); !fault.empty()) {
+        if (!bad(fault)) return;
+        continue;
+      }
+      fieldsOfRecord.resize(record.fields.size());
+      for (size_t i = 0; i < record.fields.size(); ++i) fieldsOfRecord[i] = record.fields[i];
     }
+    const std::span<const std::string_view> fields = plainRow ? scanned : fieldsOfRecord;
+    std::string_view weightingField = FieldAt(fields, header.column(Column::kWeighting));
+    std::optional<std::string_view> weighting = RowWeighting(weightingField, header.weighting);
     if (!weighting) {
       if (!bad("the weighting " + QuotedField(weightingField) + " is not Flat, A-wt or C-wt"))
         return;
       continue;
     }
-    CsvCurve curve;  // made afresh each row, not a fresh one assigned
-    std::string problem;
-    for (int i = 0; i < kCsvBandCount && problem.empty(); ++i) {
-      size_t column = header.bandColumn[static_cast<size_t>(i)];
-      if (column == kNone) continue;
-      std::string_view field = Field(record, column);
-      // Most fields are plain levels: taken here, without TakeLevel's call and string.
-      if (!PlainLevel(field, curve.bands.level[static_cast<size_t>(i)]))
-        problem = TakeLevel(field, i, curve.bands, curve.flagged);
-    }
-    if (problem.empty() && !AnyLevel(curve.bands)) problem = "no band holds a level";
-    if (!problem.empty()) {
-      if (!bad(problem)) return;
-      continue;
+    if (!plainRow) {
+      std::string problem;
+      for (int i = 0; i < kCsvBandCount && problem.empty(); ++i) {
+        size_t column = header.bandColumn[static_cast<size_t>(i)];
+        if (column == kNone) continue;
+        std::string_view field = FieldAt(fields, column);
+        // Most fields are plain levels: taken here, without TakeLevel's call and string.
+        if (!PlainLevel(field, curve.bands.level[static_cast<size_t>(i)]))
+          problem = TakeLevel(field, i, curve.bands, curve.flagged);
+      }
+      if (problem.empty() && !AnyLevel(curve.bands)) problem = "no band holds a level";
+      if (!problem.empty()) {
+        if (!bad(problem)) return;
+        continue;
+      }
     }
     curve.overall.reserve(header.overall.size());
-    for (const auto& [column, name] : header.overall) {
-      LevelField level = ReadLevelField(Field(record, column));
-      if (level.kind == LevelField::Kind::kLevel) curve.overall.push_back({name, level.level});
+    for (size_t k = 0; k < header.overall.size(); ++k) {
+      const auto& [column, name] = header.overall[k];
+      if (plainRow) {
+        if (overall[k] == overall[k]) curve.overall.push_back({name, overall[k]});
+      } else if (LevelField read = ReadLevelField(FieldAt(fields, column));
+                 read.kind == LevelField::Kind::kLevel) {
+        curve.overall.push_back({name, read.level});
+      }
     }
     curve.row = row;
-    curve.line = record.line;
+    curve.line = line;
     // The export writes an octave curve as its octave bands, the others empty.
-    curve.bands.octave = header.octave || OnlyOctaveCentres(curve.bands);
+    curve.bands.width = header.octave || OnlyOctaveCentres(curve.bands) ? core::BandWidth::kOctave
+                                                                        : core::BandWidth::kThird;
     // Without start or stop columns their date is empty: not looked for.
-    std::string start = header.start.empty() ? std::string() : IsoOfColumns(record, header.start);
+    std::string startOfColumns =
+        header.start.empty() ? std::string() : IsoOfColumns(fields, header.start);
+    std::string_view start = startOfColumns;
+    std::array<char, kIsoDateTimeSize> iso;
     if (start.empty() && header.column(Column::kDateTime) != kNone)
-      start = IsoDateTime(Field(record, header.column(Column::kDateTime)));
+      start = IsoDateTime(FieldAt(fields, header.column(Column::kDateTime)), iso);
     if (start.empty() && header.column(Column::kCaptured) != kNone)
-      start = IsoDateTime(Field(record, header.column(Column::kCaptured)));
+      start = IsoDateTime(FieldAt(fields, header.column(Column::kCaptured)), iso);
     if (!start.empty() && !header.stop.empty()) {
-      std::optional<double> to = IsoSeconds(IsoOfColumns(record, header.stop));
+      std::optional<double> to = IsoSeconds(IsoOfColumns(fields, header.stop));
       std::optional<double> from = to ? IsoSeconds(start) : std::nullopt;
       if (from && to && *to >= *from) curve.seconds = *to - *from;
     }
+    if (!curve.seconds && header.column(Column::kDuration) != kNone)
+      curve.seconds = DurationOf(FieldAt(fields, header.column(Column::kDuration)));
     // A start the dates do not tell (03/04/2024: March or April) is kept as written.
     std::string whenText;
     std::string_view when = start;
     if (start.empty()) {
-      for (size_t column : header.start) whenText = Joined({whenText, Field(record, column)});
-      if (whenText.empty()) whenText = Field(record, header.column(Column::kDateTime));
+      for (size_t column : header.start) whenText = Joined({whenText, FieldAt(fields, column)});
+      if (whenText.empty()) whenText = FieldAt(fields, header.column(Column::kDateTime));
       when = whenText;
     }
-    std::string captured = CapturedText(
-        Field(record, header.column(Column::kDate)), Field(record, header.column(Column::kTime)),
-        header.column(Column::kCaptured) != kNone ? Field(record, header.column(Column::kCaptured))
-                                                  : when);
-    if (start.size() > 10) curve.captured = std::move(start);  // `when` is used no more
+    CapturedField captured = CapturedText(FieldAt(fields, header.column(Column::kDate)),
+                                          FieldAt(fields, header.column(Column::kTime)),
+                                          header.column(Column::kCaptured) != kNone
+                                              ? FieldAt(fields, header.column(Column::kCaptured))
+                                              : when);
+    if (start.size() > 10) curve.captured = start;
     std::string_view note = header.column(Column::kNote) != kNone
-                                ? Field(record, header.column(Column::kNote))
-                                : Field(record, header.column(Column::kPosition));
+                                ? FieldAt(fields, header.column(Column::kNote))
+                                : FieldAt(fields, header.column(Column::kPosition));
     FillCurve(curve, *weighting, note, captured, energies);
     if (!sink.curve(std::move(curve))) return;
   }
@@ -716,7 +826,8 @@ void ReadWide(Rows& rows, const Header& header, CsvSink& sink) {
 void ReadLong(Rows& rows, const Header& header, CsvSink& sink) {
   struct Group {
     int row = 0, line = 0;
-    std::string file, index, weighting, captured;
+    std::string file, index, weighting;
+    CapturedField captured;
     CsvCurve curve;
     bool listedThird = false;  // a band that is no octave centre is listed, with a level or not
     std::array<bool, kCsvBandCount> listed{};
@@ -745,7 +856,7 @@ void ReadLong(Rows& rows, const Header& header, CsvSink& sink) {
     } else {
       g.curve.row = g.row;
       g.curve.line = g.line;
-      g.curve.bands.octave = !g.listedThird;
+      g.curve.bands.width = g.listedThird ? core::BandWidth::kThird : core::BandWidth::kOctave;
       FillCurve(g.curve, *weighting, "", g.captured, energies);
       go = sink.curve(std::move(g.curve));
     }
@@ -774,6 +885,7 @@ void ReadLong(Rows& rows, const Header& header, CsvSink& sink) {
       group->captured = CapturedText(Field(record, header.column(Column::kDate)),
                                      Field(record, header.column(Column::kTime)),
                                      Field(record, header.column(Column::kCaptured)));
+      group->curve.seconds = DurationOf(Field(record, header.column(Column::kDuration)));
     }
     Group& g = *group;
     if (!g.problem.empty()) continue;  // the first problem of a curve is the one named
@@ -886,11 +998,11 @@ void ReadTall(Rows& rows, const Header& header, CsvSink& sink) {
     }
     c.curve.row = row;
     c.curve.line = firstLine;
-    c.curve.bands.octave = !listedThird;
+    c.curve.bands.width = listedThird ? core::BandWidth::kThird : core::BandWidth::kOctave;
     const std::string& name = header.levels[k].second;
     std::string_view bare = WithoutUnits(name);
-    FillCurve(c.curve, IsQuantityName(bare) ? WeightingOfQuantity(bare) : "Flat", name, "",
-              energies);
+    FillCurve(c.curve, IsQuantityName(bare) ? WeightingOfQuantity(bare) : "Flat", name,
+              CapturedField(""), energies);
     if (!sink.curve(std::move(c.curve))) return;
   }
 }
@@ -975,7 +1087,7 @@ std::variant<CsvTable, std::string> ReadTable(std::string_view text, std::string
       ReadTall(*rows, h, sink);
       break;
     case CsvLayout::kWide:
-      ReadWide(*rows, h, sink);
+      ReadWide(*rows, h, reading.oneScan, sink);
       break;
   }
   return h.table;

@@ -27,36 +27,26 @@
 // is a level, also one too near 0 for a single (it is held as the smallest one).
 
 #include <array>
-#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
+#include "core/band_spectrum.h"
 #include "core/curve_model.h"
 #include "input/band_fields.h"
 #include "input/csv_records.h"
 
 namespace input {
 
-// Every band a row gives, also those outside the curve's 25 Hz to 20 kHz (10 to 20 Hz
-// thirds, the 16 Hz octave), for the ratings that use them; an octave set holds its
-// octaves at their centre indices. NaN is a band without a level.
-struct BandSet {
-  bool octave = false;
-  std::array<float, kCsvBandCount> level;
-
-  BandSet() { level.fill(std::numeric_limits<float>::quiet_NaN()); }
-  bool has(int index) const {
-    return level[static_cast<size_t>(index)] == level[static_cast<size_t>(index)];
-  }
-};
-
 // What the user says of a file the detection reads wrong.
 struct CsvReading {
   int headerRow = 0;     // the line of the band row, from 1; 0: found in the file
   std::string quantity;  // the quantity to read, as the file names it (any case); empty: Leq
+  // Plain rows of a wide table read in one scan; false: every row through the record
+  // reader, field by field (both read alike: the tests compare them).
+  bool oneScan = true;
 };
 
 // An overall figure a row carries beside its bands ("LAeq" 55.2).
@@ -74,7 +64,10 @@ struct CsvCurve {
   // levels carry, the note (or the position) and the date and time. The file name and
   // memory number are the caller's.
   core::CurveSlot slot;
-  BandSet bands;
+  // Every band the row gives, also those outside the curve's 25 Hz to 20 kHz (10 to
+  // 20 Hz thirds, the 16 Hz octave), for the ratings that use them, in the weighting
+  // the file gave them.
+  core::BandSpectrum bands;
   std::vector<int> flagged;  // the bands (indices of csvBandNames) the meter marked
   std::vector<CsvOverall> overall;
   std::optional<double> seconds;  // from start to stop, when both are given

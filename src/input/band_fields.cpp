@@ -351,7 +351,26 @@ LevelField ReadLevelField(std::string_view field) {
 }
 
 std::string IsoDateTime(std::string_view field) {
+  std::array<char, kIsoDateTimeSize> out;
+  return std::string(IsoDateTime(field, out));
+}
+
+std::string_view IsoDateTime(std::string_view field, std::array<char, kIsoDateTimeSize>& out) {
   std::string_view text = ui::Trim(field);
+  // The shape logged files write a row ("2024-03-01 10:15:00", or with a T), told and
+  // checked at once; any other goes the long way below, to the same result.
+  if (text.size() == kIsoDateTimeSize && text[4] == '-' && text[7] == '-' &&
+      (text[10] == ' ' || text[10] == 'T') && text[13] == ':' && text[16] == ':') {
+    const int year = Digits(text, 0, 4), month = Digits(text, 5, 2), day = Digits(text, 8, 2),
+              hour = Digits(text, 11, 2), minute = Digits(text, 14, 2),
+              second = Digits(text, 17, 2);
+    if (ValidDate(year, month, day) && hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 &&
+        second >= 0 && second <= 59) {
+      std::copy(text.begin(), text.end(), out.begin());
+      out[10] = 'T';
+      return std::string_view(out.data(), out.size());
+    }
+  }
   int year = 0, month = 0, day = 0, hour = -1, minute = 0, second = 0;
   size_t date = ReadDate(text, year, month, day);
   std::string_view rest = text.substr(date);
@@ -364,19 +383,19 @@ std::string IsoDateTime(std::string_view field) {
     if (!rest.empty() && rest != "Z" && rest[0] != '+' && rest[0] != '-') return {};
   }
   // Written digit by digit: a logged file has a time a row.
-  std::string iso;
-  auto put = [&iso](int value, int width) {
-    char digits[4];
+  size_t length = 0;
+  auto put = [&](int value, int width) {
     for (int i = width - 1; i >= 0; --i, value /= 10)
-      digits[i] = static_cast<char>('0' + value % 10);
-    iso.append(digits, static_cast<size_t>(width));
+      out[length + static_cast<size_t>(i)] = static_cast<char>('0' + value % 10);
+    length += static_cast<size_t>(width);
   };
+  auto mark = [&](char c) { out[length++] = c; };
   if (date) {
-    put(year, 4), iso += '-', put(month, 2), iso += '-', put(day, 2);
-    if (hour >= 0) iso += 'T';
+    put(year, 4), mark('-'), put(month, 2), mark('-'), put(day, 2);
+    if (hour >= 0) mark('T');
   }
-  if (hour >= 0) put(hour, 2), iso += ':', put(minute, 2), iso += ':', put(second, 2);
-  return iso;
+  if (hour >= 0) put(hour, 2), mark(':'), put(minute, 2), mark(':'), put(second, 2);
+  return std::string_view(out.data(), length);
 }
 
 std::optional<double> IsoSeconds(std::string_view iso) {

@@ -88,17 +88,18 @@ inline std::optional<double> PlainDecimal(std::string_view text) {
 // for any other text (ReadLevelField reads it then). The tests on the value are made
 // on the digits, exactly (at most 15 digits: no quotient rounds across 0 or 250 dB),
 // so they need not wait for the division.
+// kLargestCsvLevel (250 dB) in units of the last digit, for 0 to 15 digits after the
+// point.
+inline constexpr auto kLargestPlainMantissa = [] {
+  std::array<uint64_t, 16> largest{};
+  uint64_t value = 250;
+  for (uint64_t& l : largest) l = value, value *= 10;
+  return largest;
+}();
 inline bool PlainLevel(std::string_view text, float& level) {
-  // 250 dB in units of the last digit, for 0 to 15 digits after the point.
-  static constexpr auto kLargest = [] {
-    std::array<uint64_t, 16> largest{};
-    uint64_t value = 250;
-    for (uint64_t& l : largest) l = value, value *= 10;
-    return largest;
-  }();
   auto read = ScanPlainDecimal(text);
   if (!read || read->mantissa == 0 ||
-      read->mantissa > kLargest[static_cast<size_t>(read->fraction)])
+      read->mantissa > kLargestPlainMantissa[static_cast<size_t>(read->fraction)])
     return false;
   level = static_cast<float>(PlainValue(*read));
   return true;
@@ -151,6 +152,9 @@ LevelField ReadLevelField(std::string_view field);
 // time): ISO, "YYYY/MM/DD", "DD.MM.YYYY", and "DD/MM/YYYY" or "MM/DD/YYYY" when the
 // numbers tell which; a time "HH:MM[:SS]" after it or alone. Empty when it is neither.
 std::string IsoDateTime(std::string_view field);
+// The same written into `out`, without a string made: a logged file has one a row.
+inline constexpr size_t kIsoDateTimeSize = 19;  // "2024-03-01T10:15:00"
+std::string_view IsoDateTime(std::string_view field, std::array<char, kIsoDateTimeSize>& out);
 
 // Seconds since the start of the day's date of an ISO text, for durations; nullopt
 // when the text has no time.

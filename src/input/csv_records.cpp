@@ -59,6 +59,7 @@ bool CsvRecordReader::refill() {
   const size_t before = buffer_->size();
   bool more = more_->append(*buffer_);
   text_ = *buffer_;
+  lastLineFeed_ = kUnknown;
   if (!more || buffer_->size() == before) {
     more_ = nullptr;  // the text has ended
     return false;

@@ -83,6 +83,17 @@ class CsvRecordReader {
   };
   Place place() const { return {pos_, line_}; }
   void goTo(Place place) { pos_ = place.pos, line_ = place.line; }
+  // The text held from where the next record starts, for a reader of its own to read
+  // records from; whether more may follow it (a record that reaches its end may go on
+  // in the next piece); and passing over `lines` whole lines of `bytes` so read.
+  std::string_view held() const { return text_.substr(pos_); }
+  bool mayGoOn() const { return more_ != nullptr; }
+  void pass(size_t bytes, int lines) { pos_ += bytes, line_ += lines; }
+  // Whether a line feed comes in the text held from where the next record starts.
+  bool lineFeedAhead() {
+    if (lastLineFeed_ == kUnknown) lastLineFeed_ = text_.rfind('\n');
+    return lastLineFeed_ != std::string_view::npos && lastLineFeed_ >= pos_;
+  }
 
  private:
   void endLine();
@@ -101,6 +112,8 @@ class CsvRecordReader {
   std::array<bool, 256> stops_{};  // the bytes that end an unquoted field
   size_t pos_ = 0;
   int line_ = 1;
+  static constexpr size_t kUnknown = std::string_view::npos - 1;
+  size_t lastLineFeed_ = kUnknown;  // in text_, npos for none
 };
 
 // A field as a message quotes it: cut short, control characters shown as "?".

@@ -448,13 +448,13 @@ void StreamInput(const InputName& input, bool withInactive, const CsvReading& cs
   if (!bytes) {
     std::error_code notFolder;
     if (std::filesystem::is_directory(input.path, notFolder)) {
-      std::string why;
-      bool empty = InputsOfFolder(input.path, &why).empty();
-      if (!why.empty())
-        load.refuse("it is a folder that cannot be read (" + why + ")");
+      core::Outcome<std::vector<std::string>> files = InputsOfFolder(input.path);
+      if (!files)
+        load.refuse("it is a folder that cannot be read (" + files.message() + ")");
       else
-        load.refuse(empty ? "it is a folder with no " + KnownExtensions(true) + " file in it"
-                          : "it is a folder");
+        load.refuse(files.value().empty()
+                        ? "it is a folder with no " + KnownExtensions(true) + " file in it"
+                        : "it is a folder");
       return;
     }
     if (!row) {
@@ -563,7 +563,11 @@ std::vector<std::string> ExpandFolders(std::vector<std::string> arguments) {
   expanded.reserve(arguments.size());
   for (size_t i = 0; i < arguments.size(); ++i) {
     std::vector<std::string> files;
-    if (folders[i]) files = InputsOfFolder(arguments[i], nullptr);
+    // A folder that cannot be read stays an argument, refused with its reason.
+    if (folders[i]) {
+      if (core::Outcome<std::vector<std::string>> found = InputsOfFolder(arguments[i]))
+        files = std::move(found).value();
+    }
     if (files.empty()) {
       expanded.push_back(std::move(arguments[i]));
     } else {
@@ -573,7 +577,7 @@ std::vector<std::string> ExpandFolders(std::vector<std::string> arguments) {
   return expanded;
 }
 
-std::vector<std::string> InputsOfFolder(const std::string& folder, std::string* why) {
+core::Outcome<std::vector<std::string>> InputsOfFolder(const std::string& folder) {
   std::vector<std::pair<std::string, std::string>> found;  // name, path
   std::error_code error;
   for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
@@ -585,10 +589,7 @@ std::vector<std::string> InputsOfFolder(const std::string& folder, std::string* 
     if (row && row->inFolders && !it->is_directory(notFolder))
       found.emplace_back(name, it->path().string());
   }
-  if (error) {
-    if (why) *why = error.message();
-    return {};
-  }
+  if (error) return core::Failure{error.message()};
   std::sort(found.begin(), found.end());
   std::vector<std::string> paths;
   for (auto& [name, path] : found) paths.push_back(std::move(path));

@@ -15,6 +15,7 @@
 #include "core/curve_model.h"
 #include "core/file_kind.h"
 #include "core/labels.h"
+#include "core/outcome.h"
 #include "history/record_series.h"
 #include "input/band_csv.h"
 
@@ -59,7 +60,7 @@ struct Curve {
   GraphPage page;  // page.first is the curve; a graph file brings the whole graph
   // The bands a CSV row gave, also those outside the curve's 25 Hz to 20 kHz, for the
   // ratings; nullopt for the analyzer's and graph files, whose bands are the curve's.
-  std::optional<BandSet> bands;
+  std::optional<core::BandSpectrum> bands;
   // What a CSV row brings besides its bands: the table it came from (its header line,
   // quantity and layout, shared by the file's curves), the bands the meter flagged, its
   // overall figures, its capture time as ISO 8601 and its duration. Null for other files.
@@ -121,9 +122,9 @@ bool IsLargeCsvInput(const InputName& input);
 bool IsReadableKind(FileKind kind);
 
 // The files of a folder that LoadInput reads (by kind of name; CSV files only when
-// named), sorted by name, as
-// paths under `folder`; the reason in *why when the folder cannot be listed.
-std::vector<std::string> InputsOfFolder(const std::string& folder, std::string* why);
+// named), sorted by name, as paths under `folder`; fails with the reason when the
+// folder cannot be listed.
+core::Outcome<std::vector<std::string>> InputsOfFolder(const std::string& folder);
 
 // The arguments with each folder among them replaced by its files (InputsOfFolder); a
 // folder without such files, or one that cannot be listed, stays as it is, for

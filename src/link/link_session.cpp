@@ -332,8 +332,8 @@ LinkSession::CopyEnd LinkSession::ReceiveBlocks(const std::string& analyzerName,
   const std::string path = setup_.dataDirectory + pcName;
   platform::CopyFile copy;
   std::string failure;
-  if (!copy.Create(path, failure)) {
-    user_.Write("~  ERROR - Cannot create IBM File " + path + " - " + failure);
+  if (base::Status created = copy.Create(path); !created) {
+    user_.Write("~  ERROR - Cannot create IBM File " + path + " - " + created.message());
     return CopyEnd::kFailed;
   }
 
@@ -352,7 +352,10 @@ LinkSession::CopyEnd LinkSession::ReceiveBlocks(const std::string& analyzerName,
   if (!stopped_) Send(std::string(1, kAcknowledge));
   while (!stopped_) {
     if (Waiting() == static_cast<int>(kBlockSize)) {
-      if (!copy.Append(TakeWaiting(), failure)) break;
+      if (base::Status appended = copy.Append(TakeWaiting()); !appended) {
+        failure = appended.message();
+        break;
+      }
       user_.SetCursor({0, progressRow});
       user_.Write("Writing " + progress(blockNumber));
       waitClock = clock_.Now();
@@ -371,7 +374,12 @@ LinkSession::CopyEnd LinkSession::ReceiveBlocks(const std::string& analyzerName,
   }
 
   bool complete = !stopped_ && !timedOut && failure.empty();
-  if (complete && !copy.Finish(failure)) complete = false;
+  if (complete) {
+    if (base::Status finished = copy.Finish(); !finished) {
+      failure = finished.message();
+      complete = false;
+    }
+  }
   if (complete) {
     user_.Clear();
     user_.Write("File Transfer Complete - " + analyzerName + "~");

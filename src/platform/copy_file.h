@@ -19,12 +19,14 @@ class CopyFile {
   CopyFile(const CopyFile&) = delete;
   CopyFile& operator=(const CopyFile&) = delete;
 
-  // Starts the copy at the DOS path (an existing file found whatever its case). False
-  // with the reason in `error`.
-  bool Create(std::string_view dosPath, std::string& error);
-  bool Append(std::string_view bytes, std::string& error);
+  // Each step fails with the reason alone ("No space left on device"), which the
+  // caller words in its own message.
+
+  // Starts the copy at the DOS path (an existing file found whatever its case).
+  base::Status Create(std::string_view dosPath);
+  base::Status Append(std::string_view bytes);
   // Puts the complete copy in place, over an older file.
-  bool Finish(std::string& error);
+  base::Status Finish();
   // Ends an incomplete copy: a new copy keeps what it holds (none when it holds
   // nothing); an older file stays as it was. A copy whose writing failed is dropped
   // either way.

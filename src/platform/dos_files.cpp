@@ -203,43 +203,40 @@ std::vector<DirEntry> FindFiles(std::string_view dosPattern, int attributes) {
 
 namespace {
 
-// Up to `length` bytes from `offset`; nullopt (and a message in *error) when the file
-// cannot be read. A folder keeps the system's words for it.
-std::optional<std::vector<uint8_t>> ReadBytes(std::string_view dosPath, uint64_t offset,
-                                              size_t length, std::string* error) {
+// Up to `length` bytes from `offset`, or why the file cannot be read. A folder keeps the
+// system's words for it.
+base::Outcome<std::vector<uint8_t>> ReadBytes(std::string_view dosPath, uint64_t offset,
+                                              size_t length) {
   ReadError problem;
   auto bytes = ReadRegularFileRange(ResolveDosPath(dosPath), offset, length, &problem);
-  if (!bytes && error) {
-    std::string why =
-        problem.kind == ReadError::Kind::kFolder ? std::strerror(EISDIR) : problem.text();
-    *error = "Cannot read " + std::string(dosPath) + ": " + why;
-  }
-  return bytes;
+  if (bytes) return std::move(*bytes);
+  std::string why =
+      problem.kind == ReadError::Kind::kFolder ? std::strerror(EISDIR) : problem.text();
+  return base::Failure{"Cannot read " + std::string(dosPath) + ": " + why};
 }
 
 }  // namespace
 
-std::optional<std::vector<uint8_t>> ReadFileBlock(std::string_view dosPath, uint64_t offset,
-                                                  size_t length, std::string* error) {
-  std::optional<std::vector<uint8_t>> block = ReadBytes(dosPath, offset, length, error);
-  if (block) block->resize(length, 0);  // past the end reads as zero
+base::Outcome<std::vector<uint8_t>> ReadFileBlock(std::string_view dosPath, uint64_t offset,
+                                                  size_t length) {
+  base::Outcome<std::vector<uint8_t>> block = ReadBytes(dosPath, offset, length);
+  if (block) block.value().resize(length, 0);  // past the end reads as zero
   return block;
 }
 
-std::optional<std::vector<uint8_t>> ReadFilePrefix(std::string_view dosPath, size_t maxLength,
-                                                   std::string* error) {
-  return ReadBytes(dosPath, 0, maxLength, error);
+base::Outcome<std::vector<uint8_t>> ReadFilePrefix(std::string_view dosPath, size_t maxLength) {
+  return ReadBytes(dosPath, 0, maxLength);
 }
 
-bool WriteFileAtomically(std::string_view dosPath, std::string_view contents, std::string* error) {
+base::Status WriteFileAtomically(std::string_view dosPath, std::string_view contents) {
   // What the program writes in the data directory (graphs, spreadsheets, parameters)
   // is the user's own data: it is on the disk before it replaces the old file.
   ReplacingFile file;
-  if (file.open(ResolveDosPath(dosPath).string(), Durability::kSynced) && file.write(contents) &&
-      file.commit())
-    return true;
-  if (error) *error = "Cannot write " + std::string(dosPath) + ": " + file.reason();
-  return false;
+  base::Status done = file.open(ResolveDosPath(dosPath).string(), Durability::kSynced);
+  if (done) done = file.write(contents);
+  if (done) done = file.commit();
+  if (!done) return base::Failure{"Cannot write " + std::string(dosPath) + ": " + file.reason()};
+  return done;
 }
 
 }  // namespace platform

@@ -8,10 +8,11 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "base/outcome.h"
 
 namespace platform {
 
@@ -45,18 +46,17 @@ struct DirEntry {
 std::vector<DirEntry> FindFiles(std::string_view dosPattern, int attributes);
 
 // Reads `length` bytes from `offset` of the file; bytes past the end read as zero.
-// Returns nullopt (and a message in *error) when the file cannot be opened or read, or
-// is not a regular file (a pipe or a device is never opened).
-std::optional<std::vector<uint8_t>> ReadFileBlock(std::string_view dosPath, uint64_t offset,
-                                                  size_t length, std::string* error);
+// Fails ("Cannot read PATH: reason") when the file cannot be opened or read, or is not
+// a regular file (a pipe or a device is never opened).
+base::Outcome<std::vector<uint8_t>> ReadFileBlock(std::string_view dosPath, uint64_t offset,
+                                                  size_t length);
 
-// The first bytes of a file, at most maxLength: shorter when the file is. Returns
-// nullopt (and a message in *error) when the file cannot be opened or read.
-std::optional<std::vector<uint8_t>> ReadFilePrefix(std::string_view dosPath, size_t maxLength,
-                                                   std::string* error);
+// The first bytes of a file, at most maxLength: shorter when the file is. Fails as
+// ReadFileBlock does.
+base::Outcome<std::vector<uint8_t>> ReadFilePrefix(std::string_view dosPath, size_t maxLength);
 
 // Writes a whole file through the replacing writer (output_file.h), synced to the disk,
-// so that a failure leaves the old file whole. Returns false with a message.
-bool WriteFileAtomically(std::string_view dosPath, std::string_view contents, std::string* error);
+// so that a failure leaves the old file whole ("Cannot write PATH: reason").
+base::Status WriteFileAtomically(std::string_view dosPath, std::string_view contents);
 
 }  // namespace platform

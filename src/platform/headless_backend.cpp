@@ -237,18 +237,17 @@ HeadlessBackend::HeadlessBackend(std::vector<ScriptLine> script, std::string sho
     : script_(std::move(script)), shotsDir_(std::move(shotsDir)), trace_(trace) {}
 
 void HeadlessBackend::writeShot(const ui::Console& console, const std::string& name) {
-  std::string error;
+  base::Status written = base::Succeeded();
   if (const ui::Figure* figure = console.figure()) {
-    std::string base = shotsDir_.empty() ? name : shotsDir_ + "/" + name;
-    std::string png;
-    error = figure->encodePng(kFigureShotWidth, kFigureShotHeight, &png);
-    if (error.empty()) error = ReplaceFileContents(base + ".png", png);
-    if (error.empty()) error = ReplaceFileContents(base + ".txt", figure->text());
+    std::string stem = shotsDir_.empty() ? name : shotsDir_ + "/" + name;
+    written =
+        ReplaceFileContents(stem + ".png", figure->encodePng(kFigureShotWidth, kFigureShotHeight));
+    if (written) written = ReplaceFileContents(stem + ".txt", figure->text());
   } else {
-    error = WriteScreenShot(console.screen(), shotsDir_, name);
+    written = WriteScreenShot(console.screen(), shotsDir_, name);
   }
-  if (error.empty()) return;
-  std::fprintf(stderr, "rk77: shot %s: %s\n", name.c_str(), error.c_str());
+  if (written) return;
+  std::fprintf(stderr, "rk77: shot %s: %s\n", name.c_str(), written.message().c_str());
   ++failedShots_;
 }
 

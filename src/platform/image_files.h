@@ -5,29 +5,30 @@
 
 #include <string>
 
+#include "base/outcome.h"
 #include "encode/page_image.h"
 #include "ui/screen.h"
 
 namespace platform {
 
-// The 640 x 200 pixels as a PNG (screen_image.h). They return an empty text on
-// success, else what went wrong.
-std::string WriteScreenPng(const ui::Screen& screen, const std::string& path);
+// Each fails with what went wrong ("cannot create PATH (reason)", output_file.h).
+
+// The 640 x 200 pixels as a PNG (screen_image.h).
+base::Status WriteScreenPng(const ui::Screen& screen, const std::string& path);
 // paper: lit pixels black on white, as a printout shows them, without the text cursor.
-std::string WriteScreenPng(const ui::Screen& screen, const std::string& path, bool paper);
-std::string WriteScreenText(const ui::Screen& screen, const std::string& path);
+base::Status WriteScreenPng(const ui::Screen& screen, const std::string& path, bool paper);
+base::Status WriteScreenText(const ui::Screen& screen, const std::string& path);
 
 // DIR/NAME.png and DIR/NAME.txt.
-std::string WriteScreenShot(const ui::Screen& screen, const std::string& dir,
-                            const std::string& name);
+base::Status WriteScreenShot(const ui::Screen& screen, const std::string& dir,
+                             const std::string& name);
 
-// The page picture of `width` (page_image.h); an empty text on success.
-std::string WritePagePng(const ui::Screen& screen, const std::string& path, int width,
-                         encode::PageLook look);
+// The page picture of `width` (page_image.h).
+base::Status WritePagePng(const ui::Screen& screen, const std::string& path, int width,
+                          encode::PageLook look);
 
-// The one-page PDF of the screen (screen_pdf.h, MakeScreenPdf's arguments). False with
-// the reason in `error` (when not null).
-bool WriteScreenPdf(const ui::Screen& screen, const std::string& path, double pageWidthPt,
-                    double pageHeightPt, bool paper, std::string* error, double marginPt = 0);
+// The one-page PDF of the screen (screen_pdf.h, MakeScreenPdf's arguments).
+base::Status WriteScreenPdf(const ui::Screen& screen, const std::string& path, double pageWidthPt,
+                            double pageHeightPt, bool paper, double marginPt = 0);
 
 }  // namespace platform

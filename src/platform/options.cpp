@@ -52,8 +52,8 @@ const char* UsageText() {
          "band cursor), Alt and a menu's letter on a graph page opens that menu.\n";
 }
 
-std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& args,
-                                                const Environment& environment) {
+base::Outcome<Options> ParseOptions(const std::vector<std::string>& args,
+                                    const Environment& environment) {
   Options options;
   Settings& settings = options.settings;
   auto fromEnvironment = [&](const char* name, std::string& target) {
@@ -72,7 +72,7 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
     char* end = nullptr;
     double value = std::strtod(rate.c_str(), &end);
     if (*end != '\0' || !(value >= 1 && value <= 1000))
-      return "RK77_LINK_CLOCK_RATE must be a number from 1 to 1000";
+      return base::Failure{"RK77_LINK_CLOCK_RATE must be a number from 1 to 1000"};
     settings.linkClockRate = value;
   }
 
@@ -107,26 +107,26 @@ std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& 
     const ValueOption* option = nullptr;
     for (const ValueOption& candidate : valueOptions)
       if (name == candidate.name) option = &candidate;
-    if (!option) return "unknown option " + name + " (see --help)";
+    if (!option) return base::Failure{"unknown option " + name + " (see --help)"};
     std::string value;
     if (equals != std::string::npos) {
       value = arg.substr(equals + 1);
     } else if (i + 1 < args.size()) {
       value = args[++i];
     } else {
-      return name + " needs a value";
+      return base::Failure{name + " needs a value"};
     }
     // "--open=" opens nothing: a desktop entry's "--open=%f" started without a file.
-    if (value.empty() && name != "--open") return name + " needs a value";
+    if (value.empty() && name != "--open") return base::Failure{name + " needs a value"};
     *option->target = value;
     if (option->source) settings.fontSource = option->source;
   }
 
   if (options.help || options.version) return options;
   if (options.headless && options.scriptPath.empty())
-    return std::string("--headless needs --script FILE");
+    return base::Failure{"--headless needs --script FILE"};
   if (!options.headless && !options.scriptPath.empty())
-    return std::string("--script is for headless runs: add --headless");
+    return base::Failure{"--script is for headless runs: add --headless"};
   return options;
 }
 

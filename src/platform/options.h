@@ -4,8 +4,9 @@
 
 #include <functional>
 #include <string>
-#include <variant>
 #include <vector>
+
+#include "base/outcome.h"
 
 namespace platform {
 
@@ -56,9 +57,9 @@ std::string UserSettingsFolder(const Environment& environment);
 std::string DefaultDataDirectory();
 
 // Reads the arguments after the program name. `environment` answers a variable's
-// value, or nullptr when it is not set. The error text says what is wrong.
-std::variant<Options, std::string> ParseOptions(const std::vector<std::string>& args,
-                                                const Environment& environment);
+// value, or nullptr when it is not set. A failure says what is wrong.
+base::Outcome<Options> ParseOptions(const std::vector<std::string>& args,
+                                    const Environment& environment);
 
 // What --help prints.
 const char* UsageText();

@@ -15,11 +15,6 @@
 namespace platform {
 namespace {
 
-// Small writes are gathered into pieces of kBufferSize; a write of kDirectWrite bytes
-// or more goes out at once, without a copy.
-constexpr size_t kBufferSize = 64 * 1024;
-constexpr size_t kDirectWrite = 4096;
-
 std::atomic<bool> unnamedAllowed{true};
 // Whether an unnamed file is linked by its descriptor (AT_EMPTY_PATH): false once the
 // kernel refused it, or while tests have it refused.
@@ -99,17 +94,6 @@ void RefuseLinksByDescriptor(bool refused) {
   linkByDescriptor = true;
 }
 
-ReplacingFile::~ReplacingFile() {
-  discard();
-}
-
-bool ReplacingFile::fail(const char* what, const std::string& reason) {
-  reason_ = reason;
-  error_ = std::string(what) + " " + path_ + " (" + reason + ")";
-  discard();
-  return false;
-}
-
 void ReplacingFile::discard() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
@@ -119,7 +103,7 @@ void ReplacingFile::discard() {
   buffer_.shrink_to_fit();
 }
 
-bool ReplacingFile::open(const std::string& path, Durability durability) {
+base::Status ReplacingFile::open(const std::string& path, Durability durability) {
   discard();
   path_ = path;
   error_.clear();
@@ -166,38 +150,21 @@ bool ReplacingFile::open(const std::string& path, Durability durability) {
   }
   if (fd_ < 0) return fail("cannot create", Reason(EEXIST));
   if (replacing_ && ::fchmod(fd_, oldMode_) != 0) return fail("cannot create", Reason(errno));
-  return true;
+  return base::Succeeded();
 }
 
-bool ReplacingFile::flush() {
-  if (fd_ < 0) return false;
-  if (buffer_.empty()) return true;
-  bool ok = WriteAll(fd_, buffer_);
-  buffer_.clear();
-  return ok || fail("cannot write", Reason(errno));
-}
-
-bool ReplacingFile::write(std::string_view bytes) {
-  if (fd_ < 0) return false;
-  if (bytes.size() < kDirectWrite && buffer_.size() + bytes.size() <= kBufferSize) {
-    if (buffer_.capacity() < kBufferSize) buffer_.reserve(kBufferSize);
-    buffer_.append(bytes);
-    return true;
-  }
-  if (!flush()) return false;
-  if (bytes.size() >= kDirectWrite)
-    return WriteAll(fd_, bytes) || fail("cannot write", Reason(errno));
-  buffer_.append(bytes);
-  return true;
+base::Status ReplacingFile::writeOut(std::string_view bytes) {
+  if (WriteAll(fd_, bytes)) return base::Succeeded();
+  return fail("cannot write", Reason(errno));
 }
 
 // Gives the written file the target's name. An unnamed file takes the name at once when
 // there is no file of that name; otherwise it gets a temporary name first, since a link
 // cannot replace a name, and is renamed over the old file.
-bool ReplacingFile::putInPlace() {
+base::Status ReplacingFile::putInPlace() {
   if (unnamed_) {
     if (!replacing_) {
-      if (LinkUnnamed(fd_, path_.c_str())) return true;
+      if (LinkUnnamed(fd_, path_.c_str())) return base::Succeeded();
       if (errno != EEXIST) return fail("cannot create", Reason(errno));
       // A file of that name came meanwhile: replace it, as a rename would.
     }
@@ -214,12 +181,12 @@ bool ReplacingFile::putInPlace() {
   }
   if (::rename(temp_.c_str(), path_.c_str()) != 0) return fail("cannot replace", Reason(errno));
   temp_.clear();
-  return true;
+  return base::Succeeded();
 }
 
-bool ReplacingFile::commit() {
-  if (fd_ < 0) return false;
-  if (!flush()) return false;
+base::Status ReplacingFile::commit() {
+  if (fd_ < 0) return failed();
+  if (base::Status flushed = flush(); !flushed) return flushed;
   if (synced_ && ::fsync(fd_) != 0) return fail("cannot write", Reason(errno));
   // A named temporary is closed before the rename, so a late write error (a network
   // file system reports some only here) keeps the old file. An unnamed one must stay
@@ -229,10 +196,10 @@ bool ReplacingFile::commit() {
     fd_ = -1;
     if (::close(fd) != 0) return fail("cannot write", Reason(errno));
   }
-  if (!putInPlace()) return false;
+  if (base::Status placed = putInPlace(); !placed) return placed;
   discard();
   if (synced_) SyncFolder(folder_);
-  return true;
+  return base::Succeeded();
 }
 
 namespace {
@@ -268,12 +235,14 @@ bool WriteNewFile(const std::string& path, std::string_view bytes) {
 
 }  // namespace
 
-std::string ReplaceFileContents(const std::string& path, std::string_view bytes,
-                                Durability durability) {
-  if (durability == Durability::kOrdinary && WriteNewFile(path, bytes)) return {};
+base::Status ReplaceFileContents(const std::string& path, std::string_view bytes,
+                                 Durability durability) {
+  if (durability == Durability::kOrdinary && WriteNewFile(path, bytes)) return base::Succeeded();
   ReplacingFile file;
-  if (!file.open(path, durability) || !file.write(bytes) || !file.commit()) return file.error();
-  return {};
+  base::Status done = file.open(path, durability);
+  if (done) done = file.write(bytes);
+  if (done) done = file.commit();
+  return done;
 }
 
 }  // namespace platform

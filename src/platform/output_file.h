@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/outcome.h"
+
 namespace platform {
 
 enum class Durability {
@@ -28,31 +30,37 @@ class ReplacingFile {
   ReplacingFile& operator=(const ReplacingFile&) = delete;
   ~ReplacingFile();  // an uncommitted file is dropped
 
+  // Each step fails with "cannot create PATH (reason)", "cannot write PATH (...)" or
+  // "cannot replace PATH (...)"; after a failure the file is dropped, the target is as
+  // it was, and every later step fails with the same message.
+
   // Starts the file that is to become `path`. An existing regular file there (or a link
   // to one) is replaced at the commit and its permission bits are kept; a folder or a
-  // file of another kind (a pipe, a device) is refused. False with the reason.
-  bool open(const std::string& path, Durability durability = Durability::kOrdinary);
-  // Appends bytes (buffered). After a failure the file is dropped and this is false.
-  bool write(std::string_view bytes);
+  // file of another kind (a pipe, a device) is refused.
+  base::Status open(const std::string& path, Durability durability = Durability::kOrdinary);
+  // Appends bytes (buffered).
+  base::Status write(std::string_view bytes);
   // Writes what is buffered to the file now (a copy that arrives piece by piece learns
-  // of a full disk at the piece that does not fit). False after a failure.
-  bool flush();
-  // Writes out, and puts the file in place; false with the reason, the target as it was.
-  bool commit();
+  // of a full disk at the piece that does not fit).
+  base::Status flush();
+  // Writes out, and puts the file in place.
+  base::Status commit();
   // Drops what was written; the target stays as it was.
   void discard();
 
   bool isOpen() const { return fd_ >= 0; }
   // True when a file of the target's name existed at open.
   bool replacing() const { return replacing_; }
-  // "cannot create PATH (reason)", "cannot write PATH (...)" or "cannot replace PATH (...)".
-  const std::string& error() const { return error_; }
-  // The reason alone: "No such file or directory", "Is a directory".
+  // The reason of the last failure alone, for callers that word their own message:
+  // "No such file or directory", "Is a directory".
   const std::string& reason() const { return reason_; }
 
  private:
-  bool fail(const char* what, const std::string& reason);
-  bool putInPlace();
+  base::Failure fail(const char* what, const std::string& reason);
+  base::Status failed() const;
+  // Writes `bytes` to the file now, without the buffer.
+  base::Status writeOut(std::string_view bytes);
+  base::Status putInPlace();
 
   std::string path_, folder_, temp_, buffer_, error_, reason_;
   int fd_ = -1;
@@ -60,10 +68,9 @@ class ReplacingFile {
   unsigned oldMode_ = 0;
 };
 
-// The whole of `bytes` as the file `path`; an empty text on success, else what went
-// wrong (ReplacingFile::error).
-std::string ReplaceFileContents(const std::string& path, std::string_view bytes,
-                                Durability durability = Durability::kOrdinary);
+// The whole of `bytes` as the file `path`, failing as ReplacingFile does.
+base::Status ReplaceFileContents(const std::string& path, std::string_view bytes,
+                                 Durability durability = Durability::kOrdinary);
 
 // Tests turn the unnamed temporary off to try the named one that file systems without
 // it get. On by default.

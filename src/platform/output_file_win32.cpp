@@ -19,9 +19,6 @@
 namespace platform {
 namespace {
 
-constexpr size_t kBufferSize = 64 * 1024;
-constexpr size_t kDirectWrite = 4096;
-
 std::string Reason(int code) {
   return std::strerror(code);
 }
@@ -55,17 +52,6 @@ void AllowUnnamedTemporaries(bool) {}
 
 void RefuseLinksByDescriptor(bool) {}
 
-ReplacingFile::~ReplacingFile() {
-  discard();
-}
-
-bool ReplacingFile::fail(const char* what, const std::string& reason) {
-  reason_ = reason;
-  error_ = std::string(what) + " " + path_ + " (" + reason + ")";
-  discard();
-  return false;
-}
-
 void ReplacingFile::discard() {
   if (fd_ >= 0) _close(fd_);
   fd_ = -1;
@@ -75,7 +61,7 @@ void ReplacingFile::discard() {
   buffer_.shrink_to_fit();
 }
 
-bool ReplacingFile::open(const std::string& path, Durability durability) {
+base::Status ReplacingFile::open(const std::string& path, Durability durability) {
   discard();
   path_ = path;
   error_.clear();
@@ -127,35 +113,16 @@ bool ReplacingFile::open(const std::string& path, Durability durability) {
     }
   }
   if (fd_ < 0) return fail("cannot create", Reason(EEXIST));
-  return true;
+  return base::Succeeded();
 }
 
-bool ReplacingFile::flush() {
-  if (fd_ < 0) return false;
-  if (buffer_.empty()) return true;
+base::Status ReplacingFile::writeOut(std::string_view bytes) {
   DWORD error = 0;
-  bool ok = WriteAll(fd_, buffer_, &error);
-  buffer_.clear();
-  return ok || fail("cannot write", WindowsReason(error));
+  if (WriteAll(fd_, bytes, &error)) return base::Succeeded();
+  return fail("cannot write", WindowsReason(error));
 }
 
-bool ReplacingFile::write(std::string_view bytes) {
-  if (fd_ < 0) return false;
-  if (bytes.size() < kDirectWrite && buffer_.size() + bytes.size() <= kBufferSize) {
-    if (buffer_.capacity() < kBufferSize) buffer_.reserve(kBufferSize);
-    buffer_.append(bytes);
-    return true;
-  }
-  if (!flush()) return false;
-  if (bytes.size() >= kDirectWrite) {
-    DWORD error = 0;
-    return WriteAll(fd_, bytes, &error) || fail("cannot write", WindowsReason(error));
-  }
-  buffer_.append(bytes);
-  return true;
-}
-
-bool ReplacingFile::putInPlace() {
+base::Status ReplacingFile::putInPlace() {
   const std::wstring temp = FullWidePath(temp_), target = FullWidePath(path_);
   SetFileAttributesW(temp.c_str(), FILE_ATTRIBUTE_NORMAL);
   bool placed = false;
@@ -182,27 +149,29 @@ bool ReplacingFile::putInPlace() {
                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     return fail(replacing_ ? "cannot replace" : "cannot create", WindowsReason(GetLastError()));
   temp_.clear();
-  return true;
+  return base::Succeeded();
 }
 
-bool ReplacingFile::commit() {
-  if (fd_ < 0) return false;
-  if (!flush()) return false;
+base::Status ReplacingFile::commit() {
+  if (fd_ < 0) return failed();
+  if (base::Status flushed = flush(); !flushed) return flushed;
   if (synced_ && !FlushFileBuffers(HandleOf(fd_)))
     return fail("cannot write", WindowsReason(GetLastError()));
   int fd = fd_;
   fd_ = -1;
   if (_close(fd) != 0) return fail("cannot write", Reason(errno));
-  if (!putInPlace()) return false;
+  if (base::Status placed = putInPlace(); !placed) return placed;
   discard();
-  return true;
+  return base::Succeeded();
 }
 
-std::string ReplaceFileContents(const std::string& path, std::string_view bytes,
-                                Durability durability) {
+base::Status ReplaceFileContents(const std::string& path, std::string_view bytes,
+                                 Durability durability) {
   ReplacingFile file;
-  if (!file.open(path, durability) || !file.write(bytes) || !file.commit()) return file.error();
-  return {};
+  base::Status done = file.open(path, durability);
+  if (done) done = file.write(bytes);
+  if (done) done = file.commit();
+  return done;
 }
 
 }  // namespace platform

@@ -73,8 +73,8 @@ PrintResult PrintedToFile(const std::filesystem::path& path) {
 // Appends `data` to the file in one piece; a failed print leaves the file as it was.
 PrintResult AppendToFile(const std::string& path, const std::string& data) {
   if (path.empty()) return FileFailed(path, "RK77_PRINTER names no file");
-  std::string why = AppendWhole(path, data);
-  if (!why.empty()) return FileFailed(path, why);
+  if (base::Status appended = AppendWhole(path, data); !appended)
+    return FileFailed(path, appended.message());
   return PrintedToFile(path);
 }
 
@@ -174,10 +174,10 @@ std::optional<FileJobs> JobsFor(const std::string& path, bool screen) {
 }
 
 // Writes a job as the next file of its series: `write` makes it under a temporary
-// name in the folder (empty text, or what went wrong), which then takes the job's
+// name in the folder (or fails with the reason alone), which then takes the job's
 // name, so a reader never sees half a file and a failure leaves nothing behind.
 PrintResult WriteJobFile(const std::string& destination, const FileJobs& jobs,
-                         const std::function<std::string(const std::string& path)>& write) {
+                         const std::function<base::Status(const std::string& path)>& write) {
   const std::filesystem::path& folder = jobs.series.folder;
   std::error_code error;
   if (!std::filesystem::is_directory(folder, error))
@@ -185,10 +185,9 @@ PrintResult WriteJobFile(const std::string& destination, const FileJobs& jobs,
   static int temporaries = 0;
   std::filesystem::path temp = folder / (".rk77-print-" + std::to_string(getpid()) + "-" +
                                          std::to_string(++temporaries) + ".tmp");
-  std::string why = write(temp.string());
-  if (!why.empty()) {
+  if (base::Status written = write(temp.string()); !written) {
     std::filesystem::remove(temp, error);
-    return FileFailed(destination, why);
+    return FileFailed(destination, written.message());
   }
   for (int number = jobs.series.nextNumber(), tries = 0; tries < 1000; ++number, ++tries) {
     std::filesystem::path target = folder / (jobs.series.baseName(number) + jobs.extension);
@@ -203,18 +202,24 @@ PrintResult WriteJobFile(const std::string& destination, const FileJobs& jobs,
   return FileFailed(destination, "no free job number");
 }
 
+// A job's file under its temporary name; a failure gives the reason alone.
+base::Status WholeFile(const std::string& temp, std::string_view bytes) {
+  ReplacingFile file;
+  base::Status written = file.open(temp);
+  if (written) written = file.write(bytes);
+  if (written) written = file.commit();
+  if (!written) return base::Failure{file.reason()};
+  return written;
+}
+
 PrintResult WriteScreenFile(const std::string& path, const ui::Screen& screen) {
   if (path.empty()) return FileFailed(path, "RK77_PRINTER names no file");
   std::optional<FileJobs> jobs = JobsFor(path, true);
   const bool pdf = EndsWithPdf(jobs->extension);
   return WriteJobFile(path, *jobs, [&](const std::string& temp) {
-    std::string error;
-    if (pdf) {
-      if (!WriteScreenPdf(screen, temp, encode::kA4LongPt, encode::kA4ShortPt, true, &error,
-                          encode::kPaperMarginPt))
-        return error;
-      return std::string();
-    }
+    if (pdf)
+      return WriteScreenPdf(screen, temp, encode::kA4LongPt, encode::kA4ShortPt, true,
+                            encode::kPaperMarginPt);
     return WriteScreenPng(screen, temp, true);
   });
 }
@@ -223,11 +228,7 @@ PrintResult WriteTextFile(const std::string& path, const std::string& text) {
   if (path.empty()) return FileFailed(path, "RK77_PRINTER names no file");
   std::optional<FileJobs> jobs = JobsFor(path, false);
   if (!jobs) return AppendToFile(path, text);
-  return WriteJobFile(path, *jobs, [&](const std::string& temp) {
-    ReplacingFile file;
-    if (!file.open(temp) || !file.write(text) || !file.commit()) return file.reason();
-    return std::string();
-  });
+  return WriteJobFile(path, *jobs, [&](const std::string& temp) { return WholeFile(temp, text); });
 }
 
 PrintResult WritePdfFile(const std::string& path, const std::string& pdf) {
@@ -238,11 +239,7 @@ PrintResult WritePdfFile(const std::string& path, const std::string& pdf) {
     jobs->extension = ".pdf";
     jobs->series.extensions = {".pdf"};
   }
-  return WriteJobFile(path, *jobs, [&](const std::string& temp) {
-    ReplacingFile file;
-    if (!file.open(temp) || !file.write(pdf) || !file.commit()) return file.reason();
-    return std::string();
-  });
+  return WriteJobFile(path, *jobs, [&](const std::string& temp) { return WholeFile(temp, pdf); });
 }
 
 }  // namespace

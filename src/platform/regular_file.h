@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "base/outcome.h"
+
 namespace platform {
 
 // Why a file was not read.
@@ -34,10 +36,9 @@ struct ReadError {
   std::string text() const;
 };
 
-// The bytes of a regular file of at most `maxBytes`. Anything else gives nullopt and
-// the reason (ReadError::text) in *why.
-std::optional<std::string> ReadRegularFile(const std::filesystem::path& path, size_t maxBytes,
-                                           std::string* why);
+// The bytes of a regular file of at most `maxBytes`. Anything else fails with the reason
+// (ReadError::text).
+base::Outcome<std::string> ReadRegularFile(const std::filesystem::path& path, size_t maxBytes);
 
 // Up to `length` bytes from `offset` of a regular file: fewer when the file ends
 // first, none when it ends before `offset`. The rest of the file is not read, so a

@@ -28,8 +28,7 @@ std::string SizeText(size_t bytes) {
   return std::to_string(bytes) + " bytes";
 }
 
-std::optional<std::string> ReadRegularFile(const std::filesystem::path& path, size_t maxBytes,
-                                           std::string* why) {
+base::Outcome<std::string> ReadRegularFile(const std::filesystem::path& path, size_t maxBytes) {
   ReadError problem{ReadError::Kind::kTooLarge, 0, maxBytes};
   std::optional<std::vector<uint8_t>> bytes;
   // One byte more than the bound tells a file that is too large, also one that grew
@@ -38,8 +37,7 @@ std::optional<std::string> ReadRegularFile(const std::filesystem::path& path, si
     bytes = ReadRegularFileRange(path, 0, maxBytes + 1, &problem);
   if (bytes && bytes->size() <= maxBytes) return std::string(bytes->begin(), bytes->end());
   if (bytes) problem = ReadError{ReadError::Kind::kTooLarge, 0, maxBytes};
-  if (why) *why = problem.text();
-  return std::nullopt;
+  return base::Failure{problem.text()};
 }
 
 }  // namespace platform

@@ -113,6 +113,23 @@ void OutputToScreen(const Viewport& view, double outputX, double outputY, int& x
   y = std::clamp(y, 0, ui::kScreenHeight - 1);
 }
 
+void WindowToScreen(const WindowGeometry& geometry, int windowX, int windowY, int& x, int& y) {
+  // The centre of the window point, in drawable pixels.
+  double outputX = (windowX + 0.5) * geometry.drawableWidth / std::max(1, geometry.windowWidth);
+  double outputY = (windowY + 0.5) * geometry.drawableHeight / std::max(1, geometry.windowHeight);
+  OutputToScreen(FitScreen(geometry.drawableWidth, geometry.drawableHeight), outputX, outputY, x,
+                 y);
+}
+
+void ScreenToWindow(const WindowGeometry& geometry, int x, int y, int& windowX, int& windowY) {
+  Viewport view = FitScreen(geometry.drawableWidth, geometry.drawableHeight);
+  double outputX = view.x + (x + 0.5) * view.width / ui::kScreenWidth;
+  double outputY = view.y + (y + 0.5) * view.height / ui::kScreenHeight;
+  windowX = static_cast<int>(outputX * geometry.windowWidth / std::max(1, geometry.drawableWidth));
+  windowY =
+      static_cast<int>(outputY * geometry.windowHeight / std::max(1, geometry.drawableHeight));
+}
+
 int PcKeyCode(int32_t key, uint16_t modifiers, bool& combination) {
   combination = false;
   bool ctrl = modifiers & KMOD_CTRL;
@@ -302,20 +319,19 @@ SdlBackend::~SdlBackend() {
   SDL_Quit();
 }
 
-Viewport SdlBackend::viewport() const {
-  int width = 0, height = 0;
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
-  return FitScreen(width, height);
+WindowGeometry SdlBackend::geometry() const {
+  if (measure_) return measure_();
+  WindowGeometry geometry;
+  SDL_GetWindowSize(window_, &geometry.windowWidth, &geometry.windowHeight);
+  // The renderer's output is the drawable area in pixels (more than the window's points
+  // on a high-density display).
+  SDL_GetRendererOutputSize(renderer_, &geometry.drawableWidth, &geometry.drawableHeight);
+  return geometry;
 }
 
-void SdlBackend::toScreen(int windowX, int windowY, int& x, int& y) const {
-  int windowWidth = 1, windowHeight = 1, outputWidth = 1, outputHeight = 1;
-  SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-  SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
-  // The drawable area has more pixels than the window on a high-density display.
-  double outputX = (windowX + 0.5) * outputWidth / std::max(1, windowWidth);
-  double outputY = (windowY + 0.5) * outputHeight / std::max(1, windowHeight);
-  OutputToScreen(viewport(), outputX, outputY, x, y);
+Viewport SdlBackend::viewport() const {
+  WindowGeometry sizes = geometry();
+  return FitScreen(sizes.drawableWidth, sizes.drawableHeight);
 }
 
 void SdlBackend::present(const ui::Console& console) {
@@ -427,7 +443,7 @@ void SdlBackend::handle(const SDL_Event& event, ui::Console& console) {
       break;
     case SDL_MOUSEMOTION: {
       int x = 0, y = 0;
-      toScreen(event.motion.x, event.motion.y, x, y);
+      WindowToScreen(geometry(), event.motion.x, event.motion.y, x, y);
       console.mouseMovedTo(x, y);
       break;
     }
@@ -438,7 +454,7 @@ void SdlBackend::handle(const SDL_Event& event, ui::Console& console) {
                    : event.button.button == SDL_BUTTON_MIDDLE ? 2
                                                               : -1;
       int x = 0, y = 0;
-      toScreen(event.button.x, event.button.y, x, y);
+      WindowToScreen(geometry(), event.button.x, event.button.y, x, y);
       console.mouseMovedTo(x, y);
       if (button >= 0) console.mouseButton(button, event.type == SDL_MOUSEBUTTONDOWN);
       break;
@@ -496,14 +512,9 @@ void SdlBackend::setTitle(const std::string& title) {
 }
 
 void SdlBackend::warpPointer(int x, int y) {
-  int windowWidth = 1, windowHeight = 1, outputWidth = 1, outputHeight = 1;
-  SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-  SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
-  Viewport view = viewport();
-  double outputX = view.x + (x + 0.5) * view.width / ui::kScreenWidth;
-  double outputY = view.y + (y + 0.5) * view.height / ui::kScreenHeight;
-  SDL_WarpMouseInWindow(window_, static_cast<int>(outputX * windowWidth / std::max(1, outputWidth)),
-                        static_cast<int>(outputY * windowHeight / std::max(1, outputHeight)));
+  int windowX = 0, windowY = 0;
+  ScreenToWindow(geometry(), x, y, windowX, windowY);
+  SDL_WarpMouseInWindow(window_, windowX, windowY);
 }
 
 }  // namespace platform

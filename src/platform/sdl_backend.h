@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +42,20 @@ void CopyScreenPixels(const ui::Screen& screen, uint32_t* pixels, int pitch);
 // The screen pixel (clamped to 640 x 200) under a point of the drawable area.
 void OutputToScreen(const Viewport& view, double outputX, double outputY, int& x, int& y);
 
+// The window's size in points, which mouse events and pointer warps use, and its
+// drawable area in pixels, which is drawn: on a high-density display the drawable has
+// more pixels than the window has points (twice as many each way at 200 %).
+struct WindowGeometry {
+  int windowWidth = 1, windowHeight = 1;
+  int drawableWidth = 1, drawableHeight = 1;
+};
+
+// The screen pixel under a window point.
+void WindowToScreen(const WindowGeometry& geometry, int windowX, int windowY, int& x, int& y);
+
+// The window point over the centre of screen pixel (x, y).
+void ScreenToWindow(const WindowGeometry& geometry, int x, int y, int& windowX, int& windowY);
+
 // The PC keyboard code of a key press, or 0 when the key gives its code through a
 // text event (printable characters) or has none. `combination` tells whether the
 // key was taken as an Alt or Ctrl combination, whose text event is to be dropped.
@@ -68,16 +83,24 @@ class SdlBackend : public ui::Backend {
   void warpPointer(int x, int y) override;
   void setTitle(const std::string& title) override;
 
+  // Where the window's sizes come from: SDL's window and renderer by default. A test
+  // stands in for a high-density display with a drawable larger than the window.
+  void measureWith(std::function<WindowGeometry()> measure) { measure_ = std::move(measure); }
+  // The size the figure was last painted at (0 x 0 before any).
+  int figureWidth() const { return figureWidth_; }
+  int figureHeight() const { return figureHeight_; }
+
  private:
   explicit SdlBackend(ScreenTrace* trace) : trace_(trace) {}
   void present(const ui::Console& console);
   void presentScreen(const SDL_Rect& target);
   void presentFigure(const ui::Figure& figure, uint64_t version, const SDL_Rect& target);
   void handle(const SDL_Event& event, ui::Console& console);
+  WindowGeometry geometry() const;
   Viewport viewport() const;
-  void toScreen(int windowX, int windowY, int& x, int& y) const;
 
   ScreenTrace* trace_;
+  std::function<WindowGeometry()> measure_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;

@@ -162,15 +162,15 @@ PrintResult SendToCups(const std::string& destination, const std::string& jobTit
 }  // namespace
 
 // When the write fails part-way the file is cut back to its old length.
-std::string AppendWhole(const std::string& path, const std::string& data) {
+base::Status AppendWhole(const std::string& path, const std::string& data) {
   int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return std::strerror(errno);
+  if (fd < 0) return base::Failure{std::strerror(errno)};
   // A device (file:/dev/usb/lp0) is written as it is; only a plain file is cut back.
   struct stat before {};
   if (fstat(fd, &before) != 0) {
     int error = errno;
     close(fd);
-    return std::strerror(error);
+    return base::Failure{std::strerror(error)};
   }
   size_t done = 0;
   int error = 0;
@@ -187,8 +187,8 @@ std::string AppendWhole(const std::string& path, const std::string& data) {
     // The old length could not be restored; the message below still reports the failure.
   }
   if (close(fd) != 0 && error == 0) error = errno;
-  if (error != 0) return std::strerror(error);
-  return {};
+  if (error != 0) return base::Failure{std::strerror(error)};
+  return base::Succeeded();
 }
 
 bool MoveIfFree(const std::filesystem::path& temp, const std::filesystem::path& target) {
@@ -221,10 +221,12 @@ PrintResult SendScreenToPrinter(const std::string& destination, const ui::Screen
   // destination fits it to its paper: the queue knows its paper and margins, and a
   // page of another shape could be stretched by a driver that fills the paper.
   Document document{CUPS_FORMAT_PDF, {}, true};
-  std::string error;
-  if (!encode::MakeScreenPdf(screen, encode::kA4LongPt, encode::kA4LongPt * 3 / 4, true,
-                             &document.bytes, &error, kFittedPageMarginPt))
-    return Failed(" Unable to print - the page could not be made (" + OneLine(error) + ").");
+  if (base::Status made =
+          encode::MakeScreenPdf(screen, encode::kA4LongPt, encode::kA4LongPt * 3 / 4, true,
+                                document.bytes, kFittedPageMarginPt);
+      !made)
+    return Failed(" Unable to print - the page could not be made (" + OneLine(made.message()) +
+                  ").");
   return SendToCups(destination, jobTitle, document);
 }
 

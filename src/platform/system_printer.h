@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/outcome.h"
 #include "platform/printer.h"
 #include "ui/screen.h"
 
@@ -24,9 +25,9 @@ PrintResult SendScreenToPrinter(const std::string& destination, const ui::Screen
 PrintResult SendPdfToPrinter(const std::string& destination, const std::string& pdf,
                              const std::string& jobTitle);
 
-// Appends `data` to the file in one piece: empty, or the reason it failed (the file
+// Appends `data` to the file in one piece; a failure gives the reason alone (the file
 // then as it was).
-std::string AppendWhole(const std::string& path, const std::string& data);
+base::Status AppendWhole(const std::string& path, const std::string& data);
 // Moves `temp` to `target` unless a file of that name exists; false with errno (EEXIST
 // for that case).
 bool MoveIfFree(const std::filesystem::path& temp, const std::filesystem::path& target);

@@ -220,18 +220,18 @@ PrintResult SendPdfToPrinter(const std::string& destination, const std::string&,
                 " - a PDF page goes to a file on Windows (RK77_PRINTER=file:FOLDER\\).");
 }
 
-std::string AppendWhole(const std::string& path, const std::string& data) {
+base::Status AppendWhole(const std::string& path, const std::string& data) {
   HANDLE h =
       CreateFileW(WidePath(path).c_str(), FILE_APPEND_DATA | FILE_WRITE_ATTRIBUTES | GENERIC_READ,
                   FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return WindowsReason(GetLastError());
+  if (h == INVALID_HANDLE_VALUE) return base::Failure{WindowsReason(GetLastError())};
   // A device (file:LPT1) is written as it is; only a file on a disk is cut back.
   const bool disk = GetFileType(h) == FILE_TYPE_DISK;
   LARGE_INTEGER before{};
   if (disk && !GetFileSizeEx(h, &before)) {
     DWORD error = GetLastError();
     CloseHandle(h);
-    return WindowsReason(error);
+    return base::Failure{WindowsReason(error)};
   }
   size_t done = 0;
   DWORD error = 0;
@@ -253,7 +253,8 @@ std::string AppendWhole(const std::string& path, const std::string& data) {
     SetFileInformationByHandle(h, FileEndOfFileInfo, &end, sizeof end);
   }
   if (!CloseHandle(h) && error == 0) error = GetLastError();
-  return error != 0 ? WindowsReason(error) : std::string();
+  if (error != 0) return base::Failure{WindowsReason(error)};
+  return base::Succeeded();
 }
 
 bool MoveIfFree(const std::filesystem::path& temp, const std::filesystem::path& target) {

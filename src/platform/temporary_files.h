@@ -14,9 +14,16 @@ namespace platform {
 // processes that write there.
 std::string TemporaryName(const std::string& folder, const std::string& name);
 
+// The file name ".NAME.PID.N.tmp" itself, alike on every system.
+std::string TemporaryFileName(std::string_view name, long pid, unsigned count);
+
 // The process id in a temporary's file name; 0 when the name is not exactly of the
 // pattern (digits as the writer writes them, a NAME that is not empty).
 long TemporaryOwner(std::string_view fileName);
+
+// True the first time this process asks about `folder`: each folder's leftovers are
+// looked for once a run.
+bool FirstLookAt(const std::string& folder);
 
 // Takes the writer's lock on the temporary open as `fd`. Where the file system has no
 // locks the file stays unlocked, and leftovers are then told by their process alone.

@@ -46,9 +46,8 @@ void ScreenTrace::atWait(const ui::Screen& screen) {
   }
   char name[16];
   std::snprintf(name, sizeof name, "%04d", written_ + 1);
-  std::string error = WriteScreenShot(screen, dir_, name);
-  if (!error.empty()) {
-    std::fprintf(stderr, "rk77: trace stopped: %s\n", error.c_str());
+  if (base::Status written = WriteScreenShot(screen, dir_, name); !written) {
+    std::fprintf(stderr, "rk77: trace stopped: %s\n", written.message().c_str());
     failed_ = true;
     return;
   }

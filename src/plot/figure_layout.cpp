@@ -90,38 +90,9 @@ struct Units {
   Font font(double size, bool bold = false) const { return {size * scale * textScale, bold}; }
 };
 
-void LayOutHeader(const PageLayout& page, FigureSize size, const Units& u,
-                  const TextMeasure& measure, BandGraphFigure& figure) {
-  const core::GraphInfo& info = page.info;
-  const double left = u.s(40);
-  double y = u.s(50);
-  std::string company(ui::Trim(info.companyTitle1.shown()));
-  std::string company2(ui::Trim(info.companyTitle2.shown()));
-  if (!company2.empty()) company += company.empty() ? company2 : "  -  " + company2;
-  const std::string date = IsoDate(Shown(info.graphDate.shown()));
-  if (!size.pageHeader) {
-    figure.header.push_back({{left, y},
-                             ui::Cp437ToUtf8(company.empty() ? "Tesk RK77" : company),
-                             u.font(26, true),
-                             kBlack});
-    y += u.s(34);
-  }
-  figure.header.push_back(
-      {{left, y},
-       "Graph ID: " + Shown(info.graphId.shown()) + (date.empty() ? "" : "     Date: " + date),
-       u.font(17),
-       kBlack});
-  std::string job;
-  for (const auto& line : info.jobTitle) {
-    const std::string text(ui::Trim(line.shown()));
-    // A field the curve leaves empty ("SPLwt - ") is left out rather than shown blank.
-    if (text.empty() || text.ends_with('-')) continue;
-    job += (job.empty() ? "" : "   ") + text;
-  }
-  y += u.s(28);
-  figure.header.push_back({{left, y}, ui::Cp437ToUtf8(job), u.font(17), kBlack});
-
-  // The rating in a box at the right: the page's rating line without its words.
+// The rating in a box at the right: the page's rating line without its words.
+void LayOutRatingBox(const PageLayout& page, FigureSize size, const Units& u,
+                     const TextMeasure& measure, BandGraphFigure& figure) {
   std::string_view rating;
   for (const PageText& text : page.texts)
     if (text.role == TextRole::kRating) rating = ui::Trim(text.text);
@@ -140,6 +111,59 @@ void LayOutHeader(const PageLayout& page, FigureSize size, const Units& u,
   box.lineWidth = u.s(3);
   box.text.at = {(box.box.left + box.box.right) / 2, box.box.bottom - u.s(20)};
   figure.rating = box;
+}
+
+void LayOutHeader(const PageLayout& page, FigureSize size, const Units& u,
+                  const TextMeasure& measure, BandGraphFigure& figure) {
+  const core::GraphInfo& info = page.info;
+  const double left = u.s(40);
+  double y = u.s(50);
+  LayOutRatingBox(page, size, u, measure, figure);
+  const std::string date = IsoDate(Shown(info.graphDate.shown()));
+  if (!size.pageHeader) {
+    // The company names whole, left of the rating box: at their own size where they
+    // fit, smaller down to the size of the lines under them where they do not, and at
+    // that size over up to three lines (the last cut) where even that does not fit.
+    const std::string company = ui::Cp437ToUtf8(page.company.empty() ? "Tesk RK77" : page.company);
+    const double right = figure.rating ? figure.rating->box.left - u.s(20) : size.width - left;
+    const double room = right - left;
+    const Font whole = u.font(26, true), smallest = u.font(17, true);
+    const double width = measure(company, whole);
+    if (width <= room || whole.size * room / width >= smallest.size) {
+      const Font font = width <= room ? whole : Font{whole.size * room / width, true};
+      figure.header.push_back({{left, y}, company, font, kBlack});
+      y += u.s(34);
+    } else {
+      constexpr size_t kMostLines = 3;
+      std::vector<std::string> lines = WrapText(company, smallest, room, measure);
+      if (lines.size() > kMostLines) {
+        std::string rest = lines[kMostLines - 1];
+        for (size_t k = kMostLines; k < lines.size(); ++k) rest += " " + lines[k];
+        lines.resize(kMostLines);
+        lines.back() = FitText(rest, smallest, room, measure);
+      }
+      y = u.s(44);
+      for (const std::string& line : lines) {
+        figure.header.push_back({{left, y}, line, smallest, kBlack});
+        y += u.s(22);
+      }
+      y += u.s(8);
+    }
+  }
+  figure.header.push_back(
+      {{left, y},
+       "Graph ID: " + Shown(info.graphId.shown()) + (date.empty() ? "" : "     Date: " + date),
+       u.font(17),
+       kBlack});
+  std::string job;
+  for (const auto& line : info.jobTitle) {
+    const std::string text(ui::Trim(line.shown()));
+    // A field the curve leaves empty ("SPLwt - ") is left out rather than shown blank.
+    if (text.empty() || text.ends_with('-')) continue;
+    job += (job.empty() ? "" : "   ") + text;
+  }
+  y += u.s(28);
+  figure.header.push_back({{left, y}, ui::Cp437ToUtf8(job), u.font(17), kBlack});
 }
 
 void LayOutGrid(const PageLayout& page, const Units& u, const TextMeasure& measure,
@@ -230,10 +254,19 @@ std::optional<RcReference> RcReferenceOf(const PageLayout& page) {
   return reference;
 }
 
+// The first curve's thirds, drawn lighter behind the octave sums the page rates.
+void LayOutLighterThirds(const PageLayout& page, const Units& u, BandGraphFigure& figure) {
+  const core::CurveSlot& slot = page.curves.front().slot;
+  if (slot.header.octaveData) return;
+  for (std::vector<ui::Point>& run :
+       LayOutCurve(core::kModeNormal, slot.header, slot.levels, kFirstCurveStyle, false).runs)
+    figure.criteria.push_back({std::move(run), kLighterThirds, u.s(1.6), encode::kSolid, true});
+}
+
 void LayOutLines(const PageLayout& page, const Units& u, BandGraphFigure& figure) {
   const FigureFrame& frame = figure.frame;
   // The curve the first curve is rated at stands out from its family (drawn last of
-  // them, over its neighbours).
+  // them, over its neighbours and the thirds behind the octave sums).
   const criteria::CriteriaLine* rated = RatedLine(page);
   for (const criteria::CriteriaLine& line : page.criteriaLines) {
     if (line.points.size() < 2 || &line == rated) continue;
@@ -241,14 +274,11 @@ void LayOutLines(const PageLayout& page, const Units& u, BandGraphFigure& figure
         {line.points, kCriteriaLine, u.s(1.2),
          line.pattern != 0xFFFF ? encode::Dash{u.s(10), u.s(6)} : encode::kSolid});
   }
+  const bool rcMode = page.mode == core::kModeRc;
+  if (page.octaveSums && !rcMode && !page.curves.empty()) LayOutLighterThirds(page, u, figure);
   if (rated) figure.criteria.push_back({rated->points, kRatedLine, u.s(3), encode::kSolid});
   if (const std::optional<RcReference> rc = RcReferenceOf(page)) {
-    // The thirds lighter behind the octave sums the page rates.
-    const core::CurveSlot& slot = page.curves.front().slot;
-    if (!slot.header.octaveData)
-      for (std::vector<ui::Point>& run :
-           LayOutCurve(core::kModeNormal, slot.header, slot.levels, kFirstCurveStyle, false).runs)
-        figure.criteria.push_back({std::move(run), kLighterThirds, u.s(1.6), encode::kSolid, true});
+    LayOutLighterThirds(page, u, figure);
     figure.criteria.push_back({rc->curve, kRatedLine, u.s(3), encode::kSolid});
     figure.criteria.push_back({rc->rumble, kRumble, u.s(1.8), encode::Dash{u.s(8), u.s(5)}});
     figure.criteria.push_back({rc->hiss, kHiss, u.s(1.8), encode::Dash{u.s(8), u.s(5)}});
@@ -311,6 +341,10 @@ void LayOutLegendAndNotes(const PageLayout& page, FigureSize size, const Units& 
                                                              : CurveName(header);
     if (k == 0) name += "   " + std::string(ui::Trim(page.info.graphId.shown()));
     name += "   " + IsoDate(ui::Trim(header.captured.view()));
+    // A family page rated by octave sums draws them (the RC page says so with its
+    // reference).
+    if (k == 0 && page.octaveSums && page.mode != core::kModeRc && !header.octaveData)
+      name += "   octave sums (thirds lighter behind)";
     if (columns) name = CurveName(header);  // the file alone: a column is narrow
     figure.legend.push_back(
         {{x, y - u.s(5)},

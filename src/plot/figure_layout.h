@@ -13,6 +13,7 @@
 
 #include "encode/pen.h"
 #include "plot/page_layout.h"
+#include "plot/text_wrap.h"
 
 namespace plot {
 
@@ -101,10 +102,6 @@ struct BandGraphFigure {
   std::optional<FigureText> notes;
   std::vector<FigureText> labels;  // the user's labels, carried from their screen cells
 };
-
-// The advance of a UTF-8 text in a font, in drawing units (a pen measures it; tests
-// give a fixed width a character).
-using TextMeasure = std::function<double(std::string_view utf8, encode::Font font)>;
 
 // The pen's own measure, its font set as the text's.
 TextMeasure MeasureWith(encode::Pen& pen);

@@ -1,6 +1,7 @@
 #include "plot/figure_page.h"
 
 #include "plot/plot_page.h"
+#include "plot/screen_readout.h"
 #include "ui/keys.h"
 #include "ui/toolkit.h"
 
@@ -33,6 +34,10 @@ int WaitOnGraphPage(core::ProgramState& state) {
     if (figure->band() != state.cursorBand) figure = figure->withBand(state.cursorBand);
     console.showFigure(figure);
   };
+  // The screen look's cursor follows the pointer over the plot; its page is laid out
+  // when the pointer first moves.
+  ScreenCursor onScreen(console.screen());
+  std::optional<PageLayout> screenPage;
   show();
   console.pressInfo(0);
   console.releaseInfo(0);
@@ -41,6 +46,7 @@ int WaitOnGraphPage(core::ProgramState& state) {
   for (;;) {
     if ((key = console.takeKey()) != 0) {
       if (key == ui::FunctionKey(5)) {
+        onScreen.hide();
         state.figureView = !state.figureView;
         show();
         continue;
@@ -48,6 +54,13 @@ int WaitOnGraphPage(core::ProgramState& state) {
       if (figure && (key == ui::kKeyLeft || key == ui::kKeyRight)) {
         state.cursorBand = StepBand(figure->page(), state.cursorBand, key == ui::kKeyLeft ? -1 : 1);
         show();
+        continue;
+      }
+      // On the screen look the arrows move the cursor only while it is shown; otherwise
+      // they end the page as every other key does.
+      if (!figure && onScreen.shown() && (key == ui::kKeyLeft || key == ui::kKeyRight)) {
+        state.cursorBand = StepBand(*screenPage, onScreen.band(), key == ui::kKeyLeft ? -1 : 1);
+        onScreen.show(*screenPage, state.cursorBand);
         continue;
       }
       break;
@@ -65,10 +78,22 @@ int WaitOnGraphPage(core::ProgramState& state) {
         show();
       }
     }
+    if (!figure && (now.x != pointer.x || now.y != pointer.y)) {
+      if (!screenPage) screenPage = LayOutPage(ShownPageInput(state));
+      std::optional<int> band = BandAtScreenPixel(*screenPage, now.x, now.y);
+      if (!band) {
+        onScreen.hide();
+      } else if (!onScreen.shown() || *band != onScreen.band()) {
+        state.cursorBand = *band;
+        onScreen.show(*screenPage, *band);
+      }
+    }
     pointer = now;
     console.idle();
   }
-  // The page is left: the menu bar and what comes next are drawn on the screen.
+  // The page is left: the menu bar and what comes next are drawn on the page as it was
+  // painted, on the screen.
+  onScreen.hide();
   if (figure) console.showFigure(nullptr);
   return key;
 }

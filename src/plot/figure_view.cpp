@@ -86,6 +86,10 @@ FigureFrame FrameOf(const PageLayout& page, FigureSize size) {
 
 }  // namespace
 
+bool CursorOnOctaves(const PageLayout& page) {
+  return page.octaveData || page.mode == core::kModeRc;
+}
+
 BandReadout ReadBand(const PageLayout& page, int band) {
   BandReadout readout;
   readout.band = std::clamp(band, 1, core::kBandCount);
@@ -93,7 +97,13 @@ BandReadout ReadBand(const PageLayout& page, int band) {
   for (const PageCurve& curve : page.curves) {
     CurveReading reading;
     reading.name = CurveNameOf(curve.slot.header);
-    reading.level = LevelAt(curve, readout.band, page.negativeDifference);
+    // The RC page draws each curve as its octave sums: the read-out gives what is drawn.
+    if (page.mode == core::kModeRc) {
+      PageCurve octaves{OctaveSumCurve(curve.slot), {}};
+      reading.level = LevelAt(octaves, readout.band, page.negativeDifference);
+    } else {
+      reading.level = LevelAt(curve, readout.band, page.negativeDifference);
+    }
     criteria::OverallLevels overall = criteria::LevelsOf(criteria::SpectrumOfCurve(curve.slot));
     if (overall.rated()) {
       reading.lz = overall.lz;
@@ -137,9 +147,10 @@ std::vector<std::string> ReadoutLines(const BandReadout& readout) {
 }
 
 int StepBand(const PageLayout& page, int band, int steps) {
-  const int step = page.octaveData ? 3 : 1;
-  const int first = page.octaveData ? 2 : 1, last = page.octaveData ? 29 : core::kBandCount;
-  if (page.octaveData && !core::IsOctaveBand(band)) band = first + (band - first) / 3 * 3;
+  const bool octaves = CursorOnOctaves(page);
+  const int step = octaves ? 3 : 1;
+  const int first = octaves ? 2 : 1, last = octaves ? 29 : core::kBandCount;
+  if (octaves && !core::IsOctaveBand(band)) band = first + (band - first) / 3 * 3;
   return std::clamp(band + steps * step, first, last);
 }
 
@@ -150,7 +161,7 @@ std::optional<int> BandAtFraction(const PageLayout& page, FigureSize size, doubl
   double position = frame.firstBand + (x - frame.left) * (frame.lastBand - frame.firstBand) /
                                           (frame.right - frame.left);
   int band = std::clamp(static_cast<int>(std::lround(position)), 1, core::kBandCount);
-  if (page.octaveData) band = StepBand(page, band + 1, 0);
+  if (CursorOnOctaves(page)) band = StepBand(page, band + 1, 0);
   return band;
 }
 
@@ -238,15 +249,16 @@ void FigureView::paintCursor(uint32_t* pixels, int width, int height, int stride
   cairo_surface_destroy(surface);
 }
 
-std::string FigureView::encodePng(int width, int height, std::string* bytes) const {
+std::string FigureView::encodePng(int width, int height) const {
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
   cairo_surface_flush(surface);
   paint(reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface)), width, height,
         cairo_image_surface_get_stride(surface));
   cairo_surface_mark_dirty(surface);
-  std::string why = encode::EncodeFigurePng(surface, bytes);
+  std::string png;
+  encode::EncodeFigurePng(surface, png);
   cairo_surface_destroy(surface);
-  return why;
+  return png;
 }
 
 std::string FigureView::text() const {

@@ -45,8 +45,12 @@ BandReadout ReadBand(const PageLayout& page, int band);
 // curve ("OFFICE.MEM   36.4 dB   overall 48.2 dB, 45.1 dB(A)").
 std::vector<std::string> ReadoutLines(const BandReadout& readout);
 
-// The band `steps` bands on from `band`: every third, or the octave centres when the
-// first curve holds octave bands; held to the ends.
+// The cursor stops at the octave centres only: the first curve holds octave bands, or
+// the page draws the curves as octave sums (RC).
+bool CursorOnOctaves(const PageLayout& page);
+
+// The band `steps` bands on from `band`: every third, or the octave centres where the
+// cursor stops at them; held to the ends.
 int StepBand(const PageLayout& page, int band, int steps);
 
 // The band under the point `fractionX` (0 left edge .. 1 right edge) across a figure
@@ -63,7 +67,7 @@ class FigureView : public ui::Figure {
   FigureView(PageLayout page, int band);
 
   void paint(uint32_t* pixels, int width, int height, int stride) const override;
-  std::string encodePng(int width, int height, std::string* bytes) const override;
+  std::string encodePng(int width, int height) const override;
   std::string text() const override;
 
   const PageLayout& page() const { return *page_; }

@@ -13,15 +13,6 @@ constexpr int kLeftmostStart = 40;
 
 }  // namespace
 
-void DrawLabels(ui::Screen& screen, const core::LabelTable& labels, int count) {
-  // The count may come from a graph file: never read past the table.
-  count = std::clamp(count, 0, core::kMaxLabels);
-  for (int i = 1; i <= count; ++i) {
-    const core::Label& label = labels[static_cast<size_t>(i)];
-    screen.drawText(label.labelColumn, label.labelRow, label.labelText);
-  }
-}
-
 int LabelWindowLeft(int length) {
   return std::min(kRightLimit - length, kLeftmostStart);
 }

@@ -14,9 +14,6 @@ namespace plot {
 // The longest text typed into the label input.
 inline constexpr int kLabelInputWidth = 60;
 
-// Writes labels 1 .. count (held to 0 .. 10) at their cells, cut at the screen edge.
-void DrawLabels(ui::Screen& screen, const core::LabelTable& labels, int count);
-
 using ui::CellPlace;
 
 // Column of the moving label window's first cell (1-based) for a text of length L

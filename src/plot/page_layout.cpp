@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "criteria/octave_criteria.h"
 #include "criteria/room_noise.h"
 #include "plot/title_block.h"
 
@@ -29,23 +30,28 @@ bool HasFamily(int mode) {
 
 constexpr int kRatingColumn = 20, kRatingRow = 20;
 
-// The curve as the RC page draws it: its flat octave levels, a 1/3-octave curve's
-// octaves summed from their thirds, since the RC curves and the rating are octave
-// levels.
+core::Parameters ParametersOf(const PageInput& input) {
+  core::Parameters parameters;
+  parameters.companyName1 = input.companyName1;
+  parameters.companyName2 = input.companyName2;
+  return parameters;
+}
+
+}  // namespace
+
 core::CurveSlot OctaveSumCurve(const core::CurveSlot& slot) {
   core::CurveSlot octaves = slot;
   octaves.header.octaveData = core::kTrue;
   octaves.header.filterWeighting = "Flat";
-  octaves.levels.fill(0.0f);
   const criteria::OctaveLevels sums = criteria::OctavesOf(criteria::SpectrumOfCurve(slot));
-  for (int j = 1; j < criteria::kOctaveCount; ++j) {
-    const float level = sums[static_cast<size_t>(j)];
-    if (level == level) octaves.levels[static_cast<size_t>(3 * j - 1)] = level;
-  }
+  core::BandSpectrum octaveSpectrum;
+  octaveSpectrum.width = core::BandWidth::kOctave;
+  for (int j = 0; j < criteria::kOctaveCount; ++j)
+    octaveSpectrum.level[static_cast<size_t>(core::ThirdOfOctave(j))] =
+        sums[static_cast<size_t>(j)];
+  octaves.levels = core::BandLevelsOf(octaveSpectrum);  // the 16 Hz octave has no place there
   return octaves;
 }
-
-}  // namespace
 
 int NormalScaleTop(float maxLevel, bool negativeDifference) {
   int top = negativeDifference ? 40 : 80;
@@ -108,11 +114,20 @@ PageLayout LayOutPage(const PageInput& input) {
 
   // The first curve alone is the difference: the second is always drawn as levels.
   const bool rcMode = mode == core::kModeRc;
-  const core::CurveSlot& drawnFirst = rcMode ? OctaveSumCurve(first) : first;
+  page.octaveSums = rcMode || (HasFamily(mode) && input.octaveSums && first.header.octaveData == 0);
+  const core::CurveSlot& drawnFirst = page.octaveSums ? OctaveSumCurve(first) : first;
   CurveLayout firstLayout = LayOutCurve(mode, drawnFirst.header, drawnFirst.levels,
                                         kFirstCurveStyle, input.negativeDifference);
   if (HasFamily(mode)) {
     page.rating = criteria::RateCriteria(mode, first.levels);
+    if (page.octaveSums) {
+      // Rated as drawn: by the octave sums, with the family's classic rule where an
+      // octave has no level.
+      const criteria::OctaveCriteriaRating octaves = criteria::RateCriteriaOnOctaves(
+          mode, input.firstBands ? *input.firstBands : criteria::SpectrumOfCurve(first));
+      page.rating =
+          octaves.rated() ? octaves.rating : criteria::RateCriteria(mode, drawnFirst.levels);
+    }
     first.header.dataTag = *page.rating;
   }
   // The RC rating with its quality is longer than a data tag: the tag keeps "RC-35",
@@ -125,13 +140,18 @@ PageLayout LayOutPage(const PageInput& input) {
     page.rating = rc.rated() ? "RC-" + std::to_string(rc.rc) : rcRating;
     first.header.dataTag = *page.rating;
   }
-  core::Parameters parameters;
-  parameters.companyName1 = input.companyName1;
-  parameters.companyName2 = input.companyName2;
-  RefreshAnnotations(first.header, page.info, parameters);
+  RefreshAnnotations(first.header, page.info, ParametersOf(input));
+  // The title block's fields hold 14 characters of a name; a figure has room for more.
+  const bool ownNames = page.info.titleLinesSet != core::kTrue;
+  const std::string company1(ownNames ? ui::Trim(input.companyName1)
+                                      : ui::Trim(page.info.companyTitle1.shown()));
+  const std::string company2(ownNames ? ui::Trim(input.companyName2)
+                                      : ui::Trim(page.info.companyTitle2.shown()));
+  page.company = company1;
+  if (!company2.empty()) page.company += company1.empty() ? company2 : "  -  " + company2;
   page.curves.push_back({std::move(first), std::move(firstLayout)});
   if (!nicMode && input.second.isActive()) {
-    const core::CurveSlot& second = rcMode ? OctaveSumCurve(input.second) : input.second;
+    const core::CurveSlot& second = page.octaveSums ? OctaveSumCurve(input.second) : input.second;
     page.curves.push_back(
         {input.second, LayOutCurve(mode, second.header, second.levels, kSecondCurveStyle, false)});
   }
@@ -155,6 +175,12 @@ PageLayout LayOutPage(const PageInput& input) {
     page.texts.push_back({label.labelColumn, label.labelRow, label.labelText, TextRole::kLabel});
   }
   return page;
+}
+
+std::string GraphIdOf(const PageInput& input) {
+  core::GraphInfo info = input.info;
+  RefreshAnnotations(input.first.header, info, ParametersOf(input));
+  return std::string(info.graphId.shown());
 }
 
 }  // namespace plot

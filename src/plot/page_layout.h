@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/band_spectrum.h"
 #include "core/curve_model.h"
 #include "core/labels.h"
 #include "criteria/band_spectrum.h"
@@ -34,7 +35,11 @@ struct PageInput {
   std::optional<int> nicContourShift;
   // The first curve's flat band data when it holds bands its slot cannot (a CSV row's
   // 16 Hz octave): the RC rating reads them; without it, the slot's bands.
-  std::optional<criteria::BandSpectrum> firstBands;
+  std::optional<core::BandSpectrum> firstBands;
+  // A family page (NC, PNC, NR) draws a third-octave first curve as its octave sums, each
+  // the energy sum of its three thirds, and rates it by them with the family's rule, as
+  // the RC page always does: for a report whose method rates octave sums.
+  bool octaveSums = false;
 };
 
 // A laid-out curve with the slot it shows (for legends and tables).
@@ -59,16 +64,31 @@ struct PageLayout {
   std::vector<PageText> underTexts;
   std::vector<PageText> texts;
 
-  core::GraphInfo info;                    // the annotations as the page shows them
+  core::GraphInfo info;  // the annotations as the page shows them
+  // The company names as a figure heads the page (code page 437): the parameters' names
+  // whole where the title block is filled from them, else the title block's own lines.
+  std::string company;
   std::optional<std::string> rating;       // criteria modes: the first curve's new data tag
   std::optional<criteria::NicResult> nic;  // NIC mode, fitted: the result and its warning
   bool negativeDifference = false;         // the page was drawn as a negative difference
+  // The first curve is drawn as the octave sums of its thirds (the RC page's, and a
+  // family page's when its input asks): a figure draws the thirds lighter behind them.
+  bool octaveSums = false;
 };
 
 PageLayout LayOutPage(const PageInput& input);
 
+// The graph id the page shows (the user's, or one made from the first curve's file name
+// and memory), without laying the page out.
+std::string GraphIdOf(const PageInput& input);
+
 // The dB labels of the scale, as the page writes them.
 std::vector<PageText> DbScaleTexts(int labels, int top, int step);
+
+// The curve as the RC page draws it: its flat octave levels, a 1/3-octave curve's
+// octaves summed from their thirds, since the RC curves and the rating are octave
+// levels.
+core::CurveSlot OctaveSumCurve(const core::CurveSlot& slot);
 
 // The dB value at the top of the Normal graph.
 int NormalScaleTop(float maxLevel, bool negativeDifference);

@@ -33,13 +33,12 @@ void DrawTexts(ui::Screen& screen, const std::vector<PageText>& texts) {
   for (const PageText& text : texts) screen.drawText(text.column, text.row, text.text);
 }
 
-// Frame, grid, criteria curves and the texts under the measured curves; the plot is
-// blanked first unless the whole screen just was.
-void PaintFrame(const PageLayout& page, ui::Screen& screen, bool cleared) {
+// Frame, grid, criteria curves and the texts under the measured curves, on a cleared
+// screen.
+void PaintFrame(const PageLayout& page, ui::Screen& screen) {
   const double right = page.bandPositions;
   const double top = page.divisions;
   screen.setWindow(0, 0, right, top);
-  if (!cleared) screen.fillBox({0, 0}, {right, top}, 0);
   screen.drawBox({0, 0}, {right, top}, kColour);
   DrawGrid(screen, right, page.divisions, page.octaveData);
 
@@ -57,20 +56,11 @@ void PaintFrame(const PageLayout& page, ui::Screen& screen, bool cleared) {
 
 }  // namespace
 
-void PaintAxes(const PageLayout& page, ui::Screen& screen) {
-  PaintFrame(page, screen, false);
-  for (const PageText& text : page.texts) {
-    if (text.role == TextRole::kBandScale || text.role == TextRole::kDbScale) {
-      screen.drawText(text.column, text.row, text.text);
-    }
-  }
-}
-
 void PaintScreen(const PageLayout& page, ui::Screen& screen) {
   screen.clear();
   const bool nic = page.mode == core::kModeNic;
   screen.setClip({kPlotLeft, kPlotTop, kPlotRight, nic ? kPlotBottomNic : kPlotBottom});
-  PaintFrame(page, screen, true);
+  PaintFrame(page, screen);
   for (const PageCurve& curve : page.curves) PaintCurve(screen, curve.layout);
   DrawTexts(screen, page.texts);
   screen.resetClip();

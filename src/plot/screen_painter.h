@@ -17,9 +17,4 @@ using core::kPlotTop;
 // Clears the screen and draws the whole page.
 void PaintScreen(const PageLayout& page, ui::Screen& screen);
 
-// The page's first steps alone, inside the clipping region the caller has set: frame,
-// grid, criteria curves, the texts under the curves and the scales; leaves the logical
-// window on the dB scale.
-void PaintAxes(const PageLayout& page, ui::Screen& screen);
-
 }  // namespace plot

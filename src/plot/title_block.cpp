@@ -72,10 +72,4 @@ std::vector<PageText> TitleBlockTexts(const core::GraphInfo& info) {
   return texts;
 }
 
-void DrawTitleBlock(ui::Screen& screen, const core::GraphInfo& info) {
-  for (const PageText& text : TitleBlockTexts(info)) {
-    screen.drawText(text.column, text.row, text.text);
-  }
-}
-
 }  // namespace plot

@@ -16,9 +16,6 @@ void RefreshAnnotations(const core::MemoryHeader& header, core::GraphInfo& info,
 // The title block, the rating line (when there is one) and the notes, in cells.
 std::vector<PageText> TitleBlockTexts(const core::GraphInfo& info);
 
-// Writes the title block and the notes onto the screen.
-void DrawTitleBlock(ui::Screen& screen, const core::GraphInfo& info);
-
 // The "Graph Comments Input Screen".
 void EditComments(core::ProgramState& state, core::GraphInfo& info,
                   const core::MemoryHeader& header);

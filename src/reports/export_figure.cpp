@@ -1,6 +1,7 @@
 #include "reports/export_figure.h"
 
 #include "core/confirm_new_file.h"
+#include "core/outcome.h"
 #include "core/shared_screens.h"
 #include "platform/dos_files.h"
 #include "plot/plot_page.h"
@@ -43,17 +44,15 @@ void ExportFigure(core::ProgramState& state) {
     // weighting and labels.
     plot::PageLayout page = plot::LayOutPage(plot::ShownPageInput(state));
     core::Outcome<std::string> figure = plot::MakeReportFigure(page, *format, kFigureWidth);
-    std::string error = figure.message();
-    const std::string bytes = figure ? std::move(figure).value() : std::string();
     const std::string path = state.parameters.dataPrefix() + name;
-    if (error.empty() && !platform::WriteFileAtomically(path, bytes, &error) && error.empty()) {
-      error = "cannot write " + name;
-    }
-    if (!error.empty()) {
-      core::ShowOkMessage(state, " Figure File NOT saved.~ " + error + ".~");
+    core::Status saved = figure ? platform::WriteFileAtomically(path, figure.value())
+                                : core::Status(core::Failure{figure.message()});
+    if (!saved) {
+      core::ShowOkMessage(state, " Figure File NOT saved.~ " + saved.message() + ".~");
     } else {
-      core::FileOnDisk saved = core::WhereOnDisk(path);
-      core::ShowOkMessage(state, " Figure File " + saved.name + " saved in " + saved.folder + ".");
+      core::FileOnDisk onDisk = core::WhereOnDisk(path);
+      core::ShowOkMessage(state,
+                          " Figure File " + onDisk.name + " saved in " + onDisk.folder + ".");
     }
   }
   kit.CloseWindow(kWorkWindow);

@@ -62,6 +62,7 @@ void DrawBody(encode::Pen& pen, const CurvePage& page) {
       const BandRow& row = bands.rows[side.first + r];
       std::vector<std::string> cells = {std::string(core::BandHertz(row.band)),
                                         criteria::DecibelText(row.level)};
+      if (bands.octaveSums) cells.push_back(row.octave ? criteria::DecibelText(*row.octave) : "");
       if (bands.criterionName) {
         cells.push_back(row.criterion ? criteria::DecibelText(*row.criterion) : "");
         cells.push_back(row.excess ? criteria::DecibelText(*row.excess) : "");
@@ -139,19 +140,16 @@ void DrawBody(encode::Pen& pen, const HistoryPage& page) {
 
 }  // namespace
 
-void DrawPlan(const ReportPlan& plan, encode::Pen& pen, const std::function<void()>& pageDone) {
+void DrawPage(const PlannedPage& page, encode::Pen& pen) {
   cairo_t* cr = pen.cr();
-  for (const PlannedPage& page : plan.pages) {
-    cairo_pdf_surface_set_size(cairo_get_target(cr), page.size.width, page.size.height);
-    pen.colour({0, 0, 0});
-    for (const PlacedText& text : page.header) Draw(pen, text);
-    for (const PlannedPage::Rule& rule : page.rules)
-      pen.line({rule.left, rule.y}, {rule.right, rule.y}, 0.6);
-    for (const PlacedText& text : page.footer) Draw(pen, text);
-    std::visit([&](const auto& body) { DrawBody(pen, body); }, page.body);
-    cairo_show_page(cr);
-    if (pageDone) pageDone();
-  }
+  cairo_pdf_surface_set_size(cairo_get_target(cr), page.size.width, page.size.height);
+  pen.colour({0, 0, 0});
+  for (const PlacedText& text : page.header) Draw(pen, text);
+  for (const PlannedPage::Rule& rule : page.rules)
+    pen.line({rule.left, rule.y}, {rule.right, rule.y}, 0.6);
+  for (const PlacedText& text : page.footer) Draw(pen, text);
+  std::visit([&](const auto& body) { DrawBody(pen, body); }, page.body);
+  cairo_show_page(cr);
 }
 
 }  // namespace reports

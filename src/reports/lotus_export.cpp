@@ -6,6 +6,7 @@
 #include "core/confirm_new_file.h"
 #include "core/file_kind.h"
 #include "core/format_number.h"
+#include "core/outcome.h"
 #include "core/shared_screens.h"
 #include "curves/analyzer_files.h"
 #include "curves/file_access.h"
@@ -97,8 +98,8 @@ void TranslateToLotus(core::ProgramState& state) {
   kit.WriteWindow(kWorkWindow, "Select .MEM or .MBK File to Convert to LOTUS Format:");
   std::string name = core::ChooseFile(state, "Select File", "*.m*");
   if (name.empty()) return;
-  if (std::string problem = curves::ChosenDataFileProblem(state, name); !problem.empty()) {
-    core::ShowOkMessage(state, " " + problem + ".~");
+  if (core::Status usable = curves::CheckChosenDataFile(state, name); !usable) {
+    core::ShowOkMessage(state, " " + usable.message() + ".~");
     return;
   }
   std::optional<core::FileKind> kind = core::KindOfName(name);
@@ -140,10 +141,9 @@ void TranslateToLotus(core::ProgramState& state) {
     return;  // matches "*.m*" without being a memory or a bank file
   }
 
-  std::string error;
   const std::string path = state.parameters.dataPrefix() + output;
-  if (!platform::WriteFileAtomically(path, text, &error)) {
-    core::ShowOkMessage(state, " LOTUS File NOT written.~ " + error + ".~");
+  if (core::Status written = platform::WriteFileAtomically(path, text); !written) {
+    core::ShowOkMessage(state, " LOTUS File NOT written.~ " + written.message() + ".~");
     return;
   }
   core::FileOnDisk written = core::WhereOnDisk(path);

@@ -12,7 +12,6 @@ namespace {
 using encode::Align;
 using encode::Rgb;
 
-constexpr double kMargin = 40;
 constexpr double kSecondsADay = 86400;
 
 std::string Seconds(double value) {

@@ -5,7 +5,8 @@
 
 #include <string>
 
-#include "reports/job_plan.h"
+#include "reports/job_input.h"
+#include "reports/page_plan.h"
 
 namespace reports {
 

@@ -139,7 +139,7 @@ std::string BandEntry(int band, float level) {
 }
 
 std::string CurveRatingLine(const core::CurveSlot& slot) {
-  const criteria::BandSpectrum spectrum = criteria::SpectrumOfCurve(slot);
+  const core::BandSpectrum spectrum = criteria::SpectrumOfCurve(slot);
   std::string line = " ";
   criteria::OverallLevels levels = criteria::LevelsOf(spectrum);
   if (levels.rated())
@@ -163,7 +163,7 @@ std::string CurveRatingLine(const core::CurveSlot& slot) {
 }
 
 std::string NicRatingText(const core::CurveSlot& send, const core::CurveSlot& receive) {
-  const criteria::BandSpectrum difference =
+  const core::BandSpectrum difference =
       criteria::DifferenceOf(criteria::SpectrumOfCurve(send), criteria::SpectrumOfCurve(receive));
   criteria::WeightedRating dw = criteria::RateWeighted(difference);
   std::string text = "Dw (C; Ctr) ";

@@ -26,19 +26,19 @@ std::filesystem::path ParametersPath() {
 
 }  // namespace
 
-std::string ReadParameters(core::ProgramState& state) {
+core::Status ReadParameters(core::ProgramState& state) {
   std::filesystem::path path = ParametersPath();
   std::error_code error;
-  if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) return "";
-  std::string why;
-  std::optional<core::Parameters> read = core::ReadParametersFile(path, &why);
-  if (!read) return why;
-  state.parameters = *read;
-  return "";
+  if (!std::filesystem::exists(std::filesystem::symlink_status(path, error)))
+    return core::Succeeded();
+  core::Outcome<core::Parameters> read = core::ReadParametersFile(path);
+  if (!read) return core::Failure{read.message()};
+  state.parameters = std::move(read).value();
+  return core::Succeeded();
 }
 
-bool WriteParameters(const core::ProgramState& state, std::string* error) {
-  return core::WriteParametersFile(ParametersPath(), state.parameters, error);
+core::Status WriteParameters(const core::ProgramState& state) {
+  return core::WriteParametersFile(ParametersPath(), state.parameters);
 }
 
 std::string NormalisedDataDirectory(std::string_view typed) {
@@ -89,10 +89,8 @@ void ChangeParameters(core::ProgramState& state) {
     core::ShowOkMessage(state, " The new path is longer than " +
                                    std::to_string(core::kMaxParametersLineLength) +
                                    " characters; the data directory stays as it was.");
-  std::string error;
-  if (!WriteParameters(state, &error)) {
-    core::ShowOkMessage(state, " The parameters were not saved: " + error + ".");
-  }
+  if (core::Status saved = WriteParameters(state); !saved)
+    core::ShowOkMessage(state, " The parameters were not saved: " + saved.message() + ".");
 }
 
 }  // namespace shell

@@ -19,11 +19,11 @@ inline constexpr std::string_view kVersionLine = "RK77-PC Version 2.6 (48Gr 8/94
 
 // Fills state.parameters from the file when it exists. A file that cannot be read, or
 // that is not a regular file of a sensible size (a folder, a pipe, a device), leaves
-// them as they are and gives the reason; empty when all is well.
-std::string ReadParameters(core::ProgramState& state);
+// them as they are and fails with the reason.
+core::Status ReadParameters(core::ProgramState& state);
 
-// Replaces the file; returns false with a message when it cannot be written.
-bool WriteParameters(const core::ProgramState& state, std::string* error);
+// Replaces the file; fails with a message when it cannot be written.
+core::Status WriteParameters(const core::ProgramState& state);
 
 // "Change Default Parameters".
 void ChangeParameters(core::ProgramState& state);

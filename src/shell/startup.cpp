@@ -18,10 +18,10 @@ void StartUp(core::ProgramState& state) {
   kit.InitWindowKit(4);
   kit.DefineBorder(10, {7, 187, 205, 200, 188, 205, 186, 186, 181, 198});
   state.parameters.dataDirectory.clear();
-  if (std::string why = ReadParameters(state); !why.empty()) {
+  if (core::Status read = ReadParameters(state); !read) {
     // No window is open yet; the program goes on with empty parameters.
     std::fprintf(stderr, "rk77: %s not read (%s); the parameters stay empty\n",
-                 std::string(kParametersFile).c_str(), why.c_str());
+                 std::string(kParametersFile).c_str(), read.message().c_str());
   }
   if (state.parameters.dataDirectory.empty())
     state.parameters.dataDirectory = platform::DefaultDataDirectory();

@@ -14,8 +14,8 @@ class Figure {
   // Paints the whole picture, `width` x `height` pixels of 0xFFRRGGBB, `stride` bytes
   // from one row to the next.
   virtual void paint(uint32_t* pixels, int width, int height, int stride) const = 0;
-  // The picture as a PNG of `width` x `height` pixels into *bytes: empty, or why not.
-  virtual std::string encodePng(int width, int height, std::string* bytes) const = 0;
+  // The picture as a PNG of `width` x `height` pixels.
+  virtual std::string encodePng(int width, int height) const = 0;
   // What the picture says in words, a line each (the band cursor's read-out), for
   // text dumps of a run.
   virtual std::string text() const = 0;

@@ -212,12 +212,13 @@ const Font::Glyph& Font::StandIn() {
   return kStandIn;
 }
 
-std::variant<Font, std::string> LoadPsfFont(const std::string& path) {
-  auto bytes = ReadFontFile(path, kLargestFontFile);
-  if (auto* why = std::get_if<std::string>(&bytes)) return "Font " + path + ": " + *why;
-  auto font = ParseFont(std::get<std::vector<uint8_t>>(bytes));
-  if (auto* why = std::get_if<std::string>(&font)) return "Font " + path + ": " + *why;
-  return font;
+base::Outcome<Font> LoadPsfFont(const std::string& path) {
+  base::Outcome<std::vector<uint8_t>> bytes = ReadFontFile(path, kLargestFontFile);
+  if (!bytes) return base::Failure{"Font " + path + ": " + bytes.message()};
+  auto font = ParseFont(bytes.value());
+  if (auto* why = std::get_if<std::string>(&font))
+    return base::Failure{"Font " + path + ": " + *why};
+  return std::get<Font>(std::move(font));
 }
 
 }  // namespace ui

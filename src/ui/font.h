@@ -6,6 +6,8 @@
 #include <string>
 #include <variant>
 
+#include "base/outcome.h"
+
 namespace ui {
 
 class Font {
@@ -31,8 +33,8 @@ class Font {
 };
 
 // Reads an 8 x 8 PSF (version 1 or 2, gzip'd or not) and maps all 256 code page 437
-// codes through the font's Unicode table. Returns the font, or a message that names
-// the file and says what is wrong with it.
-std::variant<Font, std::string> LoadPsfFont(const std::string& path);
+// codes through the font's Unicode table. The font, or a message that names the file
+// and says what is wrong with it.
+base::Outcome<Font> LoadPsfFont(const std::string& path);
 
 }  // namespace ui

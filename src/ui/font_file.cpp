@@ -8,16 +8,16 @@
 
 namespace ui {
 
-std::variant<std::vector<uint8_t>, std::string> ReadFontFile(const std::string& path,
-                                                             size_t largest) {
-  std::string refused;
-  int fd = OpenFontFile(path, &refused);
-  if (fd < 0) return refused;
+base::Outcome<std::vector<uint8_t>> ReadFontFile(const std::string& path, size_t largest) {
+  base::Outcome<int> opened = OpenFontFile(path);
+  if (!opened) return base::Failure{opened.message()};
+  const int fd = opened.value();
   errno = 0;
   gzFile file = gzdopen(fd, "rb");
   if (!file) {
     ::close(fd);
-    return std::string("cannot open (") + std::strerror(errno ? errno : ENOMEM) + ")";
+    return base::Failure{std::string("cannot open (") + std::strerror(errno ? errno : ENOMEM) +
+                         ")"};
   }
   std::vector<uint8_t> bytes;
   uint8_t chunk[16384];
@@ -28,13 +28,13 @@ std::variant<std::vector<uint8_t>, std::string> ReadFontFile(const std::string& 
       const char* message = gzerror(file, &code);
       std::string why = code == Z_ERRNO ? std::strerror(errno) : message;
       gzclose(file);
-      return "cannot read (" + why + ")";
+      return base::Failure{"cannot read (" + why + ")"};
     }
     if (n == 0) break;
     bytes.insert(bytes.end(), chunk, chunk + n);
     if (bytes.size() > largest) {
       gzclose(file);
-      return std::string("not a PSF font (too large)");
+      return base::Failure{"not a PSF font (too large)"};
     }
   }
   gzclose(file);

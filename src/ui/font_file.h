@@ -4,19 +4,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <variant>
 #include <vector>
+
+#include "base/outcome.h"
 
 namespace ui {
 
 // The bytes of the regular file `path`, unpacked when gzip'd: at most `largest` of
 // them, else "not a PSF font (too large)"; or why it was not read ("cannot open
 // (reason)", "cannot read (it is a folder)").
-std::variant<std::vector<uint8_t>, std::string> ReadFontFile(const std::string& path,
-                                                             size_t largest);
+base::Outcome<std::vector<uint8_t>> ReadFontFile(const std::string& path, size_t largest);
 
 // Opens a regular file for reading (never a pipe, a device or a folder): its
-// descriptor, or -1 and the reason in *why.
-int OpenFontFile(const std::string& path, std::string* why);
+// descriptor, or the reason.
+base::Outcome<int> OpenFontFile(const std::string& path);
 
 }  // namespace ui

@@ -5,6 +5,7 @@
 
 #include "batch/csv.h"
 #include "support/batch_support.h"
+#include "support/csv_rows.h"
 
 namespace batch {
 namespace {
@@ -17,7 +18,7 @@ using namespace batch::testing;
 std::vector<std::vector<std::string>> Curves(const std::string& csv,
                                              const std::vector<std::vector<std::string>>& original,
                                              bool keepNote) {
-  std::vector<std::vector<std::string>> records = ReadCsv(csv);
+  std::vector<std::vector<std::string>> records = testing_support::CsvRows(csv);
   for (size_t i = 0; i < records.size(); ++i) {
     std::vector<std::string>& record = records[i];
     record.erase(record.begin(), record.begin() + 2);
@@ -42,7 +43,7 @@ TEST(BatchCsvInput, TheExportReadsBackInEachForm) {
   std::vector<std::string> rate = {"rate", "--csv"};
   rate.insert(rate.end(), inputs.begin(), inputs.end());
   const std::string originalText = run(exportWide).out;
-  const std::vector<std::vector<std::string>> original = ReadCsv(originalText);
+  const std::vector<std::vector<std::string>> original = testing_support::CsvRows(originalText);
   const std::string originalRatings = run(rate).out;
 
   struct Form {
@@ -63,8 +64,9 @@ TEST(BatchCsvInput, TheExportReadsBackInEachForm) {
     EXPECT_EQ(Curves(again, original, form.note), Curves(originalText, original, form.note));
 
     // The ratings of each curve are those of the file it came from.
-    std::vector<std::vector<std::string>> ratings = ReadCsv(run({"rate", "--csv", "back.csv"}).out);
-    std::vector<std::vector<std::string>> expected = ReadCsv(originalRatings);
+    std::vector<std::vector<std::string>> ratings =
+        testing_support::CsvRows(run({"rate", "--csv", "back.csv"}).out);
+    std::vector<std::vector<std::string>> expected = testing_support::CsvRows(originalRatings);
     ASSERT_EQ(ratings.size(), expected.size());
     for (size_t i = 1; i < ratings.size(); ++i) {
       EXPECT_EQ(ratings[i][1], std::to_string(i)) << i;  // rows from 1

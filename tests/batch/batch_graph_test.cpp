@@ -7,6 +7,7 @@
 #include "graphfile/graph_file_format.h"
 #include "input/curve_input.h"
 #include "support/batch_support.h"
+#include "support/csv_rows.h"
 
 namespace batch {
 namespace {
@@ -40,7 +41,7 @@ TEST(BatchRate, RatingsAreTheWindowsRatings) {
   for (const auto& f : files) args.push_back((kSamples / f).string());
   Ran ran = Batch(folder.path(), args);
   ASSERT_EQ(ran.status, 0) << ran.err;
-  auto records = ReadCsv(ran.out);
+  auto records = testing_support::CsvRows(ran.out);
   ASSERT_EQ(records.size(), files.size() + 1);
   EXPECT_EQ(records[0], (std::vector<std::string>{"file", "index", "nc", "pnc", "nr"}));
   for (size_t i = 0; i < files.size(); ++i) {
@@ -61,7 +62,7 @@ TEST(BatchNic, SendAndReceiveGiveTheClassAndTheDeficiencies) {
   std::string send = (kSamples / "SEND.MEM").string(), recv = (kSamples / "RECV.MEM").string();
   Ran csv = Batch(folder.path(), {"nic", send, recv, "--csv"});
   ASSERT_EQ(csv.status, 0) << csv.err;
-  auto records = ReadCsv(csv.out);
+  auto records = testing_support::CsvRows(csv.out);
   ASSERT_EQ(records.size(), 17u);
   // The class is the contour's value at 500 Hz once it is fitted; no deficiency may
   // pass 8 dB and they add up to at most 32 dB.
@@ -141,7 +142,7 @@ TEST(BatchGraphFile, RendersAsSavedAndExportsItsComments) {
   // Both curves in the wide export; the notes are one field with CR LF between lines.
   Ran exported = Batch(folder.path(), {"export", "--wide", "ROOMS.GRF"});
   ASSERT_EQ(exported.status, 0) << exported.err;
-  auto records = ReadCsv(exported.out);
+  auto records = testing_support::CsvRows(exported.out);
   ASSERT_EQ(records.size(), 3u);
   EXPECT_EQ(records[1][5], "Office, 3rd floor: \"AHU on\"\r\nBüro östlich");
   EXPECT_EQ(records[1][1], "0");

@@ -7,6 +7,7 @@
 
 #include "batch/csv.h"
 #include "support/batch_support.h"
+#include "support/csv_rows.h"
 
 namespace batch {
 namespace {
@@ -152,7 +153,7 @@ TEST(BatchInput, FoldersMeanTheirFilesSortedByName) {
   EXPECT_EQ(ran.status, 1) << ran.err;
   EXPECT_TRUE(SaysOf(ran.err, "NONE", "it is a folder with no")) << ran.err;
   std::vector<std::string> files;
-  for (const auto& record : ReadCsv(ran.out))
+  for (const auto& record : testing_support::CsvRows(ran.out))
     if (files.empty() || files.back() != record[0]) files.push_back(record[0]);
   EXPECT_EQ(files, (std::vector<std::string>{"file", "DATA/OFFICE.MEM", "DATA/OFFICENC.GRF",
                                              "DATA/ROAD.MEM", "DATA/SITE.MBK", "DATA/lobby.mem"}));
@@ -195,9 +196,9 @@ TEST(BatchInput, AFolderAmongManyNamesMeansItsFilesInItsPlace) {
 }
 
 // Both export forms carry the capture time in ISO 8601, the same time as the analyzer's
-// date and time fields: last in the long form, and in the wide form before the columns
-// added after it (bands, LZ, LA, LC).
-TEST(BatchInput, ExportCarriesTheCaptureTimeLast) {
+// date and time fields: in the long form before the duration, and in the wide form
+// before the columns added after it (bands, LZ, LA, LC, the duration).
+TEST(BatchInput, ExportCarriesTheCaptureTimeAfterTheEarlierColumns) {
   TempFolder folder("captured");
   const std::string office = (kSamples / "OFFICE.MEM").string();
   for (bool wide : {false, true}) {
@@ -205,13 +206,15 @@ TEST(BatchInput, ExportCarriesTheCaptureTimeLast) {
     if (wide) args.push_back("--wide");
     Ran ran = Batch(folder.path(), args);
     ASSERT_EQ(ran.status, 0) << ran.err;
-    auto records = ReadCsv(ran.out);
+    auto records = testing_support::CsvRows(ran.out);
     ASSERT_GE(records.size(), 2u);
-    const size_t captured = records[0].size() - (wide ? 5 : 1);
+    const size_t captured = wide ? 36 : 7;
     EXPECT_EQ(records[0][captured], "captured");
     if (wide) {
-      EXPECT_EQ(std::vector<std::string>(records[0].end() - 4, records[0].end()),
-                (std::vector<std::string>{"bands", "lz_db", "la_db", "lc_db"}));
+      EXPECT_EQ(std::vector<std::string>(records[0].begin() + 37, records[0].end()),
+                (std::vector<std::string>{"bands", "lz_db", "la_db", "lc_db", "duration_s"}));
+    } else {
+      EXPECT_EQ(records[0].back(), "duration_s");
     }
     const size_t date = wide ? 3 : 5, time = date + 1;
     for (size_t r = 1; r < records.size(); ++r) {

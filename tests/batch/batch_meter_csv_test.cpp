@@ -8,8 +8,12 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <map>
+#include <set>
+
 #include "batch/csv.h"
 #include "support/batch_support.h"
+#include "support/csv_rows.h"
 
 namespace batch {
 namespace {
@@ -89,7 +93,8 @@ TEST(BatchMeterCsv, LevelsNearZeroRoundTrip) {
         EXPECT_EQ(text.find(zero), std::string::npos) << text;
       Ran back = Batch(folder.path(), {"rate", "back.csv", "--method", "rw", "--csv"});
       ASSERT_EQ(back.status, 0) << back.err;
-      std::vector<std::vector<std::string>> a = ReadCsv(first.out), b = ReadCsv(back.out);
+      std::vector<std::vector<std::string>> a = testing_support::CsvRows(first.out),
+                                            b = testing_support::CsvRows(back.out);
       ASSERT_EQ(a.size(), 2u);
       ASSERT_EQ(b.size(), 2u);
       EXPECT_EQ(std::vector<std::string>(a[1].begin() + 2, a[1].end()),
@@ -97,6 +102,50 @@ TEST(BatchMeterCsv, LevelsNearZeroRoundTrip) {
       Ran again = Batch(folder.path(), {"export", "back.csv", "--wide"});
       EXPECT_NE(again.out.find(",38.0,1.1754944e-38,0.04,-0.04,44.0,"), std::string::npos)
           << again.out;
+    }
+}
+
+// A row's duration from its start to its stop goes last in both export forms, in
+// seconds (empty for a row without a stop, and for the analyzer's curves), and is read
+// back from there.
+TEST(BatchMeterCsv, ExportWritesTheDurationLast) {
+  TempFolder folder("meter-duration");
+  std::ofstream(folder / "slm.csv") << "Start;Stop;Position;LZeq 63Hz;LZeq 125Hz\n"
+                                       "01.03.2024 10:00:00;01.03.2024 10:15:30;North;60,1;55\n"
+                                       "01.03.2024 11:00:00;;South;61;56\n";
+  const std::string office = (kSamples / "OFFICE.MEM").string();
+  for (const char* comma : {"", "--decimal-comma"})
+    for (const char* wide : {"", "--wide"}) {
+      SCOPED_TRACE(std::string(comma) + wide);
+      const char separator = *comma ? ';' : ',';
+      std::vector<std::string> args = {"export", "slm.csv", office};
+      for (const char* option : {comma, wide})
+        if (*option) args.push_back(option);
+      Ran ran = Batch(folder.path(), args);
+      ASSERT_EQ(ran.status, 0) << ran.err;
+      auto records = testing_support::CsvRows(ran.out, separator);
+      ASSERT_GE(records.size(), 4u);
+      EXPECT_EQ(records[0].back(), "duration_s");
+      std::map<std::string, std::set<std::string>> durations;  // by file and index
+      for (size_t r = 1; r < records.size(); ++r) {
+        ASSERT_EQ(records[r].size(), records[0].size());
+        durations[records[r][0] + "@" + records[r][1]].insert(records[r].back());
+      }
+      using Set = std::set<std::string>;
+      EXPECT_EQ(durations["slm.csv@1"], Set{"930"});
+      EXPECT_EQ(durations["slm.csv@2"], Set{""});
+      EXPECT_EQ(durations[office + "@0"], Set{""});
+
+      args.insert(args.end(), {"-o", "back.csv"});
+      ASSERT_EQ(Batch(folder.path(), args).status, 0);
+      std::vector<std::string> again = {"export", "back.csv"};
+      for (const char* option : {comma, wide})
+        if (*option) again.push_back(option);
+      Ran back = Batch(folder.path(), again);
+      ASSERT_EQ(back.status, 0) << back.err;
+      auto read = testing_support::CsvRows(back.out, separator);
+      ASSERT_GE(read.size(), 2u);
+      EXPECT_EQ(read[1].back(), "930");
     }
 }
 

@@ -12,6 +12,7 @@
 #include "curves/memory_file.h"
 #include "curves/memory_record.h"
 #include "support/batch_support.h"
+#include "support/csv_rows.h"
 #include "support/program_rig.h"
 
 namespace batch {
@@ -20,7 +21,7 @@ namespace {
 using namespace batch::testing;
 
 std::vector<std::vector<std::string>> Records(const std::string& csv, char separator = ',') {
-  return ReadCsv(csv, separator);
+  return testing_support::CsvRows(csv, separator);
 }
 
 // The long-form CSV of a bank holds, for every active memory and band, the level the
@@ -45,12 +46,13 @@ TEST(BatchExport, BankRowsAreTheMemoriesAsTheWindowReadsThem) {
   ASSERT_EQ(ran.status, 0) << ran.err;
   auto records = Records(ran.out);
   ASSERT_FALSE(records.empty());
-  EXPECT_EQ(records[0], (std::vector<std::string>{"file", "index", "band_hz", "level_db",
-                                                  "weighting", "date", "time", "captured"}));
+  EXPECT_EQ(records[0],
+            (std::vector<std::string>{"file", "index", "band_hz", "level_db", "weighting", "date",
+                                      "time", "captured", "duration_s"}));
 
   std::map<int, std::vector<std::vector<std::string>>> byMemory;
   for (size_t i = 1; i < records.size(); ++i) {
-    ASSERT_EQ(records[i].size(), 8u) << i;
+    ASSERT_EQ(records[i].size(), 9u) << i;
     byMemory[std::stoi(records[i][1])].push_back(records[i]);
   }
 
@@ -107,8 +109,8 @@ TEST(BatchExport, DecimalCommaFormReadsBackToTheSameValues) {
   ASSERT_EQ(c.size(), 3u);
   EXPECT_EQ(c[0][7], "31,5");
   for (size_t r = 0; r < p.size(); ++r) {
-    ASSERT_EQ(p[r].size(), 41u);  // 37, then bands and the three overall levels
-    ASSERT_EQ(c[r].size(), 41u);
+    ASSERT_EQ(p[r].size(), 42u);  // 37, then bands, the three overall levels and the duration
+    ASSERT_EQ(c[r].size(), 42u);
     for (size_t f = 0; f < p[r].size(); ++f) {
       std::string back = c[r][f];
       if (f >= 6)

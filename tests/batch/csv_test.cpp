@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/csv_rows.h"
+
 namespace batch {
 namespace {
 
@@ -31,7 +33,8 @@ TEST(CsvWriter, QuotesWhatMustBeQuoted) {
   }
 }
 
-// What the writer writes reads back field for field, whatever the fields hold.
+// What the writer writes, the program's CSV reader reads back field for field,
+// whatever the fields hold.
 TEST(CsvWriter, RecordsReadBack) {
   const std::vector<std::vector<std::string>> records = {
       {"file", "index", "note"},
@@ -44,7 +47,7 @@ TEST(CsvWriter, RecordsReadBack) {
     std::string text;
     for (const auto& record : records) writer.writeRecord(text, record);
     EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
-    EXPECT_EQ(ReadCsv(text, separator), records) << text;
+    EXPECT_EQ(testing_support::CsvRows(text, separator), records) << text;
   }
 }
 

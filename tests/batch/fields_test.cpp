@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "batch/curve_lines.h"
+#include "batch/json_writer.h"
 
 namespace batch {
 namespace {
@@ -33,6 +34,25 @@ TEST(JsonText, NamesThatAreNotUtf8AlsoGoRaw) {
   EXPECT_EQ(JsonName("file", "Büro.MEM"), "\"file\": \"Büro.MEM\"");
   EXPECT_EQ(JsonName("send", "B\xfcro 100%.MEM"),
             "\"send\": \"B\\ufffdro 100%.MEM\", \"send_raw\": \"B%FCro 100%25.MEM\"");
+}
+
+// Objects and arrays nest one way: on one line, or an item a line two blanks further in
+// than the line that opens them, the closing bracket back at that line's column.
+TEST(JsonText, NestingOnOneLineOrAnItemALine) {
+  struct Case {
+    std::string json, expected;
+  };
+  const Case cases[] = {
+      {JsonObject({JsonMember("a", "1"), JsonMember("b", "null")}), "{\"a\": 1, \"b\": null}"},
+      {JsonArray({}), "[]"},
+      {JsonObject({JsonMember("x", JsonArray({"1", "2"}, JsonLayout::kItemALine, 2))},
+                  JsonLayout::kItemALine),
+       "{\n  \"x\": [\n    1,\n    2\n  ]\n}"},
+      {JsonArray({}, JsonLayout::kItemALine, 2), "[\n  ]"},
+      {JsonNumberOrNull(""), "null"},
+      {JsonNumberOrNull("-0.5"), "-0.5"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.json, c.expected);
 }
 
 // Two-digit years are 1980 to 2079; what is not a time of that range gives nothing.

@@ -114,25 +114,37 @@ TEST(JobReport, SummaryPagesAndRefusals) {
 // A method that lacks bands names them by their centres on the curve's page.
 // The band table as printed: on an NC page each octave row shows the level, the rated
 // curve's level and the excess under their headings, so that level - curve = excess.
+// The band table's columns as pdftotext reads them: each row's excess is its level
+// (with the classic NC, by the centre third) or its octave's sum (with NC of 2019,
+// which rates octave sums) less the criterion curve's level.
 TEST(JobReport, BandTableColumnsHoldTheirNumbers) {
-  TempFolder folder("job-report-bands");
-  Ran ran = Batch(folder.path(),
-                  {"report", (kSamples / "OFFICE.MEM").string(), "-o", "job.pdf", "--mode", "nc"});
-  ASSERT_EQ(ran.status, 0) << ran.err;
-  Ran text = RunIn(folder.path(), "pdftotext", {"-layout", "-f", "2", "-l", "2", "job.pdf", "-"});
-  ASSERT_EQ(text.status, 0) << text.err;
-  EXPECT_NE(text.out.find("Excess dB"), std::string::npos) << text.out;
-  const std::regex row(
-      R"((?:^|[ \t\n])(\d+)[ \t]+(-?\d+\.\d)[ \t]+(-?\d+\.\d)[ \t]+(-?\d+\.\d)(?=[ \t\n]|$))");
-  int rows = 0;
-  for (auto it = std::sregex_iterator(text.out.begin(), text.out.end(), row);
-       it != std::sregex_iterator(); ++it) {
-    const double level = std::stod((*it)[2]), curve = std::stod((*it)[3]),
-                 excess = std::stod((*it)[4]);
-    EXPECT_NEAR(level - curve, excess, 0.051) << (*it)[0];
-    ++rows;
+  struct Case {
+    const char* method;
+    bool octaves;  // an "Octave dB" column between the level and the criterion
+  };
+  for (const Case& c : {Case{"nc", false}, Case{"nc2019", true}}) {
+    TempFolder folder("job-report-bands");
+    Ran ran = Batch(folder.path(), {"report", (kSamples / "OFFICE.MEM").string(), "-o", "job.pdf",
+                                    "--mode", "nc", "--method", c.method});
+    ASSERT_EQ(ran.status, 0) << ran.err;
+    Ran text = RunIn(folder.path(), "pdftotext", {"-layout", "-f", "2", "-l", "2", "job.pdf", "-"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("Excess dB"), std::string::npos) << text.out;
+    EXPECT_EQ(text.out.find("Octave dB") != std::string::npos, c.octaves) << c.method;
+    const std::string number = R"([ \t]+(-?\d+\.\d))";
+    const std::regex row(R"((?:^|[ \t\n])(\d+))" + number + number + number +
+                         (c.octaves ? number : "") + R"((?=[ \t\n]|$))");
+    int rows = 0;
+    for (auto it = std::sregex_iterator(text.out.begin(), text.out.end(), row);
+         it != std::sregex_iterator(); ++it) {
+      const size_t k = c.octaves ? 3 : 2;  // the level the excess is of
+      const double level = std::stod((*it)[k]), curve = std::stod((*it)[k + 1]),
+                   excess = std::stod((*it)[k + 2]);
+      EXPECT_NEAR(level - curve, excess, 0.051) << c.method << ": " << (*it)[0];
+      ++rows;
+    }
+    EXPECT_EQ(rows, 8) << c.method;  // the NC octaves 63 Hz to 8 kHz
   }
-  EXPECT_EQ(rows, 8);  // the NC octaves 63 Hz to 8 kHz
 }
 
 TEST(JobReport, MissingBandsByCentre) {

@@ -93,8 +93,7 @@ std::string FirstDifference(const Decoded& got, const Decoded& want) {
 
 TEST(PagePng, DecodesToTheSamePixelsAsLibpngsEncoding) {
   auto loaded = ui::LoadPsfFont(platform::kDefaultFont);
-  ui::Font font =
-      std::holds_alternative<ui::Font>(loaded) ? std::get<ui::Font>(loaded) : ui::Font();
+  ui::Font font = loaded ? loaded.value() : ui::Font();
   core::Parameters parameters;
   std::vector<ui::Screen> screens;
   for (const char* file : {"OFFICE.MEM", "SITE.MBK@3", "OFFICENC.GRF", "TRAFFIC.REC@2"}) {
@@ -122,7 +121,7 @@ TEST(PagePng, DecodesToTheSamePixelsAsLibpngsEncoding) {
         if (width > 2000 && s != 0 && s + 1 != screens.size()) continue;
         SCOPED_TRACE("screen " + std::to_string(s) + ", width " + std::to_string(width) +
                      (paper ? ", paper" : ""));
-        ASSERT_EQ(encoder.encode(screens[s], width, {paper}, png), "");
+        ASSERT_EQ(encoder.encode(screens[s], width, {paper}, png).message(), "");
         Decoded got = Decode(png), want = Decode(ReferencePng(screens[s], width, {paper}));
         ASSERT_GT(want.width, 0u);
         EXPECT_TRUE(got == want) << FirstDifference(got, want);

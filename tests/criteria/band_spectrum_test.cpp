@@ -49,19 +49,21 @@ TEST(BandSpectrum, WeightedCurveIsBroughtBackToFlat) {
 }
 
 TEST(BandSpectrum, OtherMetersBandsKeepTheirRange) {
-  std::array<float, kThirdCount> levels;
-  levels.fill(std::numeric_limits<float>::quiet_NaN());
-  levels[*ThirdIndexOf(16)] = 70;    // outside the analyzer's range
-  levels[*ThirdIndexOf(1000)] = 50;  // the program's correction is 0 here
-  levels[*ThirdIndexOf(25)] = 20;
-  BandSpectrum flat = SpectrumOfLevels(levels, false, "Flat");
+  BandSpectrum levels;
+  levels.level[*ThirdIndexOf(16)] = 70;    // outside the analyzer's range
+  levels.level[*ThirdIndexOf(1000)] = 50;  // the program's correction is 0 here
+  levels.level[*ThirdIndexOf(25)] = 20;
+  BandSpectrum flat = FlatSpectrumOf(levels, "Flat");
   EXPECT_FLOAT_EQ(flat.at(*ThirdIndexOf(16)), 70);
-  BandSpectrum weighted = SpectrumOfLevels(levels, false, "A-wt");
+  BandSpectrum weighted = FlatSpectrumOf(levels, "A-wt");
   // IEC 61672-1 gives A = -56.7 dB at 16 Hz: the band is kept, brought back to flat.
   EXPECT_FLOAT_EQ(weighted.at(*ThirdIndexOf(16)), 70 + 56.7f);
   EXPECT_FLOAT_EQ(weighted.at(*ThirdIndexOf(1000)), 50);
   EXPECT_FLOAT_EQ(weighted.at(*ThirdIndexOf(25)), 20 + 44.7f);
-  EXPECT_EQ(SpectrumOfLevels(levels, true, "Flat").width, BandWidth::kOctave);
+  levels.width = BandWidth::kOctave;
+  EXPECT_EQ(FlatSpectrumOf(levels, "Flat").width, BandWidth::kOctave);
+  levels.level[*ThirdIndexOf(1000)] = 501;  // not usable: no level for the ratings
+  EXPECT_FALSE(FlatSpectrumOf(levels, "Flat").has(*ThirdIndexOf(1000)));
 }
 
 TEST(BandSpectrum, OctavesAreEnergySumsOfTheirThirds) {

@@ -181,10 +181,10 @@ TEST(Weighting, CorrectionsBelow25Hz) {
   }
   EXPECT_FLOAT_EQ(AWeightingOfThird(ThirdOfBand(1)), -44.7f);  // 25 Hz, the program's table
   // An A-weighted octave row keeps its 16 Hz octave, brought back to flat.
-  std::array<float, kThirdCount> levels;
-  levels.fill(std::numeric_limits<float>::quiet_NaN());
-  levels[*ThirdIndexOf(16)] = 20;
-  BandSpectrum flat = SpectrumOfLevels(levels, true, "A-wt");
+  BandSpectrum levels;
+  levels.width = BandWidth::kOctave;
+  levels.level[*ThirdIndexOf(16)] = 20;
+  BandSpectrum flat = FlatSpectrumOf(levels, "A-wt");
   EXPECT_FLOAT_EQ(flat.at(*ThirdIndexOf(16)), 76.7f);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <initializer_list>
@@ -20,17 +21,24 @@ namespace {
 
 using testing::Octaves;
 
-BandSpectrum NcCurve(int n) {
-  BandSpectrum spectrum;
-  spectrum.width = BandWidth::kOctave;
-  for (int j = 0; j < kRoomOctaves; ++j) spectrum.set(ThirdOfOctave(j), NcCurveLevel(n, j));
-  return spectrum;
-}
+// Octave levels from 16 Hz to 8 kHz.
+using OctaveRow = std::array<float, kRoomOctaves>;
 
-BandSpectrum RcCurve(int n) {
+// NC-40 and NC-50 of ANSI/ASA S12.2-2019 Table 1, as the phonometry library transcribes
+// the table (phonometry/room/noise_criteria.py, NC_CURVES).
+constexpr OctaveRow kNc40 = {84, 74, 64, 56, 50, 44, 41, 39, 38, 37};
+constexpr OctaveRow kNc50 = {87, 79, 71, 64, 58, 54, 51, 49, 48, 47};
+// RC-35 by the rule of Table D.1, worked by hand: 35 dB at 1 kHz, 5 dB more an octave
+// lower, 16 Hz as 31.5 Hz (the library's RC report example starts from this curve).
+constexpr OctaveRow kRc35 = {60, 60, 55, 50, 45, 40, 35, 30, 25, 20};
+
+// The row as octave bands, with the octaves j raised by the dB given.
+BandSpectrum OctavesOf(OctaveRow row, std::initializer_list<std::pair<int, float>> raised = {}) {
+  for (auto [j, dB] : raised) row[static_cast<size_t>(j)] += dB;
   BandSpectrum spectrum;
   spectrum.width = BandWidth::kOctave;
-  for (int j = 0; j < kRoomOctaves; ++j) spectrum.set(ThirdOfOctave(j), RcCurveLevel(n, j));
+  for (int j = 0; j < kRoomOctaves; ++j)
+    spectrum.set(ThirdOfOctave(j), row[static_cast<size_t>(j)]);
   return spectrum;
 }
 
@@ -80,13 +88,11 @@ TEST(Nc2019, Ratings) {
     float bandHz;
     double sil;
   };
-  BandSpectrum nc50Loud125 = NcCurve(50);
-  nc50Loud125.set(ThirdOfOctave(3), NcCurveLevel(50, 3) + 3);  // 125 Hz, 67 dB = NC-55
-  BandSpectrum nc40Above = NcCurve(40);
-  nc40Above.set(ThirdOfOctave(2), NcCurveLevel(40, 2) + 0.1f);  // 63 Hz just over NC-40
+  BandSpectrum nc50Loud125 = OctavesOf(kNc50, {{3, 3}});   // 125 Hz, 67 dB = NC-55
+  BandSpectrum nc40Above = OctavesOf(kNc40, {{2, 0.1f}});  // 63 Hz just over NC-40
   const Case cases[] = {
       {"NC-30 row", Octaves(16, {81, 68, 57, 48, 41, 35, 32, 29, 28, 27}), "NC-31", true, 0, 31},
-      {"on the NC-40 curve: SIL 40.5 gives NC-40", NcCurve(40), "NC-40", true, 0, 40.5},
+      {"on the NC-40 curve: SIL 40.5 gives NC-40", OctavesOf(kNc40), "NC-40", true, 0, 40.5},
       {"a band 0.1 dB over NC-40", nc40Above, "NC-41", false, 63, 40.5},
       {"125 Hz 3 dB over NC-50", nc50Loud125, "NC-55", false, 125, 50.5},
       {"110 dB in every band", Octaves(16, {110, 110, 110, 110, 110, 110, 110, 110, 110, 110}),
@@ -96,6 +102,11 @@ TEST(Nc2019, Ratings) {
       // On the NC-15 curve at 8 kHz (11 dB), under it elsewhere: tangent to NC-15.
       {"touching NC-15", Octaves(16, {5, 5, 5, 5, 5, 5, 5, 5, 5, 11}), "NC-15", false, 8000, 5},
   };
+  // The program's table holds the published rows.
+  for (int j = 0; j < kRoomOctaves; ++j) {
+    EXPECT_FLOAT_EQ(NcCurveLevel(40, j), kNc40[static_cast<size_t>(j)]) << "NC-40 " << j;
+    EXPECT_FLOAT_EQ(NcCurveLevel(50, j), kNc50[static_cast<size_t>(j)]) << "NC-50 " << j;
+  }
   for (const Case& c : cases) {
     Nc2019Rating nc = RateNc2019(c.spectrum);
     ASSERT_TRUE(nc.rated()) << c.what;
@@ -120,7 +131,7 @@ TEST(Nc2019, AnalyzerDataIsRatedFrom31Hz) {
 
   // A band the rule needs to decide is still needed: 500 Hz (a SIL band) and 63 Hz.
   for (double hz : {500.0, 63.0}) {
-    BandSpectrum gap = NcCurve(40);
+    BandSpectrum gap = OctavesOf(kNc40);
     gap.set(*ThirdIndexOf(hz), std::numeric_limits<float>::quiet_NaN());
     Nc2019Rating lacking = RateNc2019(gap);
     EXPECT_FALSE(lacking.rated()) << hz;
@@ -147,16 +158,14 @@ TEST(RcMarkII, CurvesAndRatings) {
     for (int j = 0; j < kRoomOctaves; ++j)
       EXPECT_FLOAT_EQ(RcCurveLevel(row.rc, j), row.levels[j]) << row.rc << " " << j;
 
-  RcRating neutral = RateRc(RcCurve(35));
+  RcRating neutral = RateRc(OctavesOf(kRc35));
   EXPECT_EQ(neutral.rating, "RC-35(N)");
   EXPECT_DOUBLE_EQ(neutral.lmf, 35);
   EXPECT_NEAR(neutral.qai, 0, 1e-9);
 
   // 10 dB too much at 31.5 and 63 Hz (the analyzer has no 16 Hz): a rumble.
-  BandSpectrum rumble = RcCurve(35);
+  BandSpectrum rumble = OctavesOf(kRc35, {{1, 10}, {2, 10}});
   rumble.set(ThirdOfOctave(0), std::numeric_limits<float>::quiet_NaN());
-  rumble.set(ThirdOfOctave(1), RcCurveLevel(35, 1) + 10);
-  rumble.set(ThirdOfOctave(2), RcCurveLevel(35, 2) + 10);
   RcRating rc = RateRc(rumble);
   EXPECT_EQ(rc.rating, "RC-35(R)");
   EXPECT_NEAR(rc.lf, 10, 1e-9);
@@ -164,19 +173,17 @@ TEST(RcMarkII, CurvesAndRatings) {
 
   // A louder 4 kHz band (outside the mean LMF): 8 dB gives a high factor of 4.4 dB,
   // a QAI under 5 dB, yet the band is over the hiss tolerance; 10 dB gives 6.0 dB.
-  BandSpectrum hiss = RcCurve(35);
-  hiss.set(ThirdOfOctave(8), RcCurveLevel(35, 8) + 8);
+  BandSpectrum hiss = OctavesOf(kRc35, {{8, 8}});
   EXPECT_EQ(RateRc(hiss).quality, "H");
-  hiss.set(ThirdOfOctave(8), RcCurveLevel(35, 8) + 10);
+  hiss = OctavesOf(kRc35, {{8, 10}});
   EXPECT_EQ(RateRc(hiss).rating, "RC-35(H)");
   EXPECT_NEAR(RateRc(hiss).hf, 10 * std::log10(4.0), 1e-6);
 
   // LMF 35.5 rounds to the even 36.
-  BandSpectrum half = RcCurve(35);
-  for (int j = 5; j <= 7; ++j) half.set(ThirdOfOctave(j), RcCurveLevel(35, j) + 0.5f);
+  BandSpectrum half = OctavesOf(kRc35, {{5, 0.5f}, {6, 0.5f}, {7, 0.5f}});
   EXPECT_EQ(RateRc(half).rc, 36);
 
-  BandSpectrum gap = RcCurve(35);
+  BandSpectrum gap = OctavesOf(kRc35);
   gap.set(ThirdOfOctave(1), std::numeric_limits<float>::quiet_NaN());
   RcRating missing = RateRc(gap);
   EXPECT_FALSE(missing.rated());
@@ -197,9 +204,7 @@ TEST(RcMarkII, SpectralQualityOfPublishedExamples) {
     double lmf;
   };
   auto curveWith = [](std::initializer_list<std::pair<int, float>> raised) {
-    BandSpectrum spectrum = RcCurve(35);
-    for (auto [j, dB] : raised) spectrum.set(ThirdOfOctave(j), RcCurveLevel(35, j) + dB);
-    return spectrum;
+    return OctavesOf(kRc35, raised);
   };
   const Case cases[] = {
       {"report example", Octaves(16, {60, 60, 55, 50, 53, 40, 35, 30, 25, 20}), "RC-35(R)", 35},

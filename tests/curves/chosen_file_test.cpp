@@ -9,7 +9,7 @@ namespace {
 
 // A chosen file is refused by its name or its size before anything is decoded; the
 // kinds other readers take (graph files) are left to them.
-TEST(ChosenFileProblem, NameAndSizeAreCheckedBeforeDecoding) {
+TEST(CheckChosenFile, NameAndSizeAreCheckedBeforeDecoding) {
   struct Case {
     const char* name;
     uint64_t size;
@@ -28,7 +28,7 @@ TEST(ChosenFileProblem, NameAndSizeAreCheckedBeforeDecoding) {
       {"OFFICENC.GRF", 99999, ""},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(ChosenFileProblem(c.name, c.size), c.problem) << c.name << " " << c.size;
+    EXPECT_EQ(CheckChosenFile(c.name, c.size).message(), c.problem) << c.name << " " << c.size;
 }
 
 }  // namespace

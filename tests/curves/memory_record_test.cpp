@@ -198,11 +198,11 @@ TEST(RecordFrame, FrameCountsAndTypedNumbers) {
   header[1] = 0x80;  // 32768 read as a signed word
   EXPECT_EQ(ReadFrameCount(header), -32768);
 
-  EXPECT_EQ(FrameCountProblem(0), "~~Invalid Record file - Contains ZERO Frames..");
-  EXPECT_FALSE(FrameCountProblem(-32768).empty());
-  EXPECT_FALSE(FrameCountProblem(-1).empty());
-  EXPECT_TRUE(FrameCountProblem(1).empty());
-  EXPECT_TRUE(FrameCountProblem(32767).empty());
+  EXPECT_EQ(CheckFrameCount(0).message(), "~~Invalid Record file - Contains ZERO Frames..");
+  EXPECT_EQ(CheckFrameCount(-32768).message(), "~~Invalid Record file - Frame Count Above 32767..");
+  EXPECT_FALSE(CheckFrameCount(-1));
+  EXPECT_TRUE(CheckFrameCount(1));
+  EXPECT_TRUE(CheckFrameCount(32767));
 
   struct Case {
     std::string text;

@@ -89,25 +89,6 @@ TEST_F(DataFolder, PromptAfterTheLastFrame) {
   EXPECT_EQ(p_.state.selectedIndex, 0);
 }
 
-TEST_F(DataFolder, ReadsFramesFromTheirOffsets) {
-  WriteRecordFile("TRAFFIC.REC", 8, 7);  // frame 8 is missing from the file
-  core::CurveSlot slot;
-  slot.header.fileName = "TRAFFIC.REC";
-  slot.header.memoryNumber = 7;
-  ReadRecordFrame(p_.state, slot);
-  ASSERT_EQ(slot.header.active, core::kTrue);
-  EXPECT_FLOAT_EQ(slot.levels[1], 57.0f);
-  EXPECT_EQ(slot.header.memoryNumber, 7);
-  EXPECT_EQ(slot.header.note.trimmed(), "Record Frame #  7");
-
-  // Bytes past the end read as zero: a frame that is not active, reported.
-  p_.backend.key(ui::kKeyEnter);
-  slot.header.memoryNumber = 8;
-  ReadRecordFrame(p_.state, slot);
-  EXPECT_EQ(slot.header.active, core::kFalse);
-  EXPECT_EQ(p_.backend.waits(), 1);
-}
-
 TEST_F(DataFolder, UnusableFrameCountsEndTheChoice) {
   struct Case {
     int16_t count;
@@ -126,7 +107,12 @@ TEST_F(DataFolder, UnusableFrameCountsEndTheChoice) {
   }
 }
 
-TEST_F(DataFolder, ReadsBankMemoriesAndReportsAVanishedFile) {
+// A frame or a memory read into a slot from its offset, and each that cannot be: a
+// frame past the file's end, a memory that holds nothing, a file that went away after
+// it was listed. Each of those is reported and waits for Enter; an invalid decay code
+// is reported and the memory still loads.
+TEST_F(DataFolder, ReadsFramesAndMemoriesAndReportsWhatCannotBeRead) {
+  WriteRecordFile("TRAFFIC.REC", 8, 7);  // frame 8 is missing from the file
   std::vector<uint8_t> bank(kBankSize, 0);
   MemoryRecord record;
   record.dateBcd = {0x94, 0x08, 0x15, 0x13, 0x05, 0x09};
@@ -136,48 +122,74 @@ TEST_F(DataFolder, ReadsBankMemoriesAndReportsAVanishedFile) {
   record.measurement.statusByte = 0x50;
   record.measurement.rangeByte = 7;
   auto bytes = WriteMemoryRecord(record);
-  std::copy(bytes.begin(), bytes.end(), bank.begin() + 2090);
-  Write("SITE.MBK", bank);
-
-  core::CurveSlot slot;
-  slot.header.fileName = "SITE.MBK";
-  slot.header.memoryNumber = 19;
-  ReadMemory(p_.state, slot);
-  ASSERT_EQ(slot.header.active, core::kTrue);
-  EXPECT_FLOAT_EQ(slot.levels[1], 82.3f);
-  EXPECT_FLOAT_EQ(slot.header.splLevel, 85.3f);
-  EXPECT_EQ(slot.header.captured.str(), "08/15/94 13:05:09");
-  EXPECT_EQ(slot.header.memoryNumber, 19);
-
-  // An invalid decay code is reported, waits for Enter, and the memory still loads.
-  record.measurement.statusByte = 0xC6;
+  std::copy(bytes.begin(), bytes.end(), bank.begin() + 2090);  // memory 19
+  record.measurement.statusByte = 0xC6;                        // no such decay
   bytes = WriteMemoryRecord(record);
-  std::copy(bytes.begin(), bytes.end(), bank.begin() + 110);
+  std::copy(bytes.begin(), bytes.end(), bank.begin() + 110);  // memory 1
   Write("SITE.MBK", bank);
-  p_.backend.key(ui::kKeyEnter);
-  slot.header.filterDecay = "Med ";
-  slot.header.memoryNumber = 1;
-  ReadMemory(p_.state, slot);
-  EXPECT_EQ(slot.header.active, core::kTrue);
-  EXPECT_EQ(slot.header.filterDecay.str(), "Med ");
-  EXPECT_EQ(slot.header.splWeighting.str(), "A-wt");
 
-  // Memory 0 holds nothing: reported, the slot stays empty.
-  p_.backend.key(ui::kKeyEnter);
-  slot.header.memoryNumber = 0;
-  ReadMemory(p_.state, slot);
-  EXPECT_EQ(slot.header.active, core::kFalse);
-
-  // A file that went away after it was listed: a message, nothing chosen.
-  p_.backend.key(ui::kKeyEnter);
-  p_.state.selectionOk = core::kTrue;
-  slot.header.fileName = "GONE.MEM";
-  slot.header.memoryNumber = 4;
-  ReadMemory(p_.state, slot);
-  EXPECT_EQ(slot.header.active, core::kFalse);
-  EXPECT_EQ(p_.state.selectionOk, core::kFalse);
-  EXPECT_EQ(slot.header.memoryNumber, 0);
-  EXPECT_EQ(p_.backend.waits(), 3);
+  using Reader = void (*)(core::ProgramState&, core::CurveSlot&);
+  struct Case {
+    const char* what;
+    Reader read;
+    const char* file;
+    int16_t number;
+    bool active;
+    float firstBand;      // dB, when active
+    int16_t numberAfter;  // the slot's memory number afterwards
+    const char* shown;    // the note of a frame, the time of a memory; "" not looked at
+    bool reported;        // a message waited for Enter
+    bool chosen = true;   // the selection still stands
+    // A memory's weighting and decay; "" not looked at. An invalid decay code keeps
+    // the slot's decay ("Med ").
+    const char* weighting = "";
+    const char* decay = "";
+  };
+  const Case cases[] = {
+      {"frame 7", ReadRecordFrame, "TRAFFIC.REC", 7, true, 57.0f, 7, "Record Frame #  7", false},
+      // Bytes past the end read as zero: a frame that is not active.
+      {"frame 8, past the end", ReadRecordFrame, "TRAFFIC.REC", 8, false, 0, 8, "", true},
+      {"memory 19", ReadMemory, "SITE.MBK", 19, true, 82.3f, 19, "08/15/94 13:05:09", false},
+      {"memory 1, invalid decay", ReadMemory, "SITE.MBK", 1, true, 82.3f, 1, "", true, true, "A-wt",
+       "Med "},
+      {"memory 0", ReadMemory, "SITE.MBK", 0, false, 0, 0, "", true},
+      {"a vanished file", ReadMemory, "GONE.MEM", 4, false, 0, 0, "", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestProgram p;
+    p.state.parameters.dataDirectory = p_.state.parameters.dataDirectory;
+    p.kit.OpenWindow({1, 2, 80, 24}, 1, 7, "", ui::Window::Work);
+    if (c.reported) p.backend.key(ui::kKeyEnter);
+    p.state.selectionOk = core::kTrue;
+    core::CurveSlot slot;
+    slot.header.fileName = c.file;
+    slot.header.memoryNumber = c.number;
+    slot.header.filterDecay = "Med ";
+    c.read(p.state, slot);
+    EXPECT_EQ(slot.header.active, c.active ? core::kTrue : core::kFalse);
+    if (c.active) {
+      EXPECT_FLOAT_EQ(slot.levels[1], c.firstBand);
+    }
+    EXPECT_EQ(slot.header.memoryNumber, c.numberAfter);
+    EXPECT_EQ(p.backend.waits(), c.reported ? 1 : 0);
+    EXPECT_EQ(p.state.selectionOk, c.chosen ? core::kTrue : core::kFalse);
+    if (c.read == ReadRecordFrame && *c.shown) {
+      EXPECT_EQ(slot.header.note.trimmed(), c.shown);
+    }
+    if (c.read == ReadMemory && *c.shown) {
+      EXPECT_EQ(slot.header.captured.str(), c.shown);
+    }
+    if (c.read == ReadMemory && c.active) {
+      EXPECT_FLOAT_EQ(slot.header.splLevel, 85.3f);
+    }
+    if (*c.weighting) {
+      EXPECT_EQ(slot.header.splWeighting.str(), c.weighting);
+    }
+    if (*c.decay) {
+      EXPECT_EQ(slot.header.filterDecay.str(), c.decay);
+    }
+  }
 }
 
 }  // namespace

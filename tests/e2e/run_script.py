@@ -31,6 +31,7 @@ directives for this runner (the program skips them as comments):
                                 run folder (its folder is made)
   #! expect-png NAME W H        the PNG (relative to the run folder) is W x H, in colour
   #! expect-contains NAME TEXT  the file (relative to the run folder) holds TEXT somewhere
+  #! expect-same NAME OTHER      the two files (relative to the run folder) hold the same bytes
 
 TEXT is a Python string literal ("..."), so blanks and \\r\\n can be written exactly.
 """
@@ -253,6 +254,17 @@ def main():
                 with open(path, "rb") as f:
                     if parse_text(text).encode("latin-1") not in f.read():
                         fail("%s lacks %r" % (name, parse_text(text)))
+            elif kind == "expect-same":
+                names = rest.split()
+                contents = []
+                for name in names:
+                    path = os.path.join(run, name)
+                    if not os.path.exists(path):
+                        fail("no file %s" % name)
+                    with open(path, "rb") as f:
+                        contents.append(f.read())
+                if contents[0] != contents[1]:
+                    fail("%s and %s differ" % tuple(names))
             elif kind == "expect-stdout":
                 if parse_text(rest) not in proc.stdout:
                     fail("stdout %r lacks %r" % (proc.stdout, parse_text(rest)))

@@ -125,7 +125,7 @@ TEST(FigurePng, DecodesToTheSurfacesPixelsAtEveryWidth) {
     const int height = width > 4000 ? 4 : 40;
     cairo_surface_t* surface = Figure(width, height);
     std::string png, why;
-    ASSERT_EQ(EncodeFigurePng(surface, &png), "");
+    EncodeFigurePng(surface, png);
     int decodedWidth = 0, decodedHeight = 0;
     std::vector<uint8_t> rgb = DecodedRgb(png, &decodedWidth, &decodedHeight, &why);
     ASSERT_EQ(why, "");
@@ -146,7 +146,7 @@ TEST(FigurePng, FlatGroundAsSmallAsZlibsBest) {
   cairo_paint(cr);
   cairo_destroy(cr);
   std::string png, why;
-  ASSERT_EQ(EncodeFigurePng(surface, &png), "");
+  EncodeFigurePng(surface, png);
   int width = 0, height = 0;
   EXPECT_TRUE(DecodedRgb(png, &width, &height, &why) == SurfaceRgb(surface)) << why;
   std::vector<uint8_t> raw;

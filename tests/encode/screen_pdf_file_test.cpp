@@ -22,8 +22,8 @@ ui::Screen ScreenWithSomething() {
 }
 
 std::string Pdf(const ui::Screen& screen) {
-  std::string pdf, error;
-  EXPECT_TRUE(MakeScreenPdf(screen, kA4LongPt, kA4ShortPt, true, &pdf, &error)) << error;
+  std::string pdf;
+  EXPECT_EQ(MakeScreenPdf(screen, kA4LongPt, kA4ShortPt, true, pdf).message(), "");
   return pdf;
 }
 

@@ -2,9 +2,11 @@
 // together: rows in order, every level a finite level within bounds, the curve's bands
 // the band set's, and each bad row named by a line of the text. The same text given
 // piece by piece (pieces of 1 to 16 bytes after a short first piece) gives what the
-// whole text gives whenever the header lies in the first piece's whole lines.
+// whole text gives whenever the header lies in the first piece's whole lines. Read
+// with and without the one scan of plain rows, every curve and bad row is the same.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -70,17 +72,57 @@ void CheckPieces(std::string_view text, uint8_t seed) {
     FUZZ_EXPECT(read.text == whole.text);
 }
 
+bool SameBits(float a, float b) {
+  return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
+
+// Whether two readings of a text made the same curves, to the bit.
+bool SameCurves(const input::CsvBandData& a, const input::CsvBandData& b) {
+  if (a.curves.size() != b.curves.size() || a.badRows.size() != b.badRows.size()) return false;
+  for (size_t i = 0; i < a.badRows.size(); ++i) {
+    const input::CsvBadRow &x = a.badRows[i], &y = b.badRows[i];
+    if (x.row != y.row || x.line != y.line || x.reason != y.reason) return false;
+  }
+  for (size_t i = 0; i < a.curves.size(); ++i) {
+    const input::CsvCurve &x = a.curves[i], &y = b.curves[i];
+    const core::MemoryHeader &p = x.slot.header, &q = y.slot.header;
+    if (x.row != y.row || x.line != y.line || x.bands.width != y.bands.width ||
+        x.flagged != y.flagged || x.seconds != y.seconds || x.captured != y.captured ||
+        x.overall.size() != y.overall.size() || !SameBits(p.maxLevel, q.maxLevel) ||
+        !SameBits(p.splLevel, q.splLevel))
+      return false;
+    core::MemoryHeader pp = p, qq = q;  // the floats compared by their bits above
+    pp.maxLevel = qq.maxLevel = pp.splLevel = qq.splLevel = 0;
+    if (!(pp == qq)) return false;
+    for (size_t k = 0; k < x.overall.size(); ++k)
+      if (x.overall[k].name != y.overall[k].name ||
+          !SameBits(x.overall[k].level, y.overall[k].level))
+        return false;
+    for (size_t band = 0; band < x.slot.levels.size(); ++band)
+      if (!SameBits(x.slot.levels[band], y.slot.levels[band])) return false;
+    for (size_t band = 0; band < x.bands.level.size(); ++band)
+      if (!SameBits(x.bands.level[band], y.bands.level[band])) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
   if (size > 0) CheckPieces(text, data[0]);
   auto result = input::ReadBandCsv(text);
+  input::CsvReading general;
+  general.oneScan = false;
+  auto generally = input::ReadBandCsv(text, general);
+  FUZZ_EXPECT(result.index() == generally.index());
   if (auto* why = std::get_if<std::string>(&result)) {
     FUZZ_EXPECT(!why->empty());
+    FUZZ_EXPECT(*why == std::get<std::string>(generally));
     return 0;
   }
   const input::CsvBandData& read = std::get<input::CsvBandData>(result);
+  FUZZ_EXPECT(SameCurves(read, std::get<input::CsvBandData>(generally)));
   const int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n') +
                                          std::count(text.begin(), text.end(), '\r'));
   int lastRow = 0;

@@ -12,14 +12,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
-  std::optional<core::Parameters> parsed = core::ParseParameters(text);
+  core::Outcome<core::Parameters> parsed = core::ParseParameters(text);
   if (!parsed) return 0;
-  const core::Parameters& read = *parsed;
+  const core::Parameters& read = parsed.value();
   std::string written = core::FormatParameters(read);
-  std::optional<core::Parameters> reread = core::ParseParameters(written);
-  FUZZ_EXPECT(reread.has_value());
+  core::Outcome<core::Parameters> reread = core::ParseParameters(written);
+  FUZZ_EXPECT(reread.ok());
   if (!reread) return 0;
-  const core::Parameters& again = *reread;
+  const core::Parameters& again = reread.value();
   FUZZ_EXPECT(again.dataDirectory == read.dataDirectory);
   FUZZ_EXPECT(again.companyName1 == read.companyName1);
   FUZZ_EXPECT(again.companyName2 == read.companyName2);

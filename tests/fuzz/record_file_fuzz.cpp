@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::array<uint8_t, kFrame> header{};
   std::copy_n(bytes.begin(), std::min(bytes.size(), kFrame), header.begin());
   int16_t frameCount = curves::ReadFrameCount(header);
-  (void)curves::FrameCountProblem(frameCount);
+  (void)curves::CheckFrameCount(frameCount);
 
   int frameNumber = 1;
   for (size_t offset = kFrame; offset + kFrame <= bytes.size(); offset += kFrame, ++frameNumber) {

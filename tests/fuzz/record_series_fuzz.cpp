@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto at = [&](size_t i) { return i < size ? data[i] : uint8_t{0}; };
   history::FrameRange range{at(2) % (series.frameCount + 2), at(3) % (series.frameCount + 2)};
   const int band = at(4) % (core::kBandCount + 1);
-  (void)history::RangeProblem(series, range);
+  (void)history::UsableRange(series, range);
   for (int quantity : {0, band}) {
     history::Outcome<history::LevelStatistics> s = history::Statistics(series, range, quantity);
     if (s.ok()) CheckOrdered(s.value(), range);

@@ -136,7 +136,7 @@ TEST(BandCsv, OctaveBands) {
   CsvBandData data = Read("16,31.5,63,1000,16000\n70,65,60,40,10\n");
   ASSERT_EQ(data.curves.size(), 1u) << BadRows(data);
   const CsvCurve& curve = data.curves[0];
-  EXPECT_TRUE(curve.bands.octave);
+  EXPECT_TRUE(curve.bands.octave());
   EXPECT_EQ(curve.slot.header.octaveData, core::kTrue);
   EXPECT_EQ(Bands(curve), "16=70.0 31.5=65.0 63=60.0 1000=40.0 16000=10.0");
   EXPECT_FLOAT_EQ(curve.slot.levels[2], 65.0f);
@@ -148,12 +148,12 @@ TEST(BandCsv, OctaveBands) {
       "file,index,band_hz,level_db\nA.MEM,0,31.5,50\nA.MEM,0,63,51\n"
       "B.MEM,0,25,40\nB.MEM,0,31.5,50\n");
   ASSERT_EQ(data.curves.size(), 2u);
-  EXPECT_TRUE(data.curves[0].bands.octave);
-  EXPECT_FALSE(data.curves[1].bands.octave);
+  EXPECT_TRUE(data.curves[0].bands.octave());
+  EXPECT_FALSE(data.curves[1].bands.octave());
   data = Read("25,31.5,40,63\n,50,,51\n40,50,,\n");
   ASSERT_EQ(data.curves.size(), 2u);
-  EXPECT_TRUE(data.curves[0].bands.octave);
-  EXPECT_FALSE(data.curves[1].bands.octave);
+  EXPECT_TRUE(data.curves[0].bands.octave());
+  EXPECT_FALSE(data.curves[1].bands.octave());
 }
 
 // A bad row is named with its line and reason; the others are read.

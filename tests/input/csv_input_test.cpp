@@ -106,7 +106,7 @@ TEST_F(CsvInput, OnlyRegularFilesNamedAsSuch) {
   }
   put("out.csv", "1000\n40\n");
   std::ofstream(dir_ / "ROOM.MEM") << "";
-  EXPECT_EQ(InputsOfFolder(dir_.string(), nullptr), std::vector<std::string>{path("ROOM.MEM")});
+  EXPECT_EQ(InputsOfFolder(dir_.string()).value(), std::vector<std::string>{path("ROOM.MEM")});
   EXPECT_EQ(LoadInput(ParseInputName(path("out.csv")), false).curves.size(), 1u);
 }
 

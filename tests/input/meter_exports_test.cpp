@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <limits>
 #include <random>
+#include <variant>
 
 #include "input/band_csv.h"
 
@@ -54,8 +56,9 @@ struct Shape {
   CsvLayout layout = CsvLayout::kWide;
 };
 
-TEST(MeterExports, EachShapeReadsItsLevels) {
-  const Shape shapes[] = {
+// One small file a shape of meters' exports.
+std::vector<Shape> MeterShapes() {
+  return {
       {"preamble, sections, metadata rows and a checksum after the table",
        "Sound level meter export\r\n"
        "# Device\r\n"
@@ -166,7 +169,10 @@ TEST(MeterExports, EachShapeReadsItsLevels) {
        4,
        {"63=40.0 125=41.0 250=42.0"}},
   };
-  for (const Shape& shape : shapes) {
+}
+
+TEST(MeterExports, EachShapeReadsItsLevels) {
+  for (const Shape& shape : MeterShapes()) {
     SCOPED_TRACE(shape.name);
     auto result = ReadBandCsv(shape.text, shape.reading);
     if (auto* why = std::get_if<std::string>(&result)) {
@@ -496,6 +502,199 @@ TEST(MeterExports, PiecesReadAsTheWhole) {
       EXPECT_EQ(std::get<CsvTable>(got).headerLine, 3);
       EXPECT_EQ(read.text, whole.text) << first << " " << size;
     }
+}
+
+}  // namespace
+}  // namespace input
+
+namespace input {
+namespace {
+
+// Everything a curve of the reader holds, floats by their bits, as one line.
+std::string Everything(const CsvCurve& curve) {
+  auto bits = [](float level) { return std::to_string(std::bit_cast<uint32_t>(level)); };
+  const core::MemoryHeader& h = curve.slot.header;
+  std::string text = "@" + std::to_string(curve.row) + " line " + std::to_string(curve.line) +
+                     " [" + h.fileName.str() + "|" + std::to_string(h.memoryNumber) + "|" +
+                     std::to_string(h.active) + "|" + bits(h.maxLevel) + "|" +
+                     std::to_string(h.octaveData) + "|" + h.note.str() + "|" + bits(h.splLevel) +
+                     "|" + h.splWeighting.str() + "|" + h.splResponse.str() + "|" +
+                     h.filterWeighting.str() + "|" + h.filterDecay.str() + "|" + h.captured.str() +
+                     "|" + h.dataTag.str() + "] levels";
+  for (float level : curve.slot.levels) text += " " + bits(level);
+  text += curve.bands.octave() ? " octave" : " thirds";
+  for (float level : curve.bands.level) text += " " + bits(level);
+  text += " flagged";
+  for (int band : curve.flagged) text += " " + std::to_string(band);
+  text += " overall";
+  for (const CsvOverall& overall : curve.overall)
+    text += " " + overall.name + "=" + bits(overall.level);
+  text += " seconds " + (curve.seconds ? std::to_string(*curve.seconds) : "-");
+  return text + " captured " + curve.captured + "\n";
+}
+
+class EverythingRead final : public CsvSink {
+ public:
+  bool curve(CsvCurve&& curve) override {
+    text += Everything(curve);
+    return true;
+  }
+  bool badRow(CsvBadRow&& bad) override {
+    text += "@" + std::to_string(bad.row) + " line " + std::to_string(bad.line) + ": " +
+            bad.reason + "\n";
+    return true;
+  }
+  std::string text;
+};
+
+// What the reader makes of a text: the table, then every curve and bad row.
+std::string ReadAll(std::string_view text, CsvReading reading, size_t pieces = 0) {
+  EverythingRead read;
+  std::variant<CsvTable, std::string> table;
+  if (pieces) {
+    Pieces more(text, pieces);
+    table = ReadBandCsv(more, reading, read, 4096);
+  } else {
+    table = ReadBandCsv(text, reading, read);
+  }
+  if (auto* why = std::get_if<std::string>(&table)) return "refused: " + *why;
+  const CsvTable& t = std::get<CsvTable>(table);
+  return "header " + std::to_string(t.headerLine) + " " + t.quantity + "\n" + read.text;
+}
+
+// The texts between the bars of `list`.
+std::vector<std::string> Bars(std::string_view list) {
+  std::vector<std::string> texts;
+  for (size_t at = 0; at <= list.size();) {
+    size_t bar = std::min(list.find('|', at), list.size());
+    texts.emplace_back(list.substr(at, bar - at));
+    at = bar + 1;
+  }
+  return texts;
+}
+
+// Logged rows of every kind a meter or a hand writes under `header` (its first column
+// a date and time, then levels, a weighting or a name as the header names them): plain
+// fields of each shape, and the fields the one scan leaves to the record reader
+// (quotes, signs, placeholders, flags, blanks, exponents, 0, beyond 250 dB, dates it
+// does not tell), rows of too many or too few fields, blank lines, any line end.
+std::string LoggedRows(const std::string& header, char separator, uint32_t seed) {
+  struct Kind {
+    std::vector<std::string> fields;
+    size_t plain;  // the first ones are plain
+  };
+  const Kind levels{Bars("62.3|7.5|105.2|62|0.04|12.25|249.9|250|250.0|5.|.5|000062.3|"
+                         "62.3000000000001||0|0.0|00.0|-3.5|+4.5|-0|250.1|300.0|1e2|45.2*|"
+                         "45.2 U| 45.2|45.2 |-.-|n/a|NaN|<20.0|\"40.5\"|1.2.3|.|-|x|"
+                         "1234567890123456|\"\""),
+                    13};
+  const Kind dates{Bars("2024-03-01 10:15:00|2024-03-01T10:15:07|31.12.2024 23:59:59|"
+                        "03/04/2024 10:00|13/04/2024 10:00:00|2024-02-30 10:00:00||10:15|later|"
+                        "\"2024-03-01 10:15:00\"|2024-03-01 24:00:00"),
+                   2};
+  const Kind weightings{Bars("A-wt|Flat|C||dBA|lin|\"A\"|B|-"), 6};
+  const Kind names{Bars("North|Pos 2||Room 1.2|\"East, upper\"|\"x\"\"y\"\"\"|# 3"), 4};
+  std::vector<const Kind*> kinds;
+  std::string columnNames = header;
+  std::replace(columnNames.begin(), columnNames.end(), separator, '|');
+  for (const std::string& name : Bars(columnNames))
+    kinds.push_back(kinds.empty()         ? &dates
+                    : name == "weighting" ? &weightings
+                    : name == "Position"  ? &names
+                                          : &levels);
+  const int columns = static_cast<int>(kinds.size());
+  const std::string s(1, separator);
+  const char* ends[] = {"\r\n", "\n", "\r"};
+  std::mt19937 random(seed);
+  std::string text = "Logged spectra" + s + "x\r\nSerial: 1\r\n\r\n" + header + "\r\n";
+  for (int row = 0; row < 600; ++row) {
+    // Most rows plain, as a logged file has them; the others with a field of any kind
+    // here and there.
+    const bool plain = random() % 10 < 7;
+    const int fields = random() % 40 ? columns : columns - 1 + static_cast<int>(random() % 3);
+    for (int field = 0; field < fields; ++field) {
+      if (field) text += s;
+      const Kind& kind = *kinds[static_cast<size_t>(std::min(field, columns - 1))];
+      std::string value = kind.fields[plain || random() % 8 ? random() % kind.plain
+                                                            : random() % kind.fields.size()];
+      if (&kind == &levels && random() % 2) {  // a level of random digits, 0 to 250 dB
+        const auto tenths = random() % 2501;
+        const auto form = random() % 3;
+        value = std::to_string(tenths / 10);
+        if (form == 1) value += "." + std::to_string(tenths % 10);
+        if (form == 2) value += "." + std::to_string(tenths % 10) + std::to_string(random() % 10);
+      }
+      if (&kind == &levels && separator != ',')
+        std::replace(value.begin(), value.end(), '.', random() % 2 ? ',' : '.');
+      text += value;
+    }
+    if (random() % 50 == 0) text += s;                    // a trailing separator
+    text += ends[random() % 20 ? 0 : random() % 3];       // mostly CR LF
+    if (random() % 100 == 0) text += ends[random() % 3];  // a blank line
+  }
+  return text + "\r\n# Checksum\r\ncrc" + s + "1\r\n";
+}
+
+// Dates and times as ISO 8601, in the shape logged files write a row and in the others:
+// the calendar and the clock are checked whatever the shape.
+TEST(MeterExports, DatesAndTimesAsIso) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"2024-03-01 10:15:00", "2024-03-01T10:15:00"},
+      {"2024-03-01T23:59:59", "2024-03-01T23:59:59"},
+      {"  2024-03-01 10:15:00 ", "2024-03-01T10:15:00"},
+      {"2024-02-29 00:00:00", "2024-02-29T00:00:00"},
+      {"2023-02-29 00:00:00", ""},
+      {"2100-02-29 00:00:00", ""},
+      {"2000-02-29 00:00:00", "2000-02-29T00:00:00"},
+      {"2024-04-31 10:00:00", ""},
+      {"2024-13-01 10:00:00", ""},
+      {"2024-00-10 10:00:00", ""},
+      {"1899-12-31 10:00:00", ""},
+      {"2024-03-01 24:00:00", ""},
+      {"2024-03-01 10:60:00", ""},
+      {"2024-03-01 10:15:60", ""},
+      {"2024-03-01 1a:15:00", ""},
+      {"2024-03-01_10:15:00", ""},
+      {"2024-03-01 10:15:00Z", "2024-03-01T10:15:00"},
+      {"2024-03-01  10:15:00", "2024-03-01T10:15:00"},
+      {"2024/03/01 10:15:00", "2024-03-01T10:15:00"},
+      {"2024-03-01 10:15:00.25", "2024-03-01T10:15:00"},
+      {"2024-03-01 10:15", "2024-03-01T10:15:00"},
+      {"01.03.2024 10:15:00", "2024-03-01T10:15:00"},
+      {"2024-03-01", "2024-03-01"},
+      {"10:15:00", "10:15:00"},
+  };
+  for (const auto& [field, iso] : cases) EXPECT_EQ(IsoDateTime(field), iso) << field;
+}
+
+// The one scan and the record reader read every file alike, curve by curve: the
+// shapes of meters' exports, and logged rows of every kind, whole and piece by piece.
+TEST(MeterExports, OneScanReadsAsTheRecordReader) {
+  std::vector<std::pair<std::string, CsvReading>> texts;
+  for (const Shape& shape : MeterShapes()) texts.emplace_back(shape.text, shape.reading);
+  std::string bands;
+  for (std::string_view band : csvBandNames) bands += ",LZeq " + std::string(band) + "Hz";
+  for (uint32_t seed : {1u, 2u, 3u}) {
+    texts.emplace_back(LoggedRows("Date & time,LAeq,LAFmax" + bands, ',', seed), CsvReading());
+    texts.emplace_back(LoggedRows("Start;Position;LAeq;63;125;250;500;1000;2000", ';', seed + 10),
+                       CsvReading());
+    texts.emplace_back(LoggedRows("captured\tweighting\t63\t125\t250", '\t', seed + 20),
+                       CsvReading());
+  }
+  size_t read = 0;
+  for (auto& [text, reading] : texts) {
+    SCOPED_TRACE(text.substr(0, 120));
+    CsvReading general = reading;
+    general.oneScan = false;
+    const std::string expected = ReadAll(text, general);
+    ASSERT_EQ(ReadAll(text, reading), expected);
+    if (reading.headerRow == 0) {
+      for (size_t pieces : {size_t{1}, size_t{7}, size_t{64}})
+        ASSERT_EQ(ReadAll(text, reading, pieces), expected) << pieces;
+    }
+    read += static_cast<size_t>(std::count(expected.begin(), expected.end(), '\n'));
+  }
+  EXPECT_GT(read, 5000u);  // the logged files are read, not refused
 }
 
 }  // namespace

@@ -239,17 +239,14 @@ TEST_F(DosFilesTest, ReadFileBlockPadsWithZerosPastTheEnd) {
       {3, 0, ""},
   };
   for (const Case& c : cases) {
-    std::string error;
-    auto block = ReadFileBlock("DATA\\REC1.REC", c.offset, c.length, &error);
-    ASSERT_TRUE(block.has_value()) << c.offset << ": " << error;
-    EXPECT_EQ(std::string(block->begin(), block->end()), c.expected) << c.offset;
+    auto block = ReadFileBlock("DATA\\REC1.REC", c.offset, c.length);
+    ASSERT_TRUE(block) << c.offset << ": " << block.message();
+    EXPECT_EQ(std::string(block.value().begin(), block.value().end()), c.expected) << c.offset;
   }
 
-  std::string error;
-  EXPECT_FALSE(ReadFileBlock("DATA\\NONE.REC", 0, 4, &error).has_value());
-  EXPECT_EQ(error, "Cannot read DATA\\NONE.REC: No such file or directory");
-  EXPECT_FALSE(ReadFileBlock("DATA", 0, 4, &error).has_value());
-  EXPECT_EQ(error, "Cannot read DATA: Is a directory");
+  EXPECT_EQ(ReadFileBlock("DATA\\NONE.REC", 0, 4).message(),
+            "Cannot read DATA\\NONE.REC: No such file or directory");
+  EXPECT_EQ(ReadFileBlock("DATA", 0, 4).message(), "Cannot read DATA: Is a directory");
 }
 
 TEST_F(DosFilesTest, ReadFilePrefixIsAtMostTheLengthAskedFor) {
@@ -260,17 +257,14 @@ TEST_F(DosFilesTest, ReadFilePrefixIsAtMostTheLengthAskedFor) {
   };
   const Case cases[] = {{4, "ABCD"}, {10, "ABCDEFGHIJ"}, {64, "ABCDEFGHIJ"}, {0, ""}};
   for (const Case& c : cases) {
-    std::string error;
-    auto bytes = ReadFilePrefix("DATA\\PLOT1.GRF", c.maxLength, &error);
-    ASSERT_TRUE(bytes.has_value()) << c.maxLength << ": " << error;
-    EXPECT_EQ(std::string(bytes->begin(), bytes->end()), c.expected) << c.maxLength;
+    auto bytes = ReadFilePrefix("DATA\\PLOT1.GRF", c.maxLength);
+    ASSERT_TRUE(bytes) << c.maxLength << ": " << bytes.message();
+    EXPECT_EQ(std::string(bytes.value().begin(), bytes.value().end()), c.expected) << c.maxLength;
   }
 
-  std::string error;
-  EXPECT_FALSE(ReadFilePrefix("DATA\\NONE.GRF", 4, &error).has_value());
-  EXPECT_EQ(error, "Cannot read DATA\\NONE.GRF: No such file or directory");
-  EXPECT_FALSE(ReadFilePrefix("DATA", 4, &error).has_value());
-  EXPECT_EQ(error, "Cannot read DATA: Is a directory");
+  EXPECT_EQ(ReadFilePrefix("DATA\\NONE.GRF", 4).message(),
+            "Cannot read DATA\\NONE.GRF: No such file or directory");
+  EXPECT_EQ(ReadFilePrefix("DATA", 4).message(), "Cannot read DATA: Is a directory");
 }
 
 // The window's loaders read through these: a pipe in the data directory (or a name
@@ -280,23 +274,23 @@ TEST_F(DosFilesTest, PipesAndDevicesAreNotRead) {
   ASSERT_EQ(::mkfifo("Data/Pipe.mem", 0600), 0);
   fs::create_symlink("/dev/zero", "Data/ZERO.REC");
   for (const char* name : {"DATA\\PIPE.MEM", "DATA\\ZERO.REC"}) {
-    std::string error;
-    EXPECT_FALSE(ReadFileBlock(name, 0, 110, &error).has_value());
-    EXPECT_EQ(error, "Cannot read " + std::string(name) + ": it is not a regular file");
-    EXPECT_FALSE(ReadFilePrefix(name, 4, &error).has_value());
-    EXPECT_EQ(error, "Cannot read " + std::string(name) + ": it is not a regular file");
+    EXPECT_EQ(ReadFileBlock(name, 0, 110).message(),
+              "Cannot read " + std::string(name) + ": it is not a regular file");
+    EXPECT_EQ(ReadFilePrefix(name, 4).message(),
+              "Cannot read " + std::string(name) + ": it is not a regular file");
   }
 }
 
 TEST_F(DosFilesTest, WriteFileAtomicallyReplacesTheFileThatExists) {
   Put("Data/Plot1.grf", "old");
   fs::permissions("Data/Plot1.grf", fs::perms(0640));
-  std::string error;
-  ASSERT_TRUE(WriteFileAtomically("DATA\\PLOT1.GRF", "new contents", &error)) << error;
+  base::Status written = WriteFileAtomically("DATA\\PLOT1.GRF", "new contents");
+  ASSERT_TRUE(written) << written.message();
   EXPECT_EQ(Get("Data/Plot1.grf"), "new contents");
   EXPECT_EQ(fs::status("Data/Plot1.grf").permissions(), fs::perms(0640));
 
-  ASSERT_TRUE(WriteFileAtomically("DATA\\NEW.PRN", std::string("a\0b", 3), &error)) << error;
+  written = WriteFileAtomically("DATA\\NEW.PRN", std::string("a\0b", 3));
+  ASSERT_TRUE(written) << written.message();
   EXPECT_EQ(Get("Data/NEW.PRN"), std::string("a\0b", 3));
   EXPECT_EQ(Listing("Data"), (std::vector<std::string>{"NEW.PRN", "Plot1.grf"}));
 }
@@ -315,9 +309,7 @@ TEST_F(DosFilesTest, FailedWritesKeepTheOldFileAndLeaveNoTemporary) {
       {"DATA\\", "Cannot write DATA\\: Is a directory"},
   };
   for (const Case& c : cases) {
-    std::string error;
-    EXPECT_FALSE(WriteFileAtomically(c.dosPath, "new", &error)) << c.dosPath;
-    EXPECT_EQ(error, c.message);
+    EXPECT_EQ(WriteFileAtomically(c.dosPath, "new").message(), c.message) << c.dosPath;
   }
   EXPECT_EQ(Get("Data/Keep.grf"), "old");
   EXPECT_EQ(Listing("Data"), (std::vector<std::string>{"Folder.grf", "Keep.grf"}));
@@ -330,12 +322,10 @@ TEST_F(DosFilesTest, FailedWritesKeepTheOldFileAndLeaveNoTemporary) {
   struct rlimit small = oldLimit;
   small.rlim_cur = 100;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  std::string error;
-  bool written = WriteFileAtomically("DATA\\KEEP.GRF", std::string(5000, 'x'), &error);
+  base::Status written = WriteFileAtomically("DATA\\KEEP.GRF", std::string(5000, 'x'));
   setrlimit(RLIMIT_FSIZE, &oldLimit);
   std::signal(SIGXFSZ, oldHandler);
-  EXPECT_FALSE(written);
-  EXPECT_EQ(error, "Cannot write DATA\\KEEP.GRF: File too large");
+  EXPECT_EQ(written.message(), "Cannot write DATA\\KEEP.GRF: File too large");
   EXPECT_EQ(Get("Data/Keep.grf"), "old");
   EXPECT_EQ(Listing("Data"), (std::vector<std::string>{"Folder.grf", "Keep.grf"}));
 }

@@ -9,7 +9,7 @@ namespace {
 
 using Env = std::map<std::string, std::string>;
 
-std::variant<Options, std::string> Parse(std::vector<std::string> args, const Env& env = {}) {
+base::Outcome<Options> Parse(std::vector<std::string> args, const Env& env = {}) {
   return ParseOptions(args, [&env](const char* name) -> const char* {
     auto it = env.find(name);
     return it == env.end() ? nullptr : it->second.c_str();
@@ -18,11 +18,11 @@ std::variant<Options, std::string> Parse(std::vector<std::string> args, const En
 
 Options Good(std::vector<std::string> args, const Env& env = {}) {
   auto parsed = Parse(args, env);
-  if (auto* why = std::get_if<std::string>(&parsed)) {
-    ADD_FAILURE() << *why;
+  if (!parsed) {
+    ADD_FAILURE() << parsed.message();
     return {};
   }
-  return std::get<Options>(parsed);
+  return parsed.value();
 }
 
 TEST(OptionsTest, DefaultsWithoutArgumentsOrEnvironment) {
@@ -77,9 +77,8 @@ TEST(OptionsTest, LinkClockRate) {
   EXPECT_EQ(Good({}, {{"RK77_LINK_CLOCK_RATE", "10"}}).settings.linkClockRate, 10.0);
   for (const char* bad : {"0", "-5", "fast", "10x", "5000"}) {
     auto parsed = Parse({}, {{"RK77_LINK_CLOCK_RATE", bad}});
-    ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << bad;
-    EXPECT_EQ(std::get<std::string>(parsed),
-              "RK77_LINK_CLOCK_RATE must be a number from 1 to 1000");
+    ASSERT_FALSE(parsed) << bad;
+    EXPECT_EQ(parsed.message(), "RK77_LINK_CLOCK_RATE must be a number from 1 to 1000");
   }
 }
 
@@ -128,9 +127,8 @@ TEST(OptionsTest, BadCommandLinesSayWhatIsWrong) {
   };
   for (const Case& c : cases) {
     auto parsed = Parse(c.args);
-    auto* why = std::get_if<std::string>(&parsed);
-    ASSERT_NE(why, nullptr) << c.says;
-    EXPECT_NE(why->find(c.says), std::string::npos) << *why;
+    ASSERT_FALSE(parsed) << c.says;
+    EXPECT_NE(parsed.message().find(c.says), std::string::npos) << parsed.message();
   }
 }
 

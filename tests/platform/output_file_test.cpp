@@ -73,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(Temporaries, ReplacingFileTest,
 
 TEST_P(ReplacingFileTest, ANewFileAppearsWholeAtTheCommit) {
   ReplacingFile file;
-  ASSERT_TRUE(file.open(path("out.csv"))) << file.error();
+  base::Status opened = file.open(path("out.csv"));
+  ASSERT_TRUE(opened) << opened.message();
   EXPECT_FALSE(file.replacing());
   // Small writes gathered, large ones straight through, in order.
   std::string expected;
@@ -83,7 +84,8 @@ TEST_P(ReplacingFileTest, ANewFileAppearsWholeAtTheCommit) {
     expected += piece;
   }
   EXPECT_FALSE(exists("out.csv"));  // nothing under the name before the commit
-  ASSERT_TRUE(file.commit()) << file.error();
+  base::Status committed = file.commit();
+  ASSERT_TRUE(committed) << committed.message();
   EXPECT_EQ(read("out.csv"), expected);
   EXPECT_EQ(files(), std::vector<std::string>{"out.csv"});
   mode_t mask = ::umask(0);
@@ -97,25 +99,25 @@ TEST_P(ReplacingFileTest, AReplacedFileKeepsItsModeAndDiscardKeepsTheOldFile) {
     ReplacingFile dropped;
     ASSERT_TRUE(dropped.open(path("GRAPH.GRF"), durability));
     EXPECT_TRUE(dropped.replacing());
-    dropped.write("never");
+    ASSERT_TRUE(dropped.write("never"));
     dropped.discard();
     EXPECT_FALSE(dropped.commit());
     EXPECT_EQ(read("GRAPH.GRF"), "old");
     {
       ReplacingFile forgotten;  // never committed
-      forgotten.open(path("GRAPH.GRF"), durability);
-      forgotten.write("x");
+      ASSERT_TRUE(forgotten.open(path("GRAPH.GRF"), durability));
+      ASSERT_TRUE(forgotten.write("x"));
     }
     EXPECT_EQ(read("GRAPH.GRF"), "old");
     EXPECT_EQ(files(), std::vector<std::string>{"GRAPH.GRF"});
   }
-  EXPECT_EQ(ReplaceFileContents(path("GRAPH.GRF"), "new", Durability::kSynced), "");
+  EXPECT_EQ(ReplaceFileContents(path("GRAPH.GRF"), "new", Durability::kSynced).message(), "");
   EXPECT_EQ(read("GRAPH.GRF"), "new");
   EXPECT_EQ(mode("GRAPH.GRF"), 0640u);
   // Through a link the linked file's mode is kept; the link itself gives way to the file.
   put("target", "t", fs::perms(0604));
   fs::create_symlink(path("target"), path("link"));
-  EXPECT_EQ(ReplaceFileContents(path("link"), "through"), "");
+  EXPECT_EQ(ReplaceFileContents(path("link"), "through").message(), "");
   EXPECT_EQ(read("link"), "through");
   EXPECT_EQ(mode("link"), 0604u);
   EXPECT_EQ(files(), (std::vector<std::string>{"GRAPH.GRF", "link", "target"}));
@@ -149,10 +151,10 @@ TEST_P(ReplacingFileTest, FailuresNameTheFileAndLeaveNothingBehind) {
   }
   for (const Case& c : cases) {
     ReplacingFile file;
-    EXPECT_FALSE(file.open(c.path)) << c.path;
-    EXPECT_EQ(file.error(), c.error);
-    EXPECT_FALSE(file.write("x"));
-    EXPECT_FALSE(file.commit());
+    EXPECT_EQ(file.open(c.path).message(), c.error) << c.path;
+    // Every later step repeats why.
+    EXPECT_EQ(file.write("x").message(), c.error);
+    EXPECT_EQ(file.commit().message(), c.error);
   }
   // Refused after the temporary was made: a file size limit stands in for a full disk.
   struct rlimit oldLimit {};
@@ -161,13 +163,14 @@ TEST_P(ReplacingFileTest, FailuresNameTheFileAndLeaveNothingBehind) {
   struct rlimit small = oldLimit;
   small.rlim_cur = 100;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  std::string streamed, whole = ReplaceFileContents(path("KEEP.GRF"), std::string(5000, 'x'));
+  std::string streamed,
+      whole = ReplaceFileContents(path("KEEP.GRF"), std::string(5000, 'x')).message();
   {
     ReplacingFile file;
-    bool ok = file.open(path("KEEP.GRF"));
-    for (int i = 0; ok && i < 1000; ++i) ok = file.write("0123456789");
-    if (ok) ok = file.commit();
-    streamed = file.error();
+    base::Status done = file.open(path("KEEP.GRF"));
+    for (int i = 0; done && i < 1000; ++i) done = file.write("0123456789");
+    if (done) done = file.commit();
+    streamed = done.message();
   }
   setrlimit(RLIMIT_FSIZE, &oldLimit);
   std::signal(SIGXFSZ, oldHandler);
@@ -220,12 +223,11 @@ TEST_P(ReplacingFileTest, AFullOrReadOnlyDiskKeepsTheOldFile) {
   fs::create_directory(disk);
   auto seen = OnASmallDisk(disk, [&] {
     std::ofstream(disk + "/ROOM.PRN") << "old lines";
-    std::string error = ReplaceFileContents(disk + "/ROOM.PRN", std::string(200000, 'x'));
+    std::string error = ReplaceFileContents(disk + "/ROOM.PRN", std::string(200000, 'x')).message();
     ReplacingFile file;
-    file.open(disk + "/NEW.PRN", Durability::kSynced);
-    for (int i = 0; i < 20000; ++i)
-      if (!file.write("0123456789")) break;
-    file.commit();
+    base::Status done = file.open(disk + "/NEW.PRN", Durability::kSynced);
+    for (int i = 0; done && i < 20000; ++i) done = file.write("0123456789");
+    if (done) done = file.commit();
     std::string listing;
     for (const auto& entry : fs::directory_iterator(disk))
       listing += " " + entry.path().filename().string();
@@ -234,7 +236,7 @@ TEST_P(ReplacingFileTest, AFullOrReadOnlyDiskKeepsTheOldFile) {
     // A folder that cannot be written, also by root: the file system made read-only.
     std::string readOnly = "(not remounted)";
     if (::mount(nullptr, disk.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0)
-      readOnly = ReplaceFileContents(disk + "/ROOM.PRN", "new");
+      readOnly = ReplaceFileContents(disk + "/ROOM.PRN", "new").message();
     return error + "|" + file.reason() + "|" + old + "|" + listing + "|" + readOnly;
   });
   if (!seen) GTEST_SKIP() << "no small file system can be mounted here";
@@ -251,8 +253,7 @@ TEST_P(ReplacingFileTest, AKilledWriterLeavesTheOldFile) {
     pid_t child = ::fork();
     if (child == 0) {
       ReplacingFile file;
-      if (!file.open(path(name))) ::_exit(1);
-      file.write(std::string(100000, 'x'));
+      if (!file.open(path(name)) || !file.write(std::string(100000, 'x'))) ::_exit(1);
       ::raise(SIGKILL);
     }
     int status = 0;
@@ -281,9 +282,8 @@ TEST_P(ReplacingFileTest, ALaterRunRemovesTheTemporariesOfKilledRuns) {
   pid_t killed = ::fork();
   if (killed == 0) {
     ReplacingFile file;
-    if (!file.open(path("KILLED.MEM"))) ::_exit(1);
-    file.write(std::string(100000, 'x'));
-    file.flush();
+    if (!file.open(path("KILLED.MEM")) || !file.write(std::string(100000, 'x')) || !file.flush())
+      ::_exit(1);
     ::raise(SIGKILL);
   }
   ::waitpid(killed, nullptr, 0);
@@ -322,8 +322,10 @@ TEST_P(ReplacingFileTest, ALaterRunRemovesTheTemporariesOfKilledRuns) {
   kept.push_back(linkLike);
 
   ReplacingFile file;
-  ASSERT_TRUE(file.open(path("RUN.MEM"))) << file.error();
-  ASSERT_TRUE(file.write("run") && file.commit()) << file.error();
+  base::Status done = file.open(path("RUN.MEM"));
+  if (done) done = file.write("run");
+  if (done) done = file.commit();
+  ASSERT_TRUE(done) << done.message();
   ::kill(living, SIGKILL);
   ::waitpid(living, nullptr, 0);
   ::close(held);
@@ -335,8 +337,10 @@ TEST_P(ReplacingFileTest, ALaterRunRemovesTheTemporariesOfKilledRuns) {
 }
 
 TEST(TemporaryOwner, OnlyTheExactPattern) {
+  EXPECT_EQ(TemporaryFileName("SITE.MBK", 4242, 17), ".SITE.MBK.4242.17.tmp");
   EXPECT_EQ(TemporaryOwner(".SITE.MBK.4242.17.tmp"), 4242);
   EXPECT_EQ(TemporaryOwner("..rk77.prm.7.0.tmp"), 7);
+  EXPECT_EQ(TemporaryOwner(TemporaryFileName(".rk77.prm", 2147483647, 4294967295u)), 2147483647);
   for (const char* name :
        {"SITE.MBK.4242.17.tmp", ".SITE.MBK.4242.tmp", ".4242.17.tmp", ".SITE.MBK.04242.17.tmp",
         ".SITE.MBK.4242.017.tmp", ".SITE.MBK.0.17.tmp", ".SITE.MBK.4242.17.tmp.x",

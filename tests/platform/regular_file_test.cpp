@@ -19,10 +19,9 @@ TEST_F(RegularFile, ReadsARegularFileOrALinkToOne) {
   Write(path("a.txt"), std::string("one\r\ntwo\0three", 14));
   std::filesystem::create_symlink(path("a.txt"), path("link"));
   for (const char* name : {"a.txt", "link"}) {
-    std::string why = "untouched";
-    auto text = ReadRegularFile(path(name), 100, &why);
-    ASSERT_TRUE(text) << name << ": " << why;
-    EXPECT_EQ(*text, std::string("one\r\ntwo\0three", 14)) << name;
+    auto text = ReadRegularFile(path(name), 100);
+    ASSERT_TRUE(text) << name << ": " << text.message();
+    EXPECT_EQ(text.value(), std::string("one\r\ntwo\0three", 14)) << name;
   }
 }
 
@@ -43,15 +42,15 @@ TEST_F(RegularFile, RefusesWhatIsNotASmallRegularFile) {
       {path("big"), "it is larger than 100 bytes"}, {path("missing"), "No such file or directory"},
   };
   for (const Case& c : cases) {
-    std::string why;
-    EXPECT_FALSE(ReadRegularFile(c.path, 100, &why)) << c.path;
-    EXPECT_EQ(why, c.why) << c.path;
+    EXPECT_EQ(ReadRegularFile(c.path, 100).message(), c.why) << c.path;
   }
 }
 
 TEST_F(RegularFile, AFileOfExactlyTheBoundIsRead) {
   Write(path("full"), std::string(100, 'x'));
-  EXPECT_EQ(ReadRegularFile(path("full"), 100, nullptr).value_or("").size(), 100u);
+  auto text = ReadRegularFile(path("full"), 100);
+  ASSERT_TRUE(text) << text.message();
+  EXPECT_EQ(text.value().size(), 100u);
 }
 
 // The range reader behind every reader of outside files: a part of a regular file, and
@@ -97,9 +96,8 @@ TEST_F(RegularFile, ARangeComesOnlyFromARegularFile) {
   ::close(writer);
   const char* sysFile = "/sys/kernel/mm/transparent_hugepage/enabled";
   if (std::filesystem::is_regular_file(sysFile)) {
-    std::string why;
-    EXPECT_FALSE(ReadRegularFile(sysFile, 4096, &why));
-    EXPECT_EQ(why, "it is a kernel file of /proc or /sys, not a data file");
+    EXPECT_EQ(ReadRegularFile(sysFile, 4096).message(),
+              "it is a kernel file of /proc or /sys, not a data file");
   }
 }
 

@@ -67,7 +67,7 @@ TEST_F(ScreenImageTest, PngShowsPixelsAndCursorAndLeavesNoTemporaryFile) {
   screen.fillBox({10, 20}, {12, 21}, 1);
   screen.setCursor({true, 3, 4, false});  // underline on rows 30..31 of cell (3, 4)
 
-  ASSERT_EQ(WriteScreenShot(screen, dir_.string(), "shot"), "");
+  ASSERT_EQ(WriteScreenShot(screen, dir_.string(), "shot").message(), "");
   EXPECT_EQ(files(), (std::vector<std::string>{"shot.png", "shot.txt"}));
 
   unsigned width = 0, height = 0;
@@ -88,7 +88,7 @@ TEST_F(ScreenImageTest, PaperPngIsInkOnWhiteWithoutTheCursor) {
   ui::Screen screen;
   screen.fillBox({10, 20}, {12, 21}, 1);
   screen.setCursor({true, 3, 4, false});
-  ASSERT_EQ(WriteScreenPng(screen, path("paper.png"), true), "");
+  ASSERT_EQ(WriteScreenPng(screen, path("paper.png"), true).message(), "");
   unsigned width = 0, height = 0;
   auto grey = ReadGrey(path("paper.png"), width, height);
   ASSERT_EQ(grey.size(), 640u * 200u);
@@ -101,7 +101,7 @@ TEST_F(ScreenImageTest, PaperPngIsInkOnWhiteWithoutTheCursor) {
 TEST_F(ScreenImageTest, UnwritableFolderGivesMessageAndNoFile) {
   ui::Screen screen;
   std::string missing = path("no-such-folder");
-  std::string error = WriteScreenShot(screen, missing, "shot");
+  std::string error = WriteScreenShot(screen, missing, "shot").message();
   EXPECT_NE(error.find("no-such-folder"), std::string::npos) << error;
   EXPECT_TRUE(files().empty());
 }
@@ -109,7 +109,7 @@ TEST_F(ScreenImageTest, UnwritableFolderGivesMessageAndNoFile) {
 TEST_F(ScreenImageTest, OverwritesAnExistingShotWhole) {
   ui::Screen screen;
   { std::ofstream(path("a.txt")) << std::string(5000, 'x'); }
-  ASSERT_EQ(WriteScreenText(screen, path("a.txt")), "");
+  ASSERT_EQ(WriteScreenText(screen, path("a.txt")).message(), "");
   EXPECT_EQ(read("a.txt"), encode::ScreenText(screen));
 }
 

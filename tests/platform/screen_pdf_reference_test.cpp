@@ -89,7 +89,7 @@ bool Have(const char* tool) {
 std::vector<std::pair<std::string, ui::Screen>> Screens() {
   static const ui::Font font = [] {
     auto loaded = ui::LoadPsfFont(kDefaultFont);
-    return std::holds_alternative<ui::Font>(loaded) ? std::get<ui::Font>(loaded) : ui::Font();
+    return loaded ? loaded.value() : ui::Font();
   }();
   std::vector<std::pair<std::string, ui::Screen>> screens;
   ui::Screen page(&font);
@@ -150,10 +150,10 @@ TEST_F(ScreenPdfReferenceTest, SamePixelsAsTheCairoDrawing) {
         // The batch page at its full resolution only for the page screen.
         if (page.dotsPerInch > 150 && screenName != "page") continue;
         SCOPED_TRACE(screenName + ", " + page.name + (paper ? ", paper" : ", screen colours"));
-        std::string ours, error;
-        ASSERT_TRUE(encode::MakeScreenPdf(screen, page.width, page.height, paper, &ours, &error,
-                                          page.margin))
-            << error;
+        std::string ours;
+        ASSERT_EQ(encode::MakeScreenPdf(screen, page.width, page.height, paper, ours, page.margin)
+                      .message(),
+                  "");
         const std::string expected =
             raster(CairoPdf(screen, page.width, page.height, paper, page.margin), "cairo",
                    page.dotsPerInch);
@@ -171,10 +171,10 @@ TEST_F(ScreenPdfReferenceTest, WellFormed) {
   for (const auto& [screenName, screen] : Screens())
     for (const Page& page : {kPages[0], kPages[5]}) {
       SCOPED_TRACE(screenName + ", " + page.name);
-      std::string pdf, error;
-      ASSERT_TRUE(
-          encode::MakeScreenPdf(screen, page.width, page.height, false, &pdf, &error, page.margin))
-          << error;
+      std::string pdf;
+      ASSERT_EQ(
+          encode::MakeScreenPdf(screen, page.width, page.height, false, pdf, page.margin).message(),
+          "");
       const size_t date = pdf.find("/CreationDate (D:");
       ASSERT_NE(date, std::string::npos);
       const std::string stamp = pdf.substr(date + 17, 16);  // YYYYMMDDHHMMSSZ)

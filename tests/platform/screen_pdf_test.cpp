@@ -28,10 +28,9 @@ std::string MediaBox(const std::string& pdf) {
 TEST_F(ScreenPdfTest, OnePageOfTheGivenSizeWrittenInPlace) {
   ui::Screen screen;
   screen.fillBox({0, 0}, {639, 199}, 1);
-  std::string error;
-  ASSERT_TRUE(
-      WriteScreenPdf(screen, path("plot.pdf"), encode::kA4LongPt, encode::kA4ShortPt, true, &error))
-      << error;
+  ASSERT_EQ(WriteScreenPdf(screen, path("plot.pdf"), encode::kA4LongPt, encode::kA4ShortPt, true)
+                .message(),
+            "");
   EXPECT_EQ(files(), std::vector<std::string>{"plot.pdf"});  // no temporary left behind
   std::string pdf = read("plot.pdf");
   EXPECT_TRUE(pdf.starts_with("%PDF-"));
@@ -43,18 +42,20 @@ TEST_F(ScreenPdfTest, OnePageOfTheGivenSizeWrittenInPlace) {
 
 TEST_F(ScreenPdfTest, FailureLeavesTheOldFileAndNoTemporary) {
   ui::Screen screen;
-  std::string error;
-  EXPECT_FALSE(WriteScreenPdf(screen, path("no/such/folder/plot.pdf"), encode::kA4LongPt,
-                              encode::kA4ShortPt, true, &error));
+  std::string error = WriteScreenPdf(screen, path("no/such/folder/plot.pdf"), encode::kA4LongPt,
+                                     encode::kA4ShortPt, true)
+                          .message();
   EXPECT_NE(error.find("cannot create"), std::string::npos) << error;
 
   std::filesystem::create_directory(dir_ / "plot.pdf");  // a folder where the file should go
-  EXPECT_FALSE(WriteScreenPdf(screen, path("plot.pdf"), encode::kA4LongPt, encode::kA4ShortPt, true,
-                              &error));
+  EXPECT_FALSE(
+      WriteScreenPdf(screen, path("plot.pdf"), encode::kA4LongPt, encode::kA4ShortPt, true));
   EXPECT_EQ(files(), std::vector<std::string>{"plot.pdf"});
 
-  EXPECT_FALSE(encode::MakeScreenPdf(screen, 0, 100, true, nullptr, &error));
-  EXPECT_FALSE(encode::MakeScreenPdf(screen, 100, std::nan(""), true, nullptr, &error));
+  std::string scratch;
+  EXPECT_EQ(encode::MakeScreenPdf(screen, 0, 100, true, scratch).message(),
+            "page size out of range");
+  EXPECT_FALSE(encode::MakeScreenPdf(screen, 100, std::nan(""), true, scratch));
 }
 
 // Bounding box of the dark pixels of a binary PGM (P5, 8 bit) that pdftoppm wrote.
@@ -96,9 +97,8 @@ TEST_F(ScreenPdfTest, PictureKeepsFourByThreeCentredAndCrisp) {
   for (Page page : {Page{encode::kA4LongPt, encode::kA4ShortPt},
                     Page{encode::kA4ShortPt, encode::kA4LongPt}, Page{400, 300}}) {
     SCOPED_TRACE(std::to_string(page.width) + " x " + std::to_string(page.height));
-    std::string error;
-    ASSERT_TRUE(WriteScreenPdf(screen, path("plot.pdf"), page.width, page.height, true, &error))
-        << error;
+    ASSERT_EQ(WriteScreenPdf(screen, path("plot.pdf"), page.width, page.height, true).message(),
+              "");
     std::string command =
         "pdftoppm -gray -r 72 -singlefile '" + path("plot.pdf") + "' '" + path("page") + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
@@ -115,8 +115,7 @@ TEST_F(ScreenPdfTest, PictureKeepsFourByThreeCentredAndCrisp) {
   // screen pixel is 5 x 12 dots, and a smoothed image would blur its edges.
   ui::Screen dot;
   dot.setPixel({320, 100}, 1);
-  std::string error;
-  ASSERT_TRUE(WriteScreenPdf(dot, path("dot.pdf"), 320, 240, true, &error)) << error;
+  ASSERT_EQ(WriteScreenPdf(dot, path("dot.pdf"), 320, 240, true).message(), "");
   std::string command =
       "pdftoppm -gray -r 720 -singlefile '" + path("dot.pdf") + "' '" + path("dot") + "'";
   ASSERT_EQ(std::system(command.c_str()), 0);
@@ -135,13 +134,13 @@ TEST_F(ScreenPdfTest, PrintedPlotKeepsAMarginOfTenMillimetres) {
   ui::Screen screen;
   screen.fillBox({0, 0}, {639, 199}, 1);  // the whole picture inked
   ASSERT_TRUE(PrintScreenTo("file:" + path("printed.pdf"), screen, "p").ok);
-  std::string error;
-  ASSERT_TRUE(WriteScreenPdf(screen, path("portrait.pdf"), encode::kA4ShortPt, encode::kA4LongPt,
-                             true, &error, encode::kPaperMarginPt))
-      << error;
-  ASSERT_TRUE(WriteScreenPdf(screen, path("fourbythree.pdf"), 800, 600, true, &error,
-                             encode::kPaperMarginPt))
-      << error;
+  ASSERT_EQ(WriteScreenPdf(screen, path("portrait.pdf"), encode::kA4ShortPt, encode::kA4LongPt,
+                           true, encode::kPaperMarginPt)
+                .message(),
+            "");
+  ASSERT_EQ(WriteScreenPdf(screen, path("fourbythree.pdf"), 800, 600, true, encode::kPaperMarginPt)
+                .message(),
+            "");
   const double marginDots = 10 / 25.4 * 72;  // at 72 dots an inch
   for (const char* name : {"printed", "portrait", "fourbythree"}) {
     SCOPED_TRACE(name);
@@ -157,9 +156,11 @@ TEST_F(ScreenPdfTest, PrintedPlotKeepsAMarginOfTenMillimetres) {
     double width = box.right - box.left + 1, height = box.bottom - box.top + 1;
     EXPECT_NEAR(width / height, 4.0 / 3.0, 0.02);
   }
-  EXPECT_FALSE(encode::MakeScreenPdf(screen, 100, 100, true, nullptr, &error, 50));
-  EXPECT_FALSE(encode::MakeScreenPdf(screen, 100, 100, true, nullptr, &error, -1));
-  EXPECT_FALSE(encode::MakeScreenPdf(screen, 100, 100, true, nullptr, &error, std::nan("")));
+  std::string scratch;
+  EXPECT_EQ(encode::MakeScreenPdf(screen, 100, 100, true, scratch, 50).message(),
+            "margin out of range");
+  EXPECT_FALSE(encode::MakeScreenPdf(screen, 100, 100, true, scratch, -1));
+  EXPECT_FALSE(encode::MakeScreenPdf(screen, 100, 100, true, scratch, std::nan("")));
 }
 
 }  // namespace

@@ -87,5 +87,37 @@ TEST(FitScreenTest, MapsWindowPointsBackToScreenPixels) {
   }
 }
 
+// Window points map to screen pixels through the drawable area, which a high-density
+// display gives more pixels than the window has points: every screen pixel's centre
+// goes to a window point that maps back to that pixel, at 100 % and at 200 %, with and
+// without black bars.
+TEST(WindowGeometryTest, PointsAndScreenPixelsMapBothWaysAtAnyDensity) {
+  const WindowGeometry geometries[] = {
+      {640, 480, 640, 480},
+      {640, 480, 1280, 960},    // 200 %
+      {1000, 600, 2000, 1200},  // 200 %, bars left and right
+      {900, 675, 1350, 1013},   // 150 %, rounded up
+  };
+  for (const WindowGeometry& g : geometries) {
+    for (int y = 0; y < ui::kScreenHeight; ++y) {
+      for (int x = 0; x < ui::kScreenWidth; ++x) {
+        int wx = -1, wy = -1, sx = -1, sy = -1;
+        ScreenToWindow(g, x, y, wx, wy);
+        WindowToScreen(g, wx, wy, sx, sy);
+        ASSERT_EQ(sx, x) << g.windowWidth << "x" << g.windowHeight << " (" << x << "," << y << ")";
+        ASSERT_EQ(sy, y) << g.windowWidth << "x" << g.windowHeight << " (" << x << "," << y << ")";
+      }
+    }
+  }
+  // The window's middle is the screen's middle whatever the density.
+  int x = -1, y = -1;
+  WindowToScreen({640, 480, 1280, 960}, 320, 240, x, y);
+  EXPECT_EQ(x, 320);
+  EXPECT_EQ(y, 100);
+  // Points on a bar go to the nearest edge.
+  WindowToScreen({1000, 600, 2000, 1200}, 10, 300, x, y);
+  EXPECT_EQ(x, 0);
+}
+
 }  // namespace
 }  // namespace platform

@@ -151,12 +151,11 @@ TEST_F(ComDeviceTest, TheOnlyUsbAdapterStandsInForAMissingDefaultPort) {
 using CopyFileTest = testing::TempFolder;
 
 TEST_F(CopyFileTest, ANewCopyKeepsWhatItHoldsWhenAbandoned) {
-  std::string error;
   {
     CopyFile copy;
-    ASSERT_TRUE(copy.Create(path("NEW.MEM"), error)) << error;
+    ASSERT_EQ(copy.Create(path("NEW.MEM")).message(), "");
     EXPECT_FALSE(copy.replacing());
-    ASSERT_TRUE(copy.Append("block", error));
+    ASSERT_TRUE(copy.Append("block"));
     copy.Abandon();
   }
   EXPECT_EQ(read("NEW.MEM"), "block");
@@ -165,21 +164,20 @@ TEST_F(CopyFileTest, ANewCopyKeepsWhatItHoldsWhenAbandoned) {
 TEST_F(CopyFileTest, AReplacingCopyTouchesTheOldFileOnlyWhenFinished) {
   std::ofstream(path("OLD.MEM")) << "old";
   chmod(path("OLD.MEM").c_str(), 0640);
-  std::string error;
   {
     CopyFile copy;
-    ASSERT_TRUE(copy.Create(path("old.mem"), error)) << error;  // found whatever its case
+    ASSERT_EQ(copy.Create(path("old.mem")).message(), "");  // found whatever its case
     EXPECT_TRUE(copy.replacing());
-    copy.Append("new", error);
+    ASSERT_TRUE(copy.Append("new"));
   }  // abandoned
   EXPECT_EQ(read("OLD.MEM"), "old");
   EXPECT_EQ(files(), std::vector<std::string>{"OLD.MEM"});
 
   CopyFile copy;
-  ASSERT_TRUE(copy.Create(path("OLD.MEM"), error));
-  copy.Append("new", error);
+  ASSERT_TRUE(copy.Create(path("OLD.MEM")));
+  ASSERT_TRUE(copy.Append("new"));
   EXPECT_EQ(read("OLD.MEM"), "old");
-  ASSERT_TRUE(copy.Finish(error)) << error;
+  ASSERT_EQ(copy.Finish().message(), "");
   EXPECT_EQ(read("OLD.MEM"), "new");
   EXPECT_EQ(files(), std::vector<std::string>{"OLD.MEM"});
   struct stat info {};
@@ -189,9 +187,7 @@ TEST_F(CopyFileTest, AReplacingCopyTouchesTheOldFileOnlyWhenFinished) {
 
 TEST_F(CopyFileTest, ACopyInAMissingFolderFailsWithTheReason) {
   CopyFile copy;
-  std::string error;
-  EXPECT_FALSE(copy.Create(path("NOFOLDER/NEW.MEM"), error));
-  EXPECT_EQ(error, "No such file or directory");
+  EXPECT_EQ(copy.Create(path("NOFOLDER/NEW.MEM")).message(), "No such file or directory");
 }
 
 }  // namespace

@@ -141,3 +141,72 @@ TEST(FigureLayout, SizeAndTextScale) {
 
 }  // namespace
 }  // namespace plot
+
+namespace plot {
+namespace {
+
+// The figure heads the page with the company names whole (the parameters hold more
+// than the title block's 14 characters), left of the rating box: at 26 units where they
+// fit its 1360 units (1420 - 20 - 40), smaller down to 17 where they do not, then over
+// up to three lines of 17, the last cut. Half a font size a character here: 13 units at
+// 26, 8.5 at 17.
+TEST(FigureLayout, CompanyNamesWholeWithinTheirRoom) {
+  auto words = [](size_t count) {
+    std::string text;
+    for (size_t k = 0; k < count; ++k) text += (k ? " " : "") + std::string("Acoustics");
+    return text;
+  };
+  struct Case {
+    std::string first, second;
+    bool ownTitle;      // the title block's lines are the user's ("Own title")
+    std::string whole;  // the lines joined; empty: the last line is cut
+    size_t lines;
+    double size;  // of the first line
+  };
+  const Case cases[] = {
+      {"Acme", "", false, "Acme", 1, 26},
+      {"Harbour Acoustic Consultants Ltd", "Lab 2", false,
+       "Harbour Acoustic Consultants Ltd  -  Lab 2", 1, 26},
+      // 119 characters: 1547 units at 26, so 26 x 1360 / 1547.
+      {words(12), "", false, words(12), 1, 26 * 1360 / (119 * 13.0)},
+      // 299 characters: 2541.5 units at 17, two lines.
+      {words(30), "", false, words(30), 2, 17},
+      {words(100), "", false, "", 3, 17},
+      {"Harbour Acoustic Consultants Ltd", "", true, "Own title", 1, 26},
+  };
+  for (const Case& c : cases) {
+    PageInput input = NcPage();
+    input.companyName1 = c.first;
+    input.companyName2 = c.second;
+    if (c.ownTitle) {
+      input.info.titleLinesSet = core::kTrue;
+      input.info.companyTitle1 = "Own title";
+      input.info.companyTitle2 = "";
+    }
+    const BandGraphFigure figure =
+        LayOutBandGraph(LayOutPage(input), {1600, 1200}, FixedWidth(0.5));
+    std::vector<const FigureText*> company;
+    for (const FigureText& text : figure.header) {
+      if (text.text.starts_with("Graph ID:")) break;
+      company.push_back(&text);
+    }
+    ASSERT_EQ(company.size(), c.lines) << c.whole;
+    EXPECT_NEAR(company.front()->font.size, c.size, 1e-9) << c.whole;
+    std::string joined;
+    for (const FigureText* line : company) {
+      joined += (joined.empty() ? "" : " ") + line->text;
+      EXPECT_EQ(line->at.x, 40);
+      EXPECT_LE(FixedWidth(0.5)(line->text, line->font), 1360 + 1e-9) << line->text;
+    }
+    if (!c.whole.empty())
+      EXPECT_EQ(joined, c.whole);
+    else
+      EXPECT_TRUE(company.back()->text.ends_with("\u2026")) << company.back()->text;
+    // The graph id's line lies under the last of them.
+    const FigureText& id = figure.header[company.size()];
+    EXPECT_GE(id.at.y - company.back()->at.y, 22) << c.whole;
+  }
+}
+
+}  // namespace
+}  // namespace plot

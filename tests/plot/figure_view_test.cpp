@@ -83,6 +83,24 @@ TEST(ReadBand, OverallLevelsAreEnergySums) {
   EXPECT_TRUE(readout.criteriaName.empty());
 }
 
+// The RC page draws a 1/3-octave curve as its octave sums, and the read-out reads what
+// is drawn: three thirds of 40 dB are 40 + 10 lg 3 = 44.8 dB at the octave's centre,
+// and a third between centres has no level of its own there.
+TEST(ReadBand, TheRcPageReadsTheOctaveSumsItDraws) {
+  PageInput input;
+  input.mode = core::kModeRc;
+  input.first.header.active = core::kTrue;
+  input.first.levels.fill(40.0f);
+  input.first.header.maxLevel = 40;
+  PageLayout page = LayOutPage(input);
+  BandReadout readout = ReadBand(page, 17);
+  ASSERT_TRUE(readout.curves[0].level.has_value());
+  EXPECT_NEAR(*readout.curves[0].level, 40 + 10 * std::log10(3.0), 0.05);
+  EXPECT_FALSE(ReadBand(page, 18).curves[0].level.has_value());
+  // The cursor goes from octave centre to octave centre there.
+  EXPECT_EQ(StepBand(page, 17, 1), 20);
+}
+
 TEST(StepBand, ThirdsOrOctavesHeldToTheEnds) {
   PageInput input = NcInput();
   PageLayout thirds = LayOutPage(input);

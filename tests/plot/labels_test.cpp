@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "plot/label_commands.h"
+#include "plot/page_layout.h"
+#include "plot/screen_painter.h"
 #include "plot_test_support.h"
 #include "ui/keys.h"
 
@@ -177,15 +179,19 @@ TEST(DeleteLabel, PickedFromTheListOrLeftAlone) {
   EXPECT_EQ(p.state.labels[2], MakeLabel(" two ", 4, 5));
 }
 
-TEST(DrawLabels, CountFromAFileNeverReadsPastTheTable) {
+// The count may come from a graph file: the page never reads past the table.
+TEST(PageLabels, CountFromAFileNeverReadsPastTheTable) {
+  PageInput input;
+  input.labels[1] = MakeLabel(" A ", 79, 25);  // cut at the screen edge
+  input.labels[10] = MakeLabel(" J ", 1, 1);
+  input.info.labelCount = 30000;
   ui::Screen screen;
-  core::LabelTable labels;
-  labels[1] = MakeLabel(" A ", 79, 25);  // cut at the screen edge
-  labels[10] = MakeLabel(" J ", 1, 1);
-  DrawLabels(screen, labels, 30000);
+  PaintScreen(LayOutPage(input), screen);
   EXPECT_EQ(RowText(screen, 1).substr(0, 3), " J ");
   EXPECT_EQ(RowText(screen, 25).substr(78, 2), " A");
-  DrawLabels(screen, labels, -5);
+  input.info.labelCount = -5;
+  PageLayout none = LayOutPage(input);
+  for (const PageText& text : none.texts) EXPECT_NE(text.role, TextRole::kLabel) << text.text;
 }
 
 }  // namespace

@@ -44,24 +44,22 @@ TEST(NormalScaleTop, DamagedLevelsGiveAUsableScale) {
   EXPECT_EQ(NormalScaleTop(std::numeric_limits<float>::infinity(), false), 1000000);
 }
 
-// The axes of a page on a screen without a font: text cells come out blank, so every
-// set pixel inside the plot rectangle belongs to the frame or the grid.
+// The page of a curve without bands on a screen without a font: text cells come out
+// blank and no curve is drawn, so every set pixel inside the plot rectangle belongs to
+// the frame or the grid.
 struct AxesFixture : ::testing::Test {
   TestPage page;
-  ui::Screen& screen = page.screen;
+  ui::Screen screen;
   PageLayout axes;
 
   void drawAxes(int mode, float maxLevel, int16_t octaveData) {
-    screen.clear();
-    int bottom = mode == core::kModeNic ? kPlotBottomNic : kPlotBottom;
-    screen.setClip({kPlotLeft, kPlotTop, kPlotRight, bottom});
     PageInput input = PageInputOf(page.state);
     input.mode = static_cast<int16_t>(mode);
     input.first.header.maxLevel = maxLevel;
     input.first.header.octaveData = octaveData;
     input.nicContourShift = page.state.nicContourShift;
     axes = LayOutPage(input);
-    PaintAxes(axes, screen);
+    PaintScreen(axes, screen);
   }
   // Pixels of row y from the left to the right edge, as offsets from the left edge.
   std::vector<int> setInRow(int y) {
@@ -164,13 +162,23 @@ core::CurveSlot RoomCurve() {
   return slot;
 }
 
-TEST(DrawPlotPage, WholePageAsText) {
+// A page of the room curve, first and (with `second`) second, in `mode`.
+struct RoomPage {
   TestPage page;
   core::ProgramState& state = page.state;
+  explicit RoomPage(bool second, int16_t mode = core::kModeNormal) {
+    state.firstCurve = RoomCurve();
+    if (second) state.secondCurve = RoomCurve();
+    state.graphInfo.graphMode = mode;
+  }
+};
+
+TEST(DrawPlotPage, WholePageAsText) {
+  RoomPage room(true);
+  TestPage& page = room.page;
+  core::ProgramState& state = room.state;
   state.parameters.companyName1 = "Acme Acoustics";
   state.parameters.companyName2 = "Lab 2";
-  state.firstCurve = RoomCurve();
-  state.secondCurve = RoomCurve();
   state.graphInfo.labelCount = 1;
   state.labels[1] = {" Fan noise ", 40, 8};
   RedrawGraph(state);
@@ -192,9 +200,9 @@ TEST(DrawPlotPage, WholePageAsText) {
 // where the title block's lines end. Every label keeps all its digits, and the title
 // lines keep the columns left of the label.
 TEST(DrawPlotPage, FourDigitScaleLabelsKeepTheirFirstDigit) {
-  TestPage page;
-  core::ProgramState& state = page.state;
-  state.firstCurve = RoomCurve();
+  RoomPage room(false);
+  TestPage& page = room.page;
+  core::ProgramState& state = room.state;
   state.firstCurve.header.maxLevel = 1050.0f;  // scale top 1060
   state.graphInfo.titleLinesSet = core::kTrue;
   state.graphInfo.jobTitle[1] = "Line two";
@@ -209,10 +217,9 @@ TEST(DrawPlotPage, FourDigitScaleLabelsKeepTheirFirstDigit) {
 }
 
 TEST(DrawPlotPage, SecondCurveAboveTheScaleIsCutAtTheTopEdge) {
-  TestPage page;
-  core::ProgramState& state = page.state;
-  state.firstCurve = RoomCurve();
-  state.secondCurve = RoomCurve();
+  RoomPage room(true);
+  TestPage& page = room.page;
+  core::ProgramState& state = room.state;
   state.secondCurve.levels[11] = 200.0f;  // far above the top, 80 dB
   RedrawGraph(state);
   for (int y = 0; y < kPlotTop; ++y)
@@ -227,11 +234,9 @@ TEST(DrawPlotPage, SecondCurveAboveTheScaleIsCutAtTheTopEdge) {
 }
 
 TEST(DrawPlotPage, NicModeDrawsTheResultAloneOnTheShorterPlot) {
-  TestPage page;
-  core::ProgramState& state = page.state;
-  state.firstCurve = RoomCurve();
-  state.secondCurve = RoomCurve();
-  state.graphInfo.graphMode = core::kModeNic;
+  RoomPage room(true, core::kModeNic);
+  TestPage& page = room.page;
+  core::ProgramState& state = room.state;
   RedrawGraph(state);
   EXPECT_EQ(state.resultCurve.header.fileName, state.firstCurve.header.fileName);
   EXPECT_EQ(RowText(page.screen, 17).substr(20, 4), "31.5");
@@ -241,10 +246,9 @@ TEST(DrawPlotPage, NicModeDrawsTheResultAloneOnTheShorterPlot) {
 }
 
 TEST(DrawPlotPage, CriteriaModesStoreTheRatingInTheFirstCurve) {
-  TestPage page;
-  core::ProgramState& state = page.state;
-  state.firstCurve = RoomCurve();
-  state.graphInfo.graphMode = core::kModeNc;
+  RoomPage room(false, core::kModeNc);
+  TestPage& page = room.page;
+  core::ProgramState& state = room.state;
   RedrawGraph(state);
   EXPECT_EQ(state.firstCurve.header.dataTag.view(), "NC-65 ");
   EXPECT_EQ(RowText(page.screen, 20).substr(19, 19), "This Data is NC-65 ");
@@ -256,22 +260,14 @@ TEST(DrawPlotPage, CriteriaModesStoreTheRatingInTheFirstCurve) {
   EXPECT_EQ(RowText(page.screen, 20).substr(19, 19), std::string(19, ' '));
 }
 
-}  // namespace
-}  // namespace plot
-
-namespace plot {
-namespace {
-
 // Every NIC redraw refits, warns while either curve holds octave data, keeps the
 // contour shift and deltas for the tables, and writes the Send and Receive notes once.
 TEST(DrawPlotPage, NicRedrawWarnsForOctaveDataAndWritesTheNotesOnce) {
-  TestPage page;
-  core::ProgramState& state = page.state;
-  state.firstCurve = RoomCurve();
-  state.secondCurve = RoomCurve();
+  RoomPage room(true, core::kModeNic);
+  TestPage& page = room.page;
+  core::ProgramState& state = room.state;
   for (float& level : state.secondCurve.levels) level -= 50;
   state.secondCurve.header.octaveData = core::kTrue;
-  state.graphInfo.graphMode = core::kModeNic;
 
   std::vector<std::string> boxes;
   auto seeBox = [&](ui::Console&) { boxes.push_back(testing::ScreenText(page.screen)); };
@@ -292,12 +288,6 @@ TEST(DrawPlotPage, NicRedrawWarnsForOctaveDataAndWritesTheNotesOnce) {
   EXPECT_EQ(RowText(page.screen, 20).substr(19, 19), "This Data is NIC 50");
 }
 
-}  // namespace
-}  // namespace plot
-
-namespace plot {
-namespace {
-
 // Damaged or odd levels in any mode: the page is drawn, rated by the rules, and
 // nothing but text lands outside the plot rectangle.
 TEST(DrawPlotPage, OddLevelsStayInsideThePlotInEveryMode) {
@@ -305,43 +295,26 @@ TEST(DrawPlotPage, OddLevelsStayInsideThePlotInEveryMode) {
   const float inf = std::numeric_limits<float>::infinity();
   for (int16_t mode = core::kModeNormal; mode <= core::kModeNic; ++mode) {
     for (float odd : {0.0f, -40.0f, 130.5f, 1e30f, -1e30f, nan, inf, -inf}) {
-      TestPage page;
-      core::ProgramState& state = page.state;
-      state.firstCurve = RoomCurve();
-      state.secondCurve = RoomCurve();
+      RoomPage room(true);
+      TestPage& page = room.page;
+      core::ProgramState& state = room.state;
       for (int band = 1; band <= core::kBandCount; band += 2) state.firstCurve.levels[band] = odd;
       state.firstCurve.header.maxLevel = odd;
       state.secondCurve.header.octaveData = core::kTrue;  // NIC warns and goes on
       state.graphInfo.graphMode = mode;
       page.backend.key(13);
       RedrawGraph(state);
-      const int bottom = mode == core::kModeNic ? kPlotBottomNic : kPlotBottom;
-      for (int y = 0; y < ui::kScreenHeight; ++y) {
-        for (int x = 0; x < ui::kScreenWidth; ++x) {
-          bool inPlot = x >= kPlotLeft && x <= kPlotRight && y >= kPlotTop && y <= bottom;
-          bool inText = page.screen.code(x / 8 + 1, y / 8 + 1) != ' ';
-          if (!inPlot && !inText) {
-            ASSERT_EQ(page.screen.pixel(x, y), 0)
-                << "mode " << mode << " level " << odd << " at " << x << "," << y;
-          }
-        }
-      }
+      std::optional<ui::Point> lit = testing::LitOutsideThePlot(page.screen, mode);
+      ASSERT_FALSE(lit) << "mode " << mode << " level " << odd << " at " << lit->x << "," << lit->y;
     }
   }
 }
 
-}  // namespace
-}  // namespace plot
-
-namespace plot {
-namespace {
-
 // A difference with negative bands is drawn once on the lower scale with its 0 dB
 // bands joined; the next redraw is an ordinary page again.
 TEST(DrawPlotPage, NegativeDifferenceIsForOnePageOnly) {
-  TestPage page;
-  core::ProgramState& state = page.state;
-  state.firstCurve = RoomCurve();
+  RoomPage room(false);
+  core::ProgramState& state = room.state;
   state.firstCurve.header.maxLevel = 40.0f;
   state.negativeDifference = core::kTrue;
   RedrawGraph(state);

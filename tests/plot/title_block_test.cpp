@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "plot/page_layout.h"
 #include "plot/plot_test_support.h"
+#include "plot/screen_painter.h"
 #include "support/room_curve.h"
 
 namespace plot {
@@ -104,12 +106,25 @@ TEST(RefreshAnnotations, UserTextsStay) {
   EXPECT_EQ(info.notes[2].trimmed(), "third");
 }
 
-TEST(DrawTitleBlock, PlacesEveryLine) {
+// The Normal page of a curve with `header`, its annotations `info` and the company
+// names, as the screen shows it (the title block is filled in by the layout).
+ui::Screen PaintedPage(const core::MemoryHeader& header, const core::GraphInfo& info) {
+  PageInput input;
+  input.first.header = header;
+  input.info = info;
+  input.companyName1 = Company().companyName1;
+  input.companyName2 = Company().companyName2;
   ui::Screen screen;
+  PaintScreen(LayOutPage(input), screen);
+  return screen;
+}
+
+TEST(TitleBlock, PlacesEveryLineOnThePage) {
   core::GraphInfo info;
   RefreshAnnotations(RoomHeader(), info, Company());
   info.notes[2] = "last note line";
-  DrawTitleBlock(screen, info);
+  info.notesSet = core::kTrue;  // as the comments form leaves them
+  ui::Screen screen = PaintedPage(RoomHeader(), info);
   struct Case {
     int row;
     int column;
@@ -136,16 +151,14 @@ TEST(DrawTitleBlock, PlacesEveryLine) {
         << "row " << c.row;
   }
   EXPECT_EQ(RowText(screen, 20), std::string(80, ' ')) << "blank rating line not written";
-
-  info.ratingLine = "This Data is NC-35 ";
-  DrawTitleBlock(screen, info);
-  EXPECT_EQ(RowText(screen, 20).substr(19, 19), "This Data is NC-35 ");
 }
 
-TEST(DrawTitleBlock, UnfilledFieldsShowAsBlanks) {
-  ui::Screen screen;
-  core::GraphInfo info;  // every byte 0
-  DrawTitleBlock(screen, info);
+TEST(TitleBlock, UnfilledFieldsShowAsBlanks) {
+  // Every byte 0, kept as the user's own (a graph file's title lines and notes).
+  core::GraphInfo info;
+  info.titleLinesSet = core::kTrue;
+  info.notesSet = core::kTrue;
+  ui::Screen screen = PaintedPage(RoomHeader(), info);
   EXPECT_EQ(RowText(screen, 7), std::string(80, ' '));
   EXPECT_EQ(RowText(screen, 23), std::string(80, ' '));
 }

@@ -9,6 +9,7 @@
 #include "criteria/room_noise.h"
 #include "plot/figure_layout.h"
 #include "reports/job_plan.h"
+#include "support/planned_pages.h"
 #include "support/room_curve.h"
 
 namespace reports {
@@ -28,11 +29,12 @@ plot::BandGraphFigure PlannedFigure(float tone) {
   job.methods.all = job.methods.shown;
   CurveEntry curve;
   curve.name = curve.fileName = "PLANT.MEM";
-  curve.page = plot::LayOutPage(input);
-  curve.ratings = {criteria::RatingOf(criteria::Method::kNc, curve.page.curves.front().slot, {})};
+  curve.page = input;
+  curve.ratings = {criteria::RatingOf(criteria::Method::kNc, input.first, {})};
   job.inputs.push_back(std::move(curve));
   const ReportPlan plan = PlanJobReport(std::move(job), FiveWide);
-  const PlacedFigure& figure = std::get<CurvePage>(plan.pages.at(1).body).figure;
+  const std::vector<PlannedPage> pages = testing_support::PlannedPages(plan, FiveWide);
+  const PlacedFigure& figure = std::get<CurvePage>(pages.at(1).body).figure;
   EXPECT_EQ(figure.page.dbTop, 90);  // the screen page's own scale is kept
   return plot::LayOutBandGraph(figure.page, {figure.width, figure.height, figure.textScale},
                                FiveWide);
@@ -100,6 +102,97 @@ TEST(CriteriaScale, TheRcFigureDrawsTheReferenceThroughLmf) {
   for (const plot::LegendEntry& entry : figure.legend)
     named = named || entry.name.text.starts_with("Curve RC through LMF");
   EXPECT_TRUE(named);
+}
+
+}  // namespace
+}  // namespace reports
+
+namespace reports {
+namespace {
+
+// A family page whose report rates octave sums draws the curve as its octave sums, the
+// thirds lighter behind them, and is rated as drawn; one whose methods rate the thirds
+// (or another family) draws the thirds. The curve: every third 30 dB but the 250 Hz
+// octave's three at 49 dB, so its octave sums are 30 + 10 lg 3 = 34.77 dB and
+// 49 + 10 lg 3 = 53.77 dB there. The published NC table has 45, 50 and 54 dB at 250 Hz
+// for NC-35, NC-40 and NC-45 (each holds the 34.77 dB octaves), and the classic rule
+// lets one octave lie at most 3 dB over: the thirds rate NC-40, the sums NC-45.
+TEST(CriteriaScale, FamilyPagesRatedByOctaveSumsDrawThem) {
+  struct Case {
+    int16_t mode;
+    const char* method;
+    bool sums;
+    const char* rating;  // nullptr: not checked here
+  };
+  const Case cases[] = {
+      {core::kModeNc, "nc", false, "NC-40"},     {core::kModeNc, "nc2019", true, "NC-45"},
+      {core::kModeNc, "nc-oct", true, "NC-45"},  {core::kModePnc, "pnc-oct", true, nullptr},
+      {core::kModeNr, "nr-oct", true, nullptr},  {core::kModeNr, "nr", false, nullptr},
+      {core::kModeNr, "nc2019", false, nullptr},
+  };
+  for (const Case& c : cases) {
+    plot::PageInput input;
+    input.mode = c.mode;
+    input.first = testing_support::RoomCurve(0, 50);
+    for (int band = 1; band <= core::kBandCount; ++band)
+      input.first.levels[band] = band >= 10 && band <= 12 ? 49 : 30;
+    JobInput job;
+    job.methods.shown = {criteria::FindMethod(criteria::CurveMethods(), c.method)};
+    job.methods.all = job.methods.shown;
+    CurveEntry curve;
+    curve.name = curve.fileName = "ROOM1.MEM";
+    curve.page = input;
+    curve.ratings = {criteria::RatingOf(job.methods.shown[0]->method, input.first,
+                                        criteria::SpectrumOfCurve(input.first))};
+    job.inputs.push_back(std::move(curve));
+    const ReportPlan plan = PlanJobReport(std::move(job), FiveWide);
+    const CurvePage page = std::get<CurvePage>(PlanPage(plan, 1, FiveWide).body);
+    const plot::PageLayout& layout = page.figure.page;
+    EXPECT_EQ(layout.octaveSums, c.sums) << c.method;
+    if (c.rating) {
+      EXPECT_EQ(layout.rating, c.rating) << c.method;
+    }
+    // The curve drawn at 250 Hz (band position 11), and at 200 Hz only as thirds.
+    std::optional<double> at250, at200;
+    for (const std::vector<ui::Point>& run : layout.curves.front().layout.runs)
+      for (ui::Point p : run) {
+        if (p.x == 11) at250 = p.y;
+        if (p.x == 10) at200 = p.y;
+      }
+    ASSERT_TRUE(at250) << c.method;
+    EXPECT_NEAR(*at250, c.sums ? 53.77 : 49, 0.005) << c.method;
+    EXPECT_EQ(at200.has_value(), !c.sums) << c.method;
+
+    // The band table: the octave's sum on its centre third, the excess the sum's.
+    EXPECT_EQ(page.bands.octaveSums, c.sums) << c.method;
+    for (const BandRow& row : page.bands.rows) {
+      if (row.band == 11 && c.sums) {
+        ASSERT_TRUE(row.octave) << c.method;
+        EXPECT_NEAR(*row.octave, 53.77, 0.005) << c.method;
+        if (row.criterion) {
+          EXPECT_NEAR(*row.excess, *row.octave - *row.criterion, 1e-9);
+        }
+      } else if (row.band == 10 || !c.sums) {
+        EXPECT_FALSE(row.octave) << c.method << " " << row.band;
+      }
+    }
+    if (c.mode == core::kModeNc && c.sums) {
+      ASSERT_TRUE(page.bands.criterionName);
+      EXPECT_EQ(*page.bands.criterionName, "NC-45");
+    }
+
+    // The thirds lighter behind the sums, and the legend says so.
+    const plot::BandGraphFigure figure = plot::LayOutBandGraph(
+        layout, {page.figure.width, page.figure.height, page.figure.textScale}, FiveWide);
+    bool thirds = false;
+    for (const plot::PlotLine& line : figure.criteria)
+      for (ui::Point p : line.points) thirds = thirds || (p.x == 10 && p.y == 49);
+    EXPECT_EQ(thirds, c.sums) << c.method;
+    bool named = false;
+    for (const plot::LegendEntry& entry : figure.legend)
+      named = named || entry.name.text.find("octave sums") != std::string::npos;
+    EXPECT_EQ(named, c.sums) << c.method;
+  }
 }
 
 }  // namespace

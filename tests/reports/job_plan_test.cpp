@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/planned_pages.h"
 #include "support/room_curve.h"
 
 namespace reports {
@@ -71,7 +72,7 @@ TEST(JobPlan, VerdictsOnRatings) {
 // A third-octave curve at the published NC-40 levels in its octave bands (63 Hz ..
 // 8 kHz: 64 57 50 45 41 39 38 37), but 3 dB under at 250 Hz, 30 dB in the other thirds
 // and nothing at 40 Hz.
-plot::PageLayout Nc40Page() {
+plot::PageInput Nc40Page() {
   plot::PageInput input;
   input.mode = core::kModeNc;
   input.first = testing_support::RoomCurve(0, 70);
@@ -80,10 +81,10 @@ plot::PageLayout Nc40Page() {
   for (int j = 0; j < 8; ++j) input.first.levels[5 + 3 * j] = nc40[j];
   input.first.levels[11] = 47;  // 250 Hz
   input.first.levels[3] = 0;    // 40 Hz: an empty band
-  return plot::LayOutPage(input);
+  return input;
 }
 
-JobInput OneCurveJob(plot::PageLayout page) {
+JobInput OneCurveJob(plot::PageInput page) {
   JobInput job;
   job.company = "Acme";
   job.title = "Job";
@@ -93,18 +94,17 @@ JobInput OneCurveJob(plot::PageLayout page) {
   CurveEntry curve;
   curve.name = "ROOM1.MEM";
   curve.fileName = "ROOM1.MEM";
-  curve.ratings = {criteria::RatingOf(criteria::Method::kNc, page.curves.front().slot, {})};
+  curve.ratings = {criteria::RatingOf(criteria::Method::kNc, page.first, {})};
   curve.page = std::move(page);
   job.inputs.push_back(std::move(curve));
   return job;
 }
 
 TEST(JobPlan, BandTableRowsAreNumbers) {
-  plot::PageLayout page = Nc40Page();
-  ASSERT_EQ(page.rating, "NC-40");
-  const ReportPlan plan = PlanJobReport(OneCurveJob(std::move(page)), FiveWide);
-  ASSERT_EQ(plan.pages.size(), 2u);
-  const CurvePage& body = std::get<CurvePage>(plan.pages[1].body);
+  const ReportPlan plan = PlanJobReport(OneCurveJob(Nc40Page()), FiveWide);
+  const std::vector<PlannedPage> pages = testing_support::PlannedPages(plan, FiveWide);
+  ASSERT_EQ(pages.size(), 2u);
+  const CurvePage& body = std::get<CurvePage>(pages[1].body);
   const BandTable& table = body.bands;
   EXPECT_EQ(table.criterionName, "NC-40");
   ASSERT_EQ(table.columns.size(), 4u);
@@ -164,10 +164,11 @@ TEST(JobPlan, SummaryPagesAndPageNumbers) {
   // rows from 169 to 787.89, 57 of them; the next has 61 from 125, so 101 rows take
   // two, and the curve's page is the third.
   const ReportPlan plan = PlanJobReport(std::move(job), FiveWide);
-  ASSERT_EQ(plan.pages.size(), 3u);
+  const std::vector<PlannedPage> pages = testing_support::PlannedPages(plan, FiveWide);
+  ASSERT_EQ(pages.size(), 3u);
   EXPECT_EQ(plan.curvePages, 1u);
-  const SummaryPage& first = std::get<SummaryPage>(plan.pages[0].body);
-  const SummaryPage& second = std::get<SummaryPage>(plan.pages[1].body);
+  const SummaryPage& first = std::get<SummaryPage>(pages[0].body);
+  const SummaryPage& second = std::get<SummaryPage>(pages[1].body);
   EXPECT_EQ(first.texts[0].text, "Measurement");
   EXPECT_EQ(first.texts[1].text, "Measurement details not given");
   EXPECT_EQ(first.texts[2].text, "Summary");
@@ -184,9 +185,9 @@ TEST(JobPlan, SummaryPagesAndPageNumbers) {
   EXPECT_EQ(cells[7], "FAIL");
   ASSERT_EQ(plan.judgements.size(), 1u);
   EXPECT_EQ(plan.judgements[0].verdict, Verdict::kFail);
-  for (size_t p = 0; p < plan.pages.size(); ++p) {
-    EXPECT_EQ(plan.pages[p].footer.back().text, "Page " + std::to_string(p + 1) + " of 3");
-    EXPECT_EQ(plan.pages[p].header.front().text, "Acme");
+  for (size_t p = 0; p < pages.size(); ++p) {
+    EXPECT_EQ(pages[p].footer.back().text, "Page " + std::to_string(p + 1) + " of 3");
+    EXPECT_EQ(pages[p].header.front().text, "Acme");
   }
 }
 
@@ -247,8 +248,9 @@ TEST(JobPlan, MeasurementRecordOnPageOne) {
   auto& curve = std::get<CurveEntry>(job.inputs.front());
   curve.position = job.record->positions.front();
   const ReportPlan plan = PlanJobReport(std::move(job), FiveWide);
-  ASSERT_EQ(plan.pages.size(), 2u);
-  const std::string page1 = PageText(plan.pages[0]);
+  const std::vector<PlannedPage> pages = testing_support::PlannedPages(plan, FiveWide);
+  ASSERT_EQ(pages.size(), 2u);
+  const std::string page1 = PageText(pages[0]);
   for (const char* field :
        {"Harbour Estates Ltd", "Quay House fit-out", "Quay House, level 3", "AC-14, revision B",
         "J. Smith", "2026-03-04", "Tesk RK77, serial 770123, class 1", "Half inch 41877",
@@ -259,18 +261,18 @@ TEST(JobPlan, MeasurementRecordOnPageOne) {
     EXPECT_NE(page1.find(field), std::string::npos) << field << "\n" << page1;
   EXPECT_EQ(page1.find("Measurement details not given"), std::string::npos);
   // The record lies above the summary.
-  const auto& texts = std::get<SummaryPage>(plan.pages[0].body).texts;
+  const auto& texts = std::get<SummaryPage>(pages[0].body).texts;
   auto yOf = [&](std::string_view start) {
     for (const PlacedText& text : texts)
       if (text.text.starts_with(start)) return text.at.y;
     return -1.0;
   };
   EXPECT_LT(yOf("Harbour"), yOf("Summary"));
-  EXPECT_LT(yOf("Summary"), std::get<SummaryPage>(plan.pages[0].body).table.headingY);
+  EXPECT_LT(yOf("Summary"), std::get<SummaryPage>(pages[0].body).table.headingY);
   // The company line over the title.
-  ASSERT_GE(plan.pages[1].header.size(), 2u);
-  EXPECT_EQ(plan.pages[1].header[0].text, "Acme");
-  EXPECT_LT(plan.pages[1].header[0].at.y, plan.pages[1].header[1].at.y);
+  ASSERT_GE(pages[1].header.size(), 2u);
+  EXPECT_EQ(pages[1].header[0].text, "Acme");
+  EXPECT_LT(pages[1].header[0].at.y, pages[1].header[1].at.y);
 }
 
 TEST(JobPlan, PositionsByName) {
@@ -293,12 +295,13 @@ TEST(JobPlan, PositionsByName) {
     return 0.5 * font.size * static_cast<double>(utf8.size());
   };
   const ReportPlan plan = PlanJobReport(std::move(job), halfWide);
+  const std::vector<PlannedPage> pages = testing_support::PlannedPages(plan, halfWide);
   // A page for each but the skipped one; only the measured position and the curve of
   // no position are judged.
   EXPECT_EQ(plan.curvePages, 3u);
-  ASSERT_EQ(plan.pages.size(), 4u);
+  ASSERT_EQ(pages.size(), 4u);
   EXPECT_EQ(plan.judgements.size(), 2u);
-  const SummaryPage& summary = std::get<SummaryPage>(plan.pages[0].body);
+  const SummaryPage& summary = std::get<SummaryPage>(pages[0].body);
   EXPECT_EQ(summary.table.columns[0].heading, "Position");
   ASSERT_EQ(summary.table.rows.size(), 3u);
   EXPECT_EQ(summary.table.rows[0].cells[0], "Pos 3 - Open office NE");
@@ -307,11 +310,11 @@ TEST(JobPlan, PositionsByName) {
   EXPECT_EQ(summary.table.rows[1].cells.back(), "n/a");  // not judged
   EXPECT_EQ(summary.table.rows[2].cells[0], "");
   EXPECT_EQ(summary.table.rows[2].cells[1], "ROOM4.MEM");
-  EXPECT_NE(PageText(plan.pages[0]).find("Not rated (skipped): Pos 9 - Stair (ROOM3.MEM)"),
+  EXPECT_NE(PageText(pages[0]).find("Not rated (skipped): Pos 9 - Stair (ROOM3.MEM)"),
             std::string::npos);
-  const CurvePage& page = std::get<CurvePage>(plan.pages[1].body);
+  const CurvePage& page = std::get<CurvePage>(pages[1].body);
   EXPECT_EQ(page.texts[0].text, "Pos 3 - Open office NE");
-  EXPECT_NE(PageText(plan.pages[1]).find("Position: Pos 3 - Open office NE (ROOM1.MEM)"),
+  EXPECT_NE(PageText(pages[1]).find("Position: Pos 3 - Open office NE (ROOM1.MEM)"),
             std::string::npos);
 }
 
@@ -329,19 +332,20 @@ TEST(JobPlan, EveryTextWithinItsBox) {
       Position{"ROOM1.MEM", std::string(60, 'P'), std::string(60, 'D'), PositionRole::kMeasured};
   for (int k = 0; k < 70; ++k) job.inputs.push_back(LeftOut{std::string(200, 'L')});
   const ReportPlan plan = PlanJobReport(std::move(job), FiveWide);
-  ASSERT_GE(plan.pages.size(), 3u);
-  for (size_t p = 0; p < plan.pages.size(); ++p)
-    for (const PlacedText* text : TextsOf(plan.pages[p])) {
+  const std::vector<PlannedPage> pages = testing_support::PlannedPages(plan, FiveWide);
+  ASSERT_GE(pages.size(), 3u);
+  for (size_t p = 0; p < pages.size(); ++p)
+    for (const PlacedText* text : TextsOf(pages[p])) {
       if (text->text.empty()) continue;
       EXPECT_GT(text->room, 0) << "page " << p + 1 << ": " << text->text;
       EXPECT_LE(FiveWide(text->text, text->font), text->room)
           << "page " << p + 1 << ": " << text->text;
       EXPECT_LE(text->at.x + (text->align == encode::Align::kLeft ? text->room : 0),
-                plan.pages[p].size.width - 40 + 0.01)
+                pages[p].size.width - 40 + 0.01)
           << "page " << p + 1 << ": " << text->text;
     }
   // A long position by its name alone in the summary, within its column.
-  const Table& table = std::get<SummaryPage>(plan.pages[0].body).table;
+  const Table& table = std::get<SummaryPage>(pages[0].body).table;
   ASSERT_FALSE(table.rows.empty());
   EXPECT_EQ(table.rows[0].cells[0].rfind(std::string(10, 'P'), 0), 0u) << table.rows[0].cells[0];
   EXPECT_EQ(table.rows[0].cells[0].find('D'), std::string::npos) << table.rows[0].cells[0];
@@ -362,8 +366,9 @@ TEST(JobPlan, NicTableFromTheFit) {
   job.requirements = {Require("nic", false, 45)};
   job.pairs.push_back(std::move(pair));
   const ReportPlan plan = PlanJobReport(std::move(job), FiveWide);
-  ASSERT_EQ(plan.pages.size(), 2u);
-  const NicPage& page = std::get<NicPage>(plan.pages[1].body);
+  const std::vector<PlannedPage> pages = testing_support::PlannedPages(plan, FiveWide);
+  ASSERT_EQ(pages.size(), 2u);
+  const NicPage& page = std::get<NicPage>(pages[1].body);
   ASSERT_EQ(page.rows.size(), 16u);
   // The NIC 40 contour of ASTM E413: 24 dB at 125 Hz, 40 at 500 Hz, 44 at 4 kHz.
   EXPECT_EQ(page.rows[0].band, 8);

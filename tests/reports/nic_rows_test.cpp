@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "reports/job_plan.h"
+#include "support/planned_pages.h"
 #include "support/room_curve.h"
 
 namespace reports {
@@ -21,10 +22,12 @@ TEST(NicRows, SendAndReceiveBesideTheDifference) {
   pair.send = send.levels;
   pair.receive = receive.levels;
   job.pairs.push_back(std::move(pair));
-  const ReportPlan plan = PlanJobReport(std::move(job), [](std::string_view text, encode::Font) {
+  auto fiveWide = [](std::string_view text, encode::Font) {
     return 5.0 * static_cast<double>(text.size());
-  });
-  const NicPage& page = std::get<NicPage>(plan.pages.at(1).body);
+  };
+  const ReportPlan plan = PlanJobReport(std::move(job), fiveWide);
+  const std::vector<PlannedPage> pages = testing_support::PlannedPages(plan, fiveWide);
+  const NicPage& page = std::get<NicPage>(pages.at(1).body);
   ASSERT_EQ(page.rows.size(), static_cast<size_t>(criteria::kNicBands));
   ASSERT_EQ(page.table.columns.size(), 6u);
   EXPECT_EQ(page.table.columns[1].heading, "Send dB");

@@ -56,7 +56,7 @@ TEST_F(PrintPlotTest, PrintsTheScreenAsItStandsWithThePointerHiddenMeanwhile) {
   // A text cursor on the screen is not part of the picture.
   screen.setCursor({true, 5, 5, false});
   auto before = screen.pixels();
-  ASSERT_EQ(platform::WriteScreenPng(screen, path("expected.png"), true), "");
+  ASSERT_EQ(platform::WriteScreenPng(screen, path("expected.png"), true).message(), "");
   std::string shown;
   backend.add([&shown, this](ui::Console& c) {
     for (int row = 1; row <= ui::kScreenRows; ++row)
@@ -101,7 +101,7 @@ TEST_F(PrintPlotTest, AFailedPrintSaysWhyAndGivesTheScreenBack) {
 TEST_F(PrintPlotTest, PrintsThePageAsPaintedWithoutTextWrittenOverItSince) {
   state.firstCurve.header.active = core::kTrue;
   state.settings.printer = "file:" + path("plot.png");
-  ASSERT_EQ(platform::WriteScreenPng(screen, path("expected.png"), true), "");
+  ASSERT_EQ(platform::WriteScreenPng(screen, path("expected.png"), true).message(), "");
   state.pagePicture = screen.saveArea(ui::CellRect{});
   screen.drawText(2, 4, "Unrecognized Menu Key -  27      ");
   backend.key(13);

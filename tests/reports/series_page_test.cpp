@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "support/planned_pages.h"
 #include "support/room_curve.h"
 
 namespace reports {
@@ -59,21 +60,21 @@ TEST(SeriesPage, OneEntryGivesTheTimeHistoryThenTheLeqPage) {
   input.first = testing_support::RoomCurve(10, 70);
   input.first.header.fileName = "TRAFFIC.REC";
   input.first.header.note = "Leq of frames 10-20";
-  curve.page = plot::LayOutPage(input);
-  curve.ratings = {
-      criteria::RatingOf(criteria::Method::kLevels, curve.page.curves.front().slot, {})};
+  curve.page = input;
+  curve.ratings = {criteria::RatingOf(criteria::Method::kLevels, input.first, {})};
   job.inputs.push_back(std::move(curve));
 
   const ReportPlan plan = PlanJobReport(std::move(job), FiveWide);
-  ASSERT_EQ(plan.pages.size(), 3u);  // the summary, the time history, the Leq spectrum
+  const std::vector<PlannedPage> pages = testing_support::PlannedPages(plan, FiveWide);
+  ASSERT_EQ(pages.size(), 3u);  // the summary, the time history, the Leq spectrum
   EXPECT_EQ(plan.historyPages, 1u);
   EXPECT_EQ(plan.curvePages, 1u);
-  const SummaryPage& summary = std::get<SummaryPage>(plan.pages[0].body);
+  const SummaryPage& summary = std::get<SummaryPage>(pages[0].body);
   ASSERT_EQ(summary.table.rows.size(), 1u);
   EXPECT_EQ(summary.table.rows[0].cells[0], "TRAFFIC.REC");
   EXPECT_EQ(summary.table.rows[0].cells[1], "10-20");
 
-  const HistoryPage& history = std::get<HistoryPage>(plan.pages[1].body);
+  const HistoryPage& history = std::get<HistoryPage>(pages[1].body);
   EXPECT_EQ(history.texts[0].text, "TRAFFIC.REC, time history");
   EXPECT_NE(history.texts[1].text.find("10:00:10-10:00:20, duration 11 s"), std::string::npos)
       << history.texts[1].text;
@@ -94,9 +95,9 @@ TEST(SeriesPage, OneEntryGivesTheTimeHistoryThenTheLeqPage) {
   EXPECT_EQ(history.figure.timeTicks.front().label, "10:00:10");
   EXPECT_EQ(history.figure.timeTicks.back().label, "10:00:20");
 
-  const CurvePage& leq = std::get<CurvePage>(plan.pages[2].body);
+  const CurvePage& leq = std::get<CurvePage>(pages[2].body);
   EXPECT_EQ(leq.texts[0].text, "TRAFFIC.REC, Leq of frames 10-20, 10:00:10-10:00:20");
-  for (const PlannedPage& page : plan.pages)
+  for (const PlannedPage& page : pages)
     EXPECT_EQ(page.footer.back().text.substr(page.footer.back().text.size() - 4), "of 3");
 }
 

@@ -222,8 +222,8 @@ TEST(CurveTable, ScreenPutsTheHeadOnOneRow) {
   EXPECT_EQ(row(3).substr(0, 22), " dB SPL. . .  85.3 dB ");
   EXPECT_EQ(row(7).substr(0, 21), " Filter Decay. . Med ");
   EXPECT_EQ(row(8), std::string(78, ' '));
-  EXPECT_EQ(row(9).substr(0, 68), CurveTableLines(slot.header, slot.levels)[11]);
-  EXPECT_EQ(row(18).substr(0, 68), CurveTableLines(slot.header, slot.levels)[20]);
+  EXPECT_EQ(row(9).substr(0, 68), kSiteTable[11]);
+  EXPECT_EQ(row(18).substr(0, 68), kSiteTable[20]);
   EXPECT_EQ(row(19), std::string(78, ' '));
 }
 
@@ -320,9 +320,13 @@ TEST(RatingLines, CurveAndNicTablesShowTheRatings) {
   ShowCurveTable(p.state, third);
   EXPECT_EQ(row(19), std::string(78, ' '));
   EXPECT_EQ(row(20).substr(0, line.size()), line);
+  // An octave table's five rows of bands end at row 13: its ratings at row 15.
   core::CurveSlot octave = Ramp("OFFICE.MEM", core::kTrue);
+  p.kit.ClearWindow(ui::Window::Work);
   ShowCurveTable(p.state, octave);
-  EXPECT_EQ(row(15).substr(0, CurveRatingLine(octave).size()), CurveRatingLine(octave));
+  EXPECT_EQ(row(14), std::string(78, ' '));
+  EXPECT_EQ(row(15).substr(0, 4), " LZ ");
+  EXPECT_EQ(row(16), std::string(78, ' '));
 
   // A loud source room, every third 110 dB: the line still fits the window's 78 columns.
   core::CurveSlot loud = third;
@@ -345,13 +349,12 @@ TEST(RatingLines, CurveAndNicTablesShowTheRatings) {
   p.state.graphInfo = f.info;
   p.state.graphInfo.graphMode = core::kModeNic;
   p.state.nicDelta = f.delta;
-  const std::string rated = " This Data is NIC 41   " + NicRatingText(f.first, f.second);
-  EXPECT_EQ(rated.substr(0, 39), " This Data is NIC 41   Dw (C; Ctr) 41 (");
-  EXPECT_NE(rated.find("   OITC 41"), std::string::npos) << rated;
-  EXPECT_EQ(TabularPrintLines(p.state)[2], rated);
+  const std::string printed = TabularPrintLines(p.state)[2];
+  EXPECT_EQ(printed.substr(0, 39), " This Data is NIC 41   Dw (C; Ctr) 41 (");
+  EXPECT_NE(printed.find("   OITC 41"), std::string::npos) << printed;
   p.kit.ClearWindow(ui::Window::Work);
   ShowNicTable(p.state);
-  EXPECT_EQ(row(2).substr(0, rated.size()), rated);
+  EXPECT_EQ(row(2).substr(0, printed.size()), printed);
 }
 
 }  // namespace

@@ -35,7 +35,8 @@ TEST(ParametersFile, ReadsWhatCanBeRead) {
       {"extra lines ignored", "1\r\n2\r\n3\r\n4\r\n5\r\n", {"1", "2", "3", "4"}},
   };
   for (const Case& c : cases) {
-    core::Parameters p = ParseParameters(c.text).value_or(core::Parameters{"refused", "", "", ""});
+    core::Outcome<core::Parameters> parsed = ParseParameters(c.text);
+    core::Parameters p = parsed ? parsed.value() : core::Parameters{"refused", "", "", ""};
     EXPECT_EQ(p.dataDirectory, c.expected.dataDirectory) << c.name;
     EXPECT_EQ(p.companyName1, c.expected.companyName1) << c.name;
     EXPECT_EQ(p.companyName2, c.expected.companyName2) << c.name;
@@ -47,10 +48,10 @@ TEST(ParametersFile, ReadsWhatCanBeRead) {
 // instead of being cut into a different setting.
 TEST(ParametersFile, LinesUpToALinuxPathAreReadWholeLongerOnesRefused) {
   const std::string longest(core::kMaxParametersLineLength, 'x');
-  std::optional<core::Parameters> p = ParseParameters(longest + "\r\nAcme\r\n");
+  core::Outcome<core::Parameters> p = ParseParameters(longest + "\r\nAcme\r\n");
   ASSERT_TRUE(p);
-  EXPECT_EQ(p->dataDirectory, longest);
-  EXPECT_EQ(p->companyName1, "Acme");
+  EXPECT_EQ(p.value().dataDirectory, longest);
+  EXPECT_EQ(p.value().companyName1, "Acme");
 
   struct Case {
     std::string text;
@@ -61,9 +62,7 @@ TEST(ParametersFile, LinesUpToALinuxPathAreReadWholeLongerOnesRefused) {
       {"DATA\\\r\n\r\n\r\n" + longest + "yz", "line 4 is longer than 4095 characters"},
   };
   for (const Case& c : cases) {
-    std::string why;
-    EXPECT_FALSE(ParseParameters(c.text, &why)) << c.says;
-    EXPECT_EQ(why, c.says);
+    EXPECT_EQ(ParseParameters(c.text).message(), c.says);
   }
   // Control characters do not count, and a fifth line is never read.
   EXPECT_TRUE(ParseParameters(longest + "\x01\r\n"));
@@ -112,7 +111,7 @@ class ParametersInFolder : public platform::testing::TempFolder {
 TEST_F(ParametersInFolder, ReadsTheFileWhateverTheCaseOfItsName) {
   std::ofstream("RK77.PRM", std::ios::binary) << "DATA\\\r\nAcme\r\n";
   core::testing::TestProgram p;
-  EXPECT_EQ(ReadParameters(p.state), "");
+  EXPECT_EQ(ReadParameters(p.state).message(), "");
   EXPECT_EQ(p.state.parameters.dataDirectory, "DATA\\");
   EXPECT_EQ(p.state.parameters.companyName1, "Acme");
 }
@@ -141,7 +140,7 @@ TEST_F(ParametersInFolder, WhatIsNotARegularFileIsNotRead) {
     c.make();
     core::testing::TestProgram p;
     p.state.parameters.companyName1 = "kept";
-    EXPECT_EQ(ReadParameters(p.state), c.why) << c.name;
+    EXPECT_EQ(ReadParameters(p.state).message(), c.why) << c.name;
     EXPECT_EQ(p.state.parameters.companyName1, "kept") << c.name;
   }
 }

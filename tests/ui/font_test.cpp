@@ -123,8 +123,8 @@ TEST(FontStandInTest, EveryCodeShowsAVisibleStandIn) {
 
 TEST_F(FontTest, DefaultFontLacksExactlySevenCodes) {
   auto loaded = LoadPsfFont(kDefaultFont);
-  ASSERT_TRUE(std::holds_alternative<Font>(loaded)) << std::get<std::string>(loaded);
-  const Font& font = std::get<Font>(loaded);
+  ASSERT_TRUE(loaded) << loaded.message();
+  const Font& font = loaded.value();
   std::set<int> missing;
   for (int code = 0; code < 256; ++code) {
     if (!font.hasGlyph(static_cast<uint8_t>(code))) {
@@ -142,8 +142,8 @@ TEST_F(FontTest, DefaultFontLacksExactlySevenCodes) {
 
 TEST_F(FontTest, TextCellsShowTheGlyphBits) {
   auto loaded = LoadPsfFont(kDefaultFont);
-  ASSERT_TRUE(std::holds_alternative<Font>(loaded));
-  const Font& font = std::get<Font>(loaded);
+  ASSERT_TRUE(loaded) << loaded.message();
+  const Font& font = loaded.value();
   Screen screen(&font);
   screen.drawText(3, 2, "A");
   screen.drawText(5, 2, "g", TextStyle::kReverse);
@@ -162,8 +162,8 @@ TEST_F(FontTest, TextCellsShowTheGlyphBits) {
 // the same on a lit ground.
 TEST_F(FontTest, DimTextShowsHalfOfEachGlyph) {
   auto loaded = LoadPsfFont(kDefaultFont);
-  ASSERT_TRUE(std::holds_alternative<Font>(loaded));
-  const Font& font = std::get<Font>(loaded);
+  ASSERT_TRUE(loaded) << loaded.message();
+  const Font& font = loaded.value();
   Screen screen(&font);
   screen.drawText(3, 2, "B", TextStyle::kDim);
   screen.drawText(5, 2, "B", TextStyle::kDimReverse);
@@ -215,9 +215,8 @@ TEST_F(FontTest, MapsCodesThroughTheUnicodeTable) {
   };
   for (const Case& c : cases) {
     auto loaded = LoadPsfFont(c.path);
-    ASSERT_TRUE(std::holds_alternative<Font>(loaded))
-        << c.name << ": " << std::get<std::string>(loaded);
-    const Font& font = std::get<Font>(loaded);
+    ASSERT_TRUE(loaded) << c.name << ": " << loaded.message();
+    const Font& font = loaded.value();
     for (auto [code, glyph] : c.glyphs) {
       EXPECT_TRUE(font.hasGlyph(code)) << c.name << " code " << int{code};
       EXPECT_EQ(font.glyph(code), TestGlyph(glyph)) << c.name << " code " << int{code};
@@ -266,8 +265,8 @@ TEST_F(FontTest, RefusesWhatIsNoUsableFontWithAMessage) {
   };
   for (const Case& c : cases) {
     auto loaded = LoadPsfFont(c.path);
-    ASSERT_TRUE(std::holds_alternative<std::string>(loaded)) << c.name;
-    const std::string& message = std::get<std::string>(loaded);
+    ASSERT_FALSE(loaded) << c.name;
+    const std::string& message = loaded.message();
     EXPECT_NE(message.find(c.path), std::string::npos) << c.name << ": " << message;
     EXPECT_NE(message.find(c.expected), std::string::npos) << c.name << ": " << message;
   }
@@ -281,7 +280,7 @@ TEST_F(FontTest, SurvivesEveryCutAndGarbledBytesOfTheRealFont) {
     std::string path =
         Write("cut.psf", Bytes(real.begin(), real.begin() + static_cast<long>(length)));
     auto loaded = LoadPsfFont(path);
-    ASSERT_TRUE(std::holds_alternative<std::string>(loaded)) << "length " << length;
+    ASSERT_FALSE(loaded) << "length " << length;
   }
   // Garbled copies load or are refused, never read past the buffer (run under ASan).
   std::mt19937 random(77);
@@ -292,8 +291,8 @@ TEST_F(FontTest, SurvivesEveryCutAndGarbledBytesOfTheRealFont) {
       garbled[at] = static_cast<uint8_t>(random());
     }
     auto loaded = LoadPsfFont(Write("garbled.psf", garbled));
-    if (auto* font = std::get_if<Font>(&loaded)) {
-      EXPECT_EQ(font->glyph(' '), Font::Glyph{});
+    if (loaded) {
+      EXPECT_EQ(loaded.value().glyph(' '), Font::Glyph{});
     }
   }
 }

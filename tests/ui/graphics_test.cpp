@@ -148,37 +148,50 @@ TEST(GraphicsTest, BoxesDrawOnlyTheirVisibleEdges) {
             Pixels({{18, 19}, {19, 19}, {20, 19}, {18, 20}, {19, 20}, {20, 20}}));
 }
 
-TEST(GraphicsTest, MarkerFigureOutlinesTheSquareAndEndsOnThePoint) {
-  Screen screen;
-  screen.setPixel({50, 50}, 0);  // the current point, without setting it
-  screen.drawFigure("u1 r1 d2 l2 u2 r1 d1", 1);
-  Pixels expected;  // the outline, and the centre where the pen leaves and comes back
-  for (int dy = -1; dy <= 1; ++dy)
-    for (int dx = -1; dx <= 1; ++dx) expected.insert({50 + dx, 50 + dy});
-  EXPECT_EQ(SetPixels(screen), expected) << Show(SetPixels(screen));
-  EXPECT_EQ(screen.currentPoint().x, 50);
-  EXPECT_EQ(screen.currentPoint().y, 50);
-}
-
-TEST(GraphicsTest, FigureCountsDefaultToOneAndUnknownLettersAreSkipped) {
-  Screen screen;
-  screen.setPixel({10, 10}, 0);
-  screen.drawFigure("x7 U R3 q", 1);
-  EXPECT_EQ(SetPixels(screen), Pixels({{10, 10}, {10, 9}, {11, 9}, {12, 9}, {13, 9}}));
-  EXPECT_EQ(screen.currentPoint().x, 13);
-  EXPECT_EQ(screen.currentPoint().y, 9);
-}
-
-TEST(GraphicsTest, FigureIsClippedAndKeepsTheLogicalPointInAWindow) {
-  Screen screen;
-  screen.setClip({143, 4, 639, 164});
-  screen.setWindow(0, 0, 31, 80);
-  screen.setPixel({0, 40}, 0);  // pixel (143, 84), on the region's left edge
-  screen.drawFigure("u1 r1 d2 l2 u2 r1 d1", 1);
-  EXPECT_EQ(SetPixels(screen),
-            Pixels({{143, 83}, {143, 84}, {144, 83}, {144, 84}, {144, 85}, {143, 85}}));
-  EXPECT_EQ(screen.currentPoint().x, 0);
-  EXPECT_EQ(screen.currentPoint().y, 40);
+// A figure string drawn from the current point: the pixels it sets and where it ends.
+TEST(GraphicsTest, FiguresDrawFromTheCurrentPoint) {
+  struct Case {
+    const char* what;
+    bool window;  // the plot's clip region 143..639 x 4..164 and window 0..31 x 0..80
+    Point start;
+    const char* figure;
+    Pixels expected;
+    Point end;
+  };
+  const Case cases[] = {
+      // The outline, and the centre where the pen leaves and comes back.
+      {"a marker outlines the square and ends on the point",
+       false,
+       {50, 50},
+       "u1 r1 d2 l2 u2 r1 d1",
+       {{49, 49}, {50, 49}, {51, 49}, {49, 50}, {50, 50}, {51, 50}, {49, 51}, {50, 51}, {51, 51}},
+       {50, 50}},
+      {"counts default to one and unknown letters are skipped",
+       false,
+       {10, 10},
+       "x7 U R3 q",
+       {{10, 10}, {10, 9}, {11, 9}, {12, 9}, {13, 9}},
+       {13, 9}},
+      // Pixel (143, 84) is on the region's left edge: the figure is clipped there and
+      // the current point stays logical.
+      {"clipped, and the point stays logical in a window",
+       true,
+       {0, 40},
+       "u1 r1 d2 l2 u2 r1 d1",
+       {{143, 83}, {143, 84}, {144, 83}, {144, 84}, {144, 85}, {143, 85}},
+       {0, 40}},
+  };
+  for (const Case& c : cases) {
+    Screen screen;
+    if (c.window) {
+      screen.setClip({143, 4, 639, 164});
+      screen.setWindow(0, 0, 31, 80);
+    }
+    screen.setPixel(c.start, 0);  // the current point, without setting it
+    screen.drawFigure(c.figure, 1);
+    EXPECT_EQ(SetPixels(screen), c.expected) << c.what << ": " << Show(SetPixels(screen));
+    EXPECT_EQ(screen.currentPoint(), c.end) << c.what;
+  }
 }
 
 TEST(GraphicsTest, TinyCircleMarkerIsARingRoundTheCentre) {

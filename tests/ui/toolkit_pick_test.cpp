@@ -200,31 +200,40 @@ TEST(MessageBox, WaitsForItsButtonAndGivesBackTheScreen) {
   }
 }
 
-TEST(MessageBox, LinesBreakAtTildeAndLongLinesGoOn) {
-  Rig rig;
-  rig.backend.add([&](Console& console) {
-    // Three lines: the box is 7 high, rows 10..16, 10 wide at columns 36..45.
-    EXPECT_EQ(rig.text(37, 11, 8), "one     ");
-    EXPECT_EQ(rig.text(37, 12, 8), "abcdefgh");
-    EXPECT_EQ(rig.text(37, 13, 8), "ij      ");
-    EXPECT_EQ(rig.text(39, 15, 4), "[OK]");
-    console.pushKey(kKeyEnter);
-  });
-  rig.kit.MessageBox("OK", "one~abcdefghij", 10, kColourNormal);
-}
-
-TEST(MessageBox, LongLinesBreakAtTheirLastBlank) {
-  Rig rig;
-  rig.backend.add([&](Console& console) {
-    // Four lines in a box 10 wide (8 inside): words move down whole, the blank at a
-    // break is dropped, and a word longer than the box is still cut.
-    EXPECT_EQ(rig.text(37, 10, 8), " no such");
-    EXPECT_EQ(rig.text(37, 11, 8), "printer ");
-    EXPECT_EQ(rig.text(37, 12, 8), "abcdefgh");
-    EXPECT_EQ(rig.text(37, 13, 8), "ij      ");
-    console.pushKey(kKeyEnter);
-  });
-  rig.kit.MessageBox("OK", " no such printer abcdefghij", 10, kColourNormal);
+// The lines inside a box 10 wide (8 inside), from column 37.
+TEST(MessageBox, LinesBreakAtTildesAndAtTheirLastBlank) {
+  struct Case {
+    const char* what;
+    const char* message;
+    int firstRow;
+    std::vector<std::string> lines;
+    int okRow;  // 0: not looked at
+  };
+  const Case cases[] = {
+      // Three lines: the box is 7 high, rows 10..16; a line longer than the box goes on.
+      {"a tilde, then a long line", "one~abcdefghij", 11, {"one     ", "abcdefgh", "ij      "}, 15},
+      // Words move down whole, the blank at a break is dropped, and a word longer than
+      // the box is still cut.
+      {"blanks",
+       " no such printer abcdefghij",
+       10,
+       {" no such", "printer ", "abcdefgh", "ij      "},
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Rig rig;
+    rig.backend.add([&](Console& console) {
+      for (size_t k = 0; k < c.lines.size(); ++k)
+        EXPECT_EQ(rig.text(37, c.firstRow + static_cast<int>(k), 8), c.lines[k]) << k;
+      if (c.okRow) {
+        EXPECT_EQ(rig.text(39, c.okRow, 4), "[OK]");
+      }
+      console.pushKey(kKeyEnter);
+    });
+    rig.kit.MessageBox("OK", c.message, 10, kColourNormal);
+    EXPECT_TRUE(rig.backend.usedUp());
+  }
 }
 
 }  // namespace

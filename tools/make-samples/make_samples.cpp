@@ -156,10 +156,10 @@ void Append(std::vector<uint8_t>& out, std::span<const uint8_t> bytes) {
 }
 
 bool WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-  std::string why = platform::ReplaceFileContents(
+  base::Status written = platform::ReplaceFileContents(
       path.string(), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-  if (!why.empty()) {
-    std::fprintf(stderr, "rk77-make-samples: %s\n", why.c_str());
+  if (!written) {
+    std::fprintf(stderr, "rk77-make-samples: %s\n", written.message().c_str());
     return false;
   }
   std::printf("%s (%zu bytes)\n", path.string().c_str(), bytes.size());

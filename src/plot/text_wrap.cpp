@@ -1,6 +1,6 @@
-#include "reports/text_wrap.h"
+#include "plot/text_wrap.h"
 
-namespace reports {
+namespace plot {
 namespace {
 
 // The byte where the UTF-8 character after `at` starts.
@@ -12,7 +12,7 @@ size_t NextCharacter(std::string_view text, size_t at) {
 
 // One paragraph (no new line) into `lines`.
 void WrapParagraph(std::string_view text, encode::Font font, double room,
-                   const plot::TextMeasure& measure, std::vector<std::string>& lines) {
+                   const TextMeasure& measure, std::vector<std::string>& lines) {
   std::string line;
   auto fits = [&](std::string_view candidate) { return measure(candidate, font) <= room; };
   size_t at = 0;
@@ -49,7 +49,7 @@ void WrapParagraph(std::string_view text, encode::Font font, double room,
 }  // namespace
 
 std::vector<std::string> WrapText(std::string_view utf8, encode::Font font, double room,
-                                  const plot::TextMeasure& measure) {
+                                  const TextMeasure& measure) {
   std::vector<std::string> lines;
   size_t start = 0;
   while (true) {
@@ -65,7 +65,7 @@ std::vector<std::string> WrapText(std::string_view utf8, encode::Font font, doub
 }
 
 std::string FitText(std::string_view utf8, encode::Font font, double room,
-                    const plot::TextMeasure& measure) {
+                    const TextMeasure& measure) {
   if (measure(utf8, font) <= room) return std::string(utf8);
   const std::string_view kEllipsis = "\u2026";
   size_t keep = 0;
@@ -77,4 +77,4 @@ std::string FitText(std::string_view utf8, encode::Font font, double room,
   return std::string(utf8.substr(0, keep)) + std::string(kEllipsis);
 }
 
-}  // namespace reports
+}  // namespace plot

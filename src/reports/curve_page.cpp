@@ -1,0 +1,223 @@
+#include "reports/curve_page.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "plot/curve_drawing.h"
+#include "plot/text_wrap.h"
+#include "reports/rating_text.h"
+
+namespace reports {
+namespace {
+
+using encode::Align;
+
+// The family of the page's mode and the reference curve its rating names; none
+// without one.
+struct RatedCurve {
+  criteria::CriteriaFamily family;
+  const criteria::ReferenceCurve* curve;
+};
+
+std::optional<RatedCurve> RatedCurveOf(const plot::PageLayout& page) {
+  std::optional<criteria::CriteriaFamily> family = criteria::FamilyOf(page.mode);
+  if (!family || !page.rating) return std::nullopt;
+  for (const criteria::ReferenceCurve& curve : family->curves)
+    if (curve.name == *page.rating) return RatedCurve{*family, &curve};
+  return std::nullopt;
+}
+
+// Whether a method the report shows rates the octave sums of the page's family: the
+// page then draws and rates the curve as its octave sums.
+bool RatesOctaveSums(const MethodChoice& methods, int mode) {
+  using criteria::Method;
+  for (const criteria::MethodInfo* method : methods.shown) {
+    const Method m = method->method;
+    if ((mode == core::kModeNc && (m == Method::kNcOct || m == Method::kNc2019)) ||
+        (mode == core::kModePnc && m == Method::kPncOct) ||
+        (mode == core::kModeNr && m == Method::kNrOct))
+      return true;
+  }
+  return false;
+}
+
+BandTable PlanBandTable(const plot::PageLayout& page, double top) {
+  const core::CurveSlot& slot = page.curves.front().slot;
+  const std::optional<RatedCurve> rated = RatedCurveOf(page);
+  BandTable table;
+  // The octave sums a family page is rated by, beside the thirds they sum.
+  std::optional<criteria::OctaveLevels> sums;
+  if (rated && page.octaveSums && !slot.header.octaveData)
+    sums = criteria::OctavesOf(criteria::SpectrumOfCurve(slot));
+  table.octaveSums = sums.has_value();
+  table.columns = {{"Band Hz", 40, Align::kRight}, {"Level dB", 40, Align::kRight}};
+  if (sums) table.columns.push_back({"Octave dB", 46, Align::kRight});
+  if (rated) {
+    table.criterionName = std::string(rated->curve->name);
+    table.columns.push_back({*table.criterionName + " dB", 44, Align::kRight});
+    table.columns.push_back({"Excess dB", 46, Align::kRight});
+  }
+  for (int band = 1; band <= core::kBandCount; ++band) {
+    if (slot.header.octaveData && !core::IsOctaveBand(band)) continue;
+    const float level = slot.levels[band];
+    if (plot::IsEmptyBand(level, false) || !std::isfinite(level)) continue;
+    BandRow row{band, level, std::nullopt, std::nullopt, std::nullopt};
+    // The octave of a centre third (band 3j - 1) is octave j.
+    if (sums && core::IsOctaveBand(band)) {
+      const float sum = (*sums)[static_cast<size_t>((band + 1) / 3)];
+      if (sum == sum) row.octave = sum;
+    }
+    if (rated) {
+      // Column j of the family is band firstBand + 3j.
+      const int offset = band - rated->family.firstBand;
+      const int j = offset / 3;
+      if (offset >= 0 && offset % 3 == 0 && j < rated->family.columns) {
+        const float criterion = rated->curve->levels[static_cast<size_t>(j)];
+        row.criterion = criterion;
+        if (!sums)
+          row.excess = level - criterion;
+        else if (row.octave)
+          row.excess = *row.octave - criterion;
+      }
+    }
+    table.rows.push_back(row);
+  }
+  double tableWidth = 0;
+  for (const Column& column : table.columns) tableWidth += column.width;
+  const size_t half = (table.rows.size() + 1) / 2;
+  for (size_t side = 0; side < 2; ++side) {
+    BandTable::Side placed;
+    placed.left = kMargin + static_cast<double>(side) * (tableWidth + 16);
+    placed.headingY = top;
+    placed.first = std::min(side * half, table.rows.size());
+    placed.count = std::min(half, table.rows.size() - placed.first);
+    for (size_t r = 0; r < placed.count; ++r)
+      placed.rowY.push_back(top + kBandRowStep * static_cast<double>(r + 1));
+    table.sides.push_back(std::move(placed));
+  }
+  return table;
+}
+
+// The ratings with the figures behind each, then the verdicts, from `y` down; two
+// columns side by side when one would run past `bottom`. Returns the last line's y.
+double PlanRatings(const JobInput& job, const std::vector<criteria::Rating>& ratings,
+                   const std::vector<std::optional<Judgement>>& judgements, double pageWidth,
+                   double y, double bottom, const plot::TextMeasure& measure,
+                   std::vector<PlacedText>& texts) {
+  struct Line {
+    std::string text;
+    bool bold;
+  };
+  std::vector<Line> lines;
+  for (size_t m = 0; m < job.methods.shown.size(); ++m) {
+    // The method named with its rule, then its figures.
+    lines.push_back({std::string(job.methods.shown[m]->title), true});
+    std::string line = RatingText(ratings[m]);
+    if (!ratings[m].missing.empty())
+      line += " (missing bands: " + criteria::MissingText(ratings[m].missing, ", ") + " Hz)";
+    else if (!ratings[m].reason.empty() && !ratings[m].figures.empty() &&
+             ratings[m].figures.front().kind == criteria::Figure::Kind::kNull)
+      line += " (" + ratings[m].reason + ")";
+    lines.push_back({line, false});
+  }
+  for (size_t r = 0; r < job.requirements.size(); ++r)
+    if (judgements[r])
+      lines.push_back({job.requirements[r].text + ": " + VerdictWithReason(*judgements[r]), true});
+  const double x = kMargin;
+  texts.push_back({{x, y}, "Ratings", {8, true}, Align::kLeft, pageWidth - 2 * kMargin});
+  const bool twoColumns = y + kRatingLineStep * static_cast<double>(lines.size()) > bottom;
+  const size_t perColumn = twoColumns ? (lines.size() + 1) / 2 : lines.size();
+  const double columnWidth = (pageWidth - kMargin - x) / (twoColumns ? 2 : 1);
+  double last = y;
+  for (size_t k = 0; k < lines.size(); ++k) {
+    const size_t column = perColumn == 0 ? 0 : k / perColumn;
+    const double lineY = y + kRatingLineStep * static_cast<double>(k - column * perColumn + 1);
+    const encode::Font font{7.5, lines[k].bold};
+    texts.push_back({{x + columnWidth * static_cast<double>(column), lineY},
+                     plot::FitText(lines[k].text, font, columnWidth - 8, measure),
+                     font,
+                     Align::kLeft,
+                     columnWidth - 8});
+    last = std::max(last, lineY);
+  }
+  return last;
+}
+
+}  // namespace
+
+CurvePage PlanCurvePage(const JobInput& job, const CurveEntry& curve, const Paper& paper,
+                        const plot::TextMeasure& measure) {
+  CurvePage out;
+  plot::PageInput input = curve.page;
+  input.octaveSums = RatesOctaveSums(job.methods, input.mode);
+  plot::PageLayout page = plot::LayOutPage(input);
+  const double top = kContentTop;
+  // The position (or the input) on the left; the input, graph id and capture time on
+  // the right, the title cut to the room they leave.
+  std::string right = Shown(page.info.graphId.shown()) + "   " + CapturedText(curve);
+  // (A position's input is named in the notes, leaving its title the room.)
+  const double rightWidth = measure(right, {9});
+  const double titleRoom = paper.width - 2 * kMargin - rightWidth - 14;
+  out.texts.push_back({{kMargin, top},
+                       plot::FitText(CurveTitle(curve), {11, true}, titleRoom, measure),
+                       {11, true},
+                       Align::kLeft,
+                       titleRoom});
+  out.texts.push_back({{paper.width - kMargin, top}, right, {9}, Align::kRight, rightWidth + 1});
+  const double figureWidth = paper.width - 2 * kMargin;
+  const double figureHeight = figureWidth * 0.7;
+  const double tableTop = top + figureHeight + 22;
+  out.bands = PlanBandTable(page, tableTop);
+  // The unit of the band table beside it.
+  if (out.bands.sides.size() == 2) {
+    double tableRight = out.bands.sides[1].left;
+    for (const Column& column : out.bands.columns) tableRight += column.width;
+    const double room = paper.width - kMargin - tableRight - 16;
+    double y = tableTop;
+    if (room > 0)
+      for (std::string& part : plot::WrapText(
+               "Levels in dB re 20 \u00b5Pa, bands by their centres in Hz", {7}, room, measure)) {
+        out.texts.push_back({{tableRight + 16, y}, std::move(part), {7}, Align::kLeft, room});
+        y += 10;
+      }
+  }
+
+  // The ratings and the notes under the band table, the notes kept above the footer.
+  std::vector<std::string> notes;
+  if (curve.position) {
+    std::string line = "Position: " + CurveTitle(curve) + " (" + curve.name + ")";
+    if (curve.position->role == PositionRole::kBackground)
+      line += ", background: not judged against the requirements";
+    notes.push_back(std::move(line));
+  }
+  for (const auto& note : page.info.notes) {
+    std::string text = Shown(note.shown());
+    if (!text.empty()) notes.push_back(std::move(text));
+  }
+  // Each note wrapped to the page's width rather than cut.
+  const double noteRoom = paper.width - 2 * kMargin;
+  std::vector<std::string> noteLines;
+  for (const std::string& note : notes)
+    for (std::string& part : plot::WrapText(note, {7.5}, noteRoom, measure))
+      noteLines.push_back(std::move(part));
+  const double notesRoom = 18 + 10 * static_cast<double>(noteLines.size());
+  const std::vector<std::optional<Judgement>> judgements = JudgementsOf(job, curve);
+  double notesY =
+      PlanRatings(job, curve.ratings, judgements, paper.width, tableTop + kBandRowStep * 16 + 16,
+                  ContentBottom(paper) - notesRoom, measure, out.ratingTexts) +
+      18;
+  out.noteTexts.push_back({{kMargin, notesY}, "Notes", {8, true}, Align::kLeft, noteRoom});
+  for (std::string& note : noteLines) {
+    notesY += 10;
+    out.noteTexts.push_back({{kMargin, notesY}, std::move(note), {7.5}, Align::kLeft, noteRoom});
+  }
+  for (const std::optional<Judgement>& judgement : judgements)
+    if (judgement) out.judgements.push_back(*judgement);
+  out.ratings.assign(curve.ratings.begin(),
+                     curve.ratings.begin() + static_cast<std::ptrdiff_t>(std::min(
+                                                 curve.ratings.size(), job.methods.shown.size())));
+  out.figure = {kMargin, top + 6, figureWidth, figureHeight, 1.6, std::move(page)};
+  return out;
+}
+
+}  // namespace reports
