@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "core/outcome.h"
 #include "encode/page_image.h"
 #include "encode/version.h"
 #include "history/record_series.h"
@@ -53,6 +54,10 @@ const CommandRow* CommandNamed(const std::string& name) {
   return nullptr;
 }
 
+// What an option's value does: done, or the usage message that says why not.
+using Result = core::Status;
+const Result kFine = core::Succeeded();
+
 // One word of a choice option and what it sets.
 template <typename T>
 struct Word {
@@ -63,17 +68,17 @@ struct Word {
 // Sets `target` to the value of `text` among `words`; else the message naming them
 // ("--mode takes normal, nc, pnc or nr").
 template <typename T, size_t N, typename Target>
-std::optional<std::string> Choose(const char* option, const Word<T> (&words)[N],
-                                  const std::string& text, Target& target) {
+Result Choose(const char* option, const Word<T> (&words)[N], const std::string& text,
+              Target& target) {
   for (const Word<T>& w : words)
     if (text == w.word) {
       target = w.value;
-      return std::nullopt;
+      return kFine;
     }
   std::string message = std::string(option) + " takes ";
   for (size_t k = 0; k < N; ++k)
     message += std::string(k == 0 ? "" : k + 1 == N ? " or " : ", ") + words[k].word;
-  return message;
+  return core::Failure{message};
 }
 
 constexpr Word<int16_t> kModes[] = {{"normal", core::kModeNormal},
@@ -98,7 +103,7 @@ struct OptionRow {
   const char* longName;
   Commands commands;
   Value value;
-  std::optional<std::string> (*apply)(BatchOptions& options, const std::string& value);
+  Result (*apply)(BatchOptions& options, const std::string& value);
 };
 
 constexpr Commands kAll = {Command::kInfo,   Command::kRate,   Command::kNic,    Command::kExport,
@@ -116,9 +121,6 @@ constexpr Commands kPages = {Command::kRender, Command::kReport};
 constexpr Commands kRated = {Command::kRate, Command::kNic, Command::kReport};
 constexpr Commands kWritten = {Command::kExport, Command::kRender, Command::kReport};
 constexpr Word<PaperSize> kPapers[] = {{"a4", PaperSize::kA4}, {"letter", PaperSize::kLetter}};
-
-using Result = std::optional<std::string>;
-constexpr Result kFine = std::nullopt;
 
 // Adds the methods of a --method list ("nc,rc", "all") to the options; a name the
 // command does not take gives the message naming those it does.
@@ -159,7 +161,7 @@ Result AddMethods(BatchOptions& options, const std::string& list) {
       std::string message = "--method of " + std::string(command) + " takes ";
       for (const criteria::MethodInfo& m : methods) message += std::string(m.name) + ", ";
       if (options.command != Command::kNic) message += "room, insulation, ";
-      return message + "or all, separated by commas";
+      return core::Failure{message + "or all, separated by commas"};
     }
   }
   return kFine;
@@ -172,7 +174,7 @@ Result AddRequirement(BatchOptions& options, const std::string& text) {
       "--require takes METHOD<=N or METHOD>=N (a method such as NC, NR, RC, LA or NIC, or a "
       "figure's key such as sil_db)";
   if (at == std::string::npos || at == 0 || at + 2 > text.size() || text[at + 1] != '=')
-    return usage;
+    return core::Failure{usage};
   Requirement requirement;
   // A figure's key or a method's name in any letter case, or a name people write
   // ("NC", "LAeq", "DnTw"); "nic" and "nic-e413" are a NIC pair's.
@@ -186,20 +188,20 @@ Result AddRequirement(BatchOptions& options, const std::string& text) {
   } else if (criteria::MethodOfRequirement(criteria::CurveMethods(), name, &key)) {
     requirement.key = std::string(key);
   } else {
-    return "--require " + text + ": no rating is named " + name +
-           "; --require takes nic, nic-e413, " +
-           criteria::RequirementNames(criteria::CurveMethods());
+    return core::Failure{"--require " + text + ": no rating is named " + name +
+                         "; --require takes nic, nic-e413, " +
+                         criteria::RequirementNames(criteria::CurveMethods())};
   }
   requirement.atMost = text[at] == '<';
   requirement.text = text;
   const std::string number = text.substr(at + 2);
   auto [end, error] =
       std::from_chars(number.data(), number.data() + number.size(), requirement.limit);
-  if (number.empty() || end != number.data() + number.size()) return usage;
+  if (number.empty() || end != number.data() + number.size()) return core::Failure{usage};
   // from_chars reads "nan" and "inf" as numbers; a rating is never compared with them.
   if (error == std::errc::result_out_of_range || !std::isfinite(requirement.limit))
-    return "--require takes a finite number as its limit: " + text;
-  if (error != std::errc()) return usage;
+    return core::Failure{"--require takes a finite number as its limit: " + text};
+  if (error != std::errc()) return core::Failure{usage};
   options.requirements.push_back(requirement);
   return kFine;
 }
@@ -217,13 +219,13 @@ Result SetRecordStart(BatchOptions& options, const std::string& text) {
     char tail = 0;
     if (std::sscanf(date.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &tail) != 3 || date[4] != '-' ||
         date[7] != '-' || m < 1 || m > 12 || d < 1 || d > 31)
-      return usage;
+      return core::Failure{usage};
   }
   int h = 0, min = 0, sec = 0, used = 0;
   const int read = std::sscanf(clock.c_str(), "%2d:%2d%n:%2d%n", &h, &min, &used, &sec, &used);
   if (read < 2 || static_cast<size_t>(used) != clock.size() || h > 23 || min > 59 || sec > 59 ||
       h < 0 || min < 0 || sec < 0 || clock.size() < 5 || clock[2] != ':')
-    return usage;
+    return core::Failure{usage};
   options.recordStart = h * 3600.0 + min * 60.0 + sec;
   options.recordStartDate = date;
   return kFine;
@@ -233,7 +235,7 @@ const OptionRow kOptions[] = {
     {"-j", "--jobs", kAll, Value::kAny,
      [](BatchOptions& o, const std::string& v) -> Result {
        auto jobs = WholeNumber(v);
-       if (!jobs || *jobs < 1 || *jobs > 1024) return "--jobs takes 1 to 1024";
+       if (!jobs || *jobs < 1 || *jobs > 1024) return core::Failure{"--jobs takes 1 to 1024"};
        o.jobs = *jobs;
        return kFine;
      }},
@@ -241,13 +243,14 @@ const OptionRow kOptions[] = {
      [](BatchOptions& o, const std::string& v) -> Result {
        auto line = WholeNumber(v);
        if (!line || *line < 1 || *line > 100000000)
-         return "--csv-header-row takes the line of a CSV file's band row, from 1";
+         return core::Failure{"--csv-header-row takes the line of a CSV file's band row, from 1"};
        o.csv.headerRow = *line;
        return kFine;
      }},
     {"", "--quantity", kCurves, Value::kNonEmpty,
      [](BatchOptions& o, const std::string& v) -> Result {
-       if (v.size() > 40) return "--quantity takes a quantity as a CSV file names it (LZFmax)";
+       if (v.size() > 40)
+         return core::Failure{"--quantity takes a quantity as a CSV file names it (LZFmax)"};
        o.csv.quantity = v;
        return kFine;
      }},
@@ -282,8 +285,8 @@ const OptionRow kOptions[] = {
      [](BatchOptions& o, const std::string& v) -> Result {
        auto width = WholeNumber(v);
        if (!width || *width < encode::kSmallestPageWidth || *width > encode::kLargestPageWidth)
-         return "--width takes " + std::to_string(encode::kSmallestPageWidth) + " to " +
-                std::to_string(encode::kLargestPageWidth);
+         return core::Failure{"--width takes " + std::to_string(encode::kSmallestPageWidth) +
+                              " to " + std::to_string(encode::kLargestPageWidth)};
        o.width = *width;
        o.widthGiven = true;
        return kFine;
@@ -298,19 +301,20 @@ const OptionRow kOptions[] = {
     {"", "--from", kHistory, Value::kAny,
      [](BatchOptions& o, const std::string& v) -> Result {
        o.history.from = WholeNumber(v);
-       return o.history.from ? kFine : Result("--from takes a frame number");
+       return o.history.from ? kFine : Result(core::Failure{"--from takes a frame number"});
      }},
     {"", "--to", kHistory, Value::kAny,
      [](BatchOptions& o, const std::string& v) -> Result {
        o.history.to = WholeNumber(v);
-       return o.history.to ? kFine : Result("--to takes a frame number");
+       return o.history.to ? kFine : Result(core::Failure{"--to takes a frame number"});
      }},
     {"", "--band", kHistory, Value::kAny,
      [](BatchOptions& o, const std::string& v) -> Result {
        std::optional<int> band = history::BandOfFrequency(v);
        if (!band)
-         return "--band takes the centre of a band in Hz, 25 to 20000 (31.5, 1000 or 1k, "
-                "12500 or 12.5k)";
+         return core::Failure{
+             "--band takes the centre of a band in Hz, 25 to 20000 (31.5, 1000 or 1k, "
+             "12500 or 12.5k)"};
        o.history.band = *band;
        return kFine;
      }},
@@ -319,7 +323,7 @@ const OptionRow kOptions[] = {
        char* end = nullptr;
        double seconds = std::strtod(v.c_str(), &end);
        if (v.empty() || *end != '\0' || !std::isfinite(seconds) || seconds <= 0 || seconds > 1e9)
-         return "--interval takes the seconds between frames, more than 0";
+         return core::Failure{"--interval takes the seconds between frames, more than 0"};
        o.history.interval = seconds;
        return kFine;
      }},
@@ -330,7 +334,7 @@ const OptionRow kOptions[] = {
        char* end = nullptr;
        double seconds = std::strtod(v.c_str(), &end);
        if (v.empty() || *end != '\0' || !std::isfinite(seconds) || seconds <= 0 || seconds > 1e9)
-         return "--interval takes the seconds between frames, more than 0";
+         return core::Failure{"--interval takes the seconds between frames, more than 0"};
        o.history.interval = seconds;
        return kFine;
      }},
@@ -523,7 +527,8 @@ ParsedArguments ParseBatchArguments(std::vector<std::string> args) {
       return UsageError{name + " needs a value"};
     }
     if (row->value == Value::kNonEmpty && text.empty()) return UsageError{name + " needs a value"};
-    if (auto error = row->apply(options, text)) return UsageError{*error};
+    if (const Result applied = row->apply(options, text); !applied)
+      return UsageError{applied.message()};
   }
 
   // --job-template prints a job file and reads nothing.

@@ -6,16 +6,15 @@
 #include <cstdio>
 #include <functional>
 #include <map>
-#include <variant>
 
 namespace reports {
 namespace {
 
-// A problem of the file, with the line it is on.
-struct Refused {
-  size_t line;
-  std::string what;
-};
+// A problem of the file, with the line it is on: "line 4: title takes a text in quotes"
+// (the file's name is put in front by ReadJobFile).
+core::Failure AtLine(size_t line, const std::string& what) {
+  return core::Failure{"line " + std::to_string(line) + ": " + what};
+}
 
 size_t LineOf(const toml::node& node) {
   return node.source().begin.line;
@@ -70,7 +69,7 @@ std::optional<std::string> IsoText(std::string_view text) {
 // whitespace test meets some of U+00A1 to U+0499 (accented Latin, Greek, Cyrillic). The
 // lines stay where they were. Outside strings and comments such a character is never
 // valid TOML and is refused here with its line.
-std::variant<std::string, Refused> AsciiOnly(std::string_view text) {
+core::Outcome<std::string> AsciiOnly(std::string_view text) {
   enum class In { kCode, kComment, kBasic, kMultiBasic, kLiteral, kMultiLiteral } in = In::kCode;
   std::string out;
   out.reserve(text.size() + text.size() / 8);
@@ -86,16 +85,15 @@ std::variant<std::string, Refused> AsciiOnly(std::string_view text) {
       // One UTF-8 character: its length from the lead byte, then its code point.
       const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
       if (length == 0 || at + length > text.size())
-        return Refused{line, "the file is not UTF-8 text"};
+        return AtLine(line, "the file is not UTF-8 text");
       uint32_t code = c & (0x7F >> length);
       for (size_t k = 1; k < length; ++k) {
         const unsigned char next = static_cast<unsigned char>(text[at + k]);
-        if ((next & 0xC0) != 0x80) return Refused{line, "the file is not UTF-8 text"};
+        if ((next & 0xC0) != 0x80) return AtLine(line, "the file is not UTF-8 text");
         code = (code << 6) | (next & 0x3F);
       }
       at += length;
-      if (in == In::kCode)
-        return Refused{line, "a text must be in quotes (client = \"Caf\u00e9\")"};
+      if (in == In::kCode) return AtLine(line, "a text must be in quotes (client = \"Caf\u00e9\")");
       if (in == In::kComment) {
         out += '?';
         continue;
@@ -188,23 +186,23 @@ std::variant<std::string, Refused> AsciiOnly(std::string_view text) {
   return out;
 }
 
-using Setter = std::function<std::optional<Refused>(const toml::node&)>;
+using Setter = std::function<core::Status(const toml::node&)>;
 
-std::optional<Refused> Wrong(const toml::node& node, std::string_view key, std::string_view kind) {
-  return Refused{LineOf(node), std::string(key) + " takes " + std::string(kind)};
+core::Failure Wrong(const toml::node& node, std::string_view key, std::string_view kind) {
+  return AtLine(LineOf(node), std::string(key) + " takes " + std::string(kind));
 }
 
 Setter TextInto(std::string_view key, std::string& field) {
-  return [key, &field](const toml::node& node) -> std::optional<Refused> {
+  return [key, &field](const toml::node& node) -> core::Status {
     if (!node.is_string()) return Wrong(node, key, "a text in quotes");
     field = node.as_string()->get();
-    return std::nullopt;
+    return core::Succeeded();
   };
 }
 
 // A text, or a number written bare (a class of 1, a revision of 2).
 Setter TextOrNumberInto(std::string_view key, std::string& field) {
-  return [key, &field](const toml::node& node) -> std::optional<Refused> {
+  return [key, &field](const toml::node& node) -> core::Status {
     if (node.is_string()) {
       field = node.as_string()->get();
     } else if (node.is_integer()) {
@@ -212,17 +210,16 @@ Setter TextOrNumberInto(std::string_view key, std::string& field) {
     } else {
       return Wrong(node, key, "a text or a whole number");
     }
-    return std::nullopt;
+    return core::Succeeded();
   };
 }
 
-std::optional<Refused> LevelOf(const toml::node& node, std::string_view key,
-                               std::optional<double>& field) {
+core::Status LevelOf(const toml::node& node, std::string_view key, std::optional<double>& field) {
   const std::optional<double> level = node.is_number() ? node.value<double>() : std::nullopt;
   if (!level || !std::isfinite(*level) || std::fabs(*level) > 300)
     return Wrong(node, key, "a level in dB (94.0)");
   field = *level;
-  return std::nullopt;
+  return core::Succeeded();
 }
 
 Setter LevelInto(std::string_view key, std::optional<double>& field) {
@@ -231,7 +228,7 @@ Setter LevelInto(std::string_view key, std::optional<double>& field) {
 
 // A date, a date and time, a text, or a list of them ("2026-03-04, 2026-03-05").
 Setter DatesInto(std::string_view key, std::string& field) {
-  return [key, &field](const toml::node& node) -> std::optional<Refused> {
+  return [key, &field](const toml::node& node) -> core::Status {
     auto one = [&](const toml::node& item) -> std::optional<std::string> {
       if (std::optional<std::string> shown = DateTimeText(item)) return shown;
       if (!item.is_string()) return std::nullopt;
@@ -245,21 +242,21 @@ Setter DatesInto(std::string_view key, std::string& field) {
         if (!shown) return Wrong(item, key, "dates (2026-03-04) or texts");
         field += (field.empty() ? "" : ", ") + *shown;
       }
-      return std::nullopt;
+      return core::Succeeded();
     }
     std::optional<std::string> shown = one(node);
     if (!shown) return Wrong(node, key, "a date (2026-03-04), a text or a list of them");
     field = *shown;
-    return std::nullopt;
+    return core::Succeeded();
   };
 }
 
 Setter TextsInto(std::string_view key, std::vector<std::string>& field) {
-  return [key, &field](const toml::node& node) -> std::optional<Refused> {
+  return [key, &field](const toml::node& node) -> core::Status {
     field.clear();
     if (node.is_string()) {
       field.push_back(node.as_string()->get());
-      return std::nullopt;
+      return core::Succeeded();
     }
     const toml::array* list = node.as_array();
     if (!list) return Wrong(node, key, "a list of texts ([\"ISO 1996-2\", \"ANSI/ASA S12.2\"])");
@@ -267,52 +264,51 @@ Setter TextsInto(std::string_view key, std::vector<std::string>& field) {
       if (!item.is_string()) return Wrong(item, key, "a list of texts");
       field.push_back(item.as_string()->get());
     }
-    return std::nullopt;
+    return core::Succeeded();
   };
 }
 
 // The keys of one table, each with what it sets; any other key is refused.
-std::optional<Refused> ReadTable(const toml::table& table, std::string_view tableName,
-                                 const std::map<std::string, Setter, std::less<>>& keys) {
+core::Status ReadTable(const toml::table& table, std::string_view tableName,
+                       const std::map<std::string, Setter, std::less<>>& keys) {
   for (auto&& [key, node] : table) {
     auto found = keys.find(key.str());
     if (found == keys.end()) {
       std::string known;
       for (const auto& [name, setter] : keys) known += (known.empty() ? "" : ", ") + name;
-      return Refused{key.source().begin.line, "unknown key " + std::string(key.str()) + " in " +
-                                                  std::string(tableName) + " (it takes " + known +
-                                                  ")"};
+      return AtLine(key.source().begin.line, "unknown key " + std::string(key.str()) + " in " +
+                                                 std::string(tableName) + " (it takes " + known +
+                                                 ")");
     }
-    if (std::optional<Refused> refused = found->second(node)) return refused;
+    if (core::Status set = found->second(node); !set) return set;
   }
-  return std::nullopt;
+  return core::Succeeded();
 }
 
-std::optional<Refused> ReadRecord(const toml::table& root, JobRecord& record) {
+core::Status ReadRecord(const toml::table& root, JobRecord& record) {
   for (auto&& [key, node] : root) {
     const std::string_view name = key.str();
     const size_t line = key.source().begin.line;
     if (name == "job" || name == "instrument") {
       const toml::table* table = node.as_table();
       if (!table)
-        return Refused{line, std::string(name) + " is a table: [" + std::string(name) + "]"};
-      std::optional<Refused> refused;
+        return AtLine(line, std::string(name) + " is a table: [" + std::string(name) + "]");
+      core::Status read = core::Succeeded();
       if (name == "job") {
-        refused =
-            ReadTable(*table, "[job]",
-                      {{"title", TextInto("title", record.title)},
-                       {"client", TextInto("client", record.client)},
-                       {"project", TextInto("project", record.project)},
-                       {"site", TextInto("site", record.site)},
-                       {"report_number", TextOrNumberInto("report_number", record.reportNumber)},
-                       {"revision", TextOrNumberInto("revision", record.revision)},
-                       {"operator", TextInto("operator", record.operatorName)},
-                       {"measured", DatesInto("measured", record.measured)},
-                       {"standards", TextsInto("standards", record.standards)},
-                       {"conditions", TextInto("conditions", record.conditions)},
-                       {"notes", TextInto("notes", record.notes)}});
+        read = ReadTable(*table, "[job]",
+                         {{"title", TextInto("title", record.title)},
+                          {"client", TextInto("client", record.client)},
+                          {"project", TextInto("project", record.project)},
+                          {"site", TextInto("site", record.site)},
+                          {"report_number", TextOrNumberInto("report_number", record.reportNumber)},
+                          {"revision", TextOrNumberInto("revision", record.revision)},
+                          {"operator", TextInto("operator", record.operatorName)},
+                          {"measured", DatesInto("measured", record.measured)},
+                          {"standards", TextsInto("standards", record.standards)},
+                          {"conditions", TextInto("conditions", record.conditions)},
+                          {"notes", TextInto("notes", record.notes)}});
       } else {
-        refused = ReadTable(
+        read = ReadTable(
             *table, "[instrument]",
             {{"maker", TextInto("maker", record.maker)},
              {"model", TextInto("model", record.model)},
@@ -324,31 +320,32 @@ std::optional<Refused> ReadRecord(const toml::table& root, JobRecord& record) {
              {"calibration_level_db",
               LevelInto("calibration_level_db", record.calibrationLevelDb)}});
       }
-      if (refused) return refused;
+      if (!read) return read;
     } else if (name == "calibration" || name == "position") {
       const toml::array* list = node.as_array();
       if (!list || !list->is_array_of_tables())
-        return Refused{line,
-                       std::string(name) + " is a list of tables: [[" + std::string(name) + "]]"};
+        return AtLine(line,
+                      std::string(name) + " is a list of tables: [[" + std::string(name) + "]]");
       for (const toml::node& item : *list) {
         const toml::table& table = *item.as_table();
         if (name == "calibration") {
           CalibrationCheck check;
-          const Setter time = [&check](const toml::node& value) -> std::optional<Refused> {
+          const Setter time = [&check](const toml::node& value) -> core::Status {
             std::optional<std::string> shown = DateTimeText(value);
             if (!shown && value.is_string()) shown = IsoText(value.as_string()->get());
             if (!shown) return Wrong(value, "time", "a date and time (2026-03-04T09:05)");
             check.time = *shown;
-            return std::nullopt;
+            return core::Succeeded();
           };
-          if (std::optional<Refused> refused =
+          if (core::Status read =
                   ReadTable(table, "[[calibration]]",
-                            {{"time", time}, {"level_db", LevelInto("level_db", check.levelDb)}}))
-            return refused;
+                            {{"time", time}, {"level_db", LevelInto("level_db", check.levelDb)}});
+              !read)
+            return read;
           record.calibration.push_back(std::move(check));
         } else {
           Position position;
-          const Setter role = [&position](const toml::node& value) -> std::optional<Refused> {
+          const Setter role = [&position](const toml::node& value) -> core::Status {
             const std::optional<std::string> text = value.value<std::string>();
             if (text == "measured")
               position.role = PositionRole::kMeasured;
@@ -358,50 +355,50 @@ std::optional<Refused> ReadRecord(const toml::table& root, JobRecord& record) {
               position.role = PositionRole::kSkip;
             else
               return Wrong(value, "role", "\"measured\", \"background\" or \"skip\"");
-            return std::nullopt;
+            return core::Succeeded();
           };
-          if (std::optional<Refused> refused =
+          if (core::Status read =
                   ReadTable(table, "[[position]]",
                             {{"input", TextInto("input", position.input)},
                              {"name", TextInto("name", position.name)},
                              {"description", TextInto("description", position.description)},
-                             {"role", role}}))
-            return refused;
+                             {"role", role}});
+              !read)
+            return read;
           const size_t at = LineOf(item);
           if (position.input.empty())
-            return Refused{at, "a [[position]] needs its input (input = \"SITE.MBK@3\")"};
+            return AtLine(at, "a [[position]] needs its input (input = \"SITE.MBK@3\")");
           for (const Position& earlier : record.positions)
             if (earlier.input == position.input)
-              return Refused{at, "a second [[position]] for " + position.input};
+              return AtLine(at, "a second [[position]] for " + position.input);
           record.positions.push_back(std::move(position));
         }
       }
     } else {
-      return Refused{line, "unknown table " + std::string(name) +
-                               " (a job file has [job], [instrument], [[calibration]] and "
-                               "[[position]])"};
+      return AtLine(line, "unknown table " + std::string(name) +
+                              " (a job file has [job], [instrument], [[calibration]] and "
+                              "[[position]])");
     }
   }
-  return std::nullopt;
+  return core::Succeeded();
 }
 
 }  // namespace
 
 core::Outcome<JobRecord> ReadJobFile(std::string_view text, std::string_view name) {
-  const std::string prefix = std::string(name) + ", line ";
-  std::variant<std::string, Refused> ascii = AsciiOnly(text);
-  if (const Refused* refused = std::get_if<Refused>(&ascii))
-    return core::Failure{prefix + std::to_string(refused->line) + ": " + refused->what};
+  const std::string prefix = std::string(name) + ", ";
+  core::Outcome<std::string> ascii = AsciiOnly(text);
+  if (!ascii) return core::Failure{prefix + ascii.message()};
   toml::table root;
   try {
-    root = toml::parse(std::get<std::string>(ascii), name);
+    root = toml::parse(ascii.value(), name);
   } catch (const toml::parse_error& error) {
-    return core::Failure{prefix + std::to_string(error.source().begin.line) + ": " +
-                         std::string(error.description())};
+    return core::Failure{
+        prefix + AtLine(error.source().begin.line, std::string(error.description())).message};
   }
   JobRecord record;
-  if (std::optional<Refused> refused = ReadRecord(root, record))
-    return core::Failure{prefix + std::to_string(refused->line) + ": " + refused->what};
+  if (core::Status read = ReadRecord(root, record); !read)
+    return core::Failure{prefix + read.message()};
   return record;
 }
 

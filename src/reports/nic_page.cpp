@@ -27,6 +27,18 @@ NicPage PlanNicPage(const JobInput& job, const PairEntry& pair, const Paper& pap
   out.table.columns = {{"Band Hz", 36, Align::kRight},    {"Send dB", 38, Align::kRight},
                        {"Receive dB", 46, Align::kRight}, {"Difference dB", 54, Align::kRight},
                        {"Contour dB", 48, Align::kRight}, {"Deficiency dB", 54, Align::kRight}};
+  // Each column as wide as its heading (the cells keep 4 points clear); a table wider
+  // than the room left of the NIC's column sets its text smaller to fit.
+  const double tableRoom = paper.width / 2 + 40 - 12 - kMargin;
+  double tableWidth = 0;
+  for (Column& column : out.table.columns) {
+    column.width = std::max(column.width, measure(column.heading, {out.table.size, true}) + 5);
+    tableWidth += column.width;
+  }
+  if (tableWidth > tableRoom) {
+    for (Column& column : out.table.columns) column.width *= tableRoom / tableWidth;
+    out.table.size *= tableRoom / tableWidth;
+  }
   out.table.headingY = y;
   auto level = [](float held) -> std::optional<double> {
     return held != 0.0f && criteria::IsUsableLevel(held) ? std::optional<double>(held)
