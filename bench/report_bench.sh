@@ -157,7 +157,10 @@ if [ -x /usr/bin/time ]; then
   make_files "$work/m10000" 10000
   rss=$( { /usr/bin/time -v "$batch" report "$work"/m10000/*.MEM -o "$work/big.pdf" >/dev/null; } 2>&1 |
          awk -F: '/Maximum resident set size/ {gsub(/ /, "", $2); print $2}')
-  printf '%-40s %9s kB peak memory\n' "job report of 10,000 curves" "$rss"
+  # The plan keeps each curve's page input and ratings and lays a page out only when it
+  # is drawn, so the report's memory grows by a few kB a curve.
+  printf '%-40s %9s kB peak resident (%.1f MB; goal: under 100 MB)\n' \
+    "job report of 10,000 curves" "$rss" "$(awk -v k="$rss" 'BEGIN {print k / 1024}')"
 else
   echo "peak memory: /usr/bin/time missing (bash scripts/setup.sh --test installs time)"
 fi

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <new>
 #include <optional>
 #include <span>
 #include <tuple>
@@ -195,7 +196,14 @@ std::optional<Found> FindHeader(std::string_view text, char separator, int heade
 std::optional<Found> FindTable(std::string_view text, int headerRow) {
   std::string_view searched = text.substr(0, headerRow > 0 ? text.size() : kHeaderSearchBytes);
   std::optional<Found> best;
+  bool absentTried = false;
   for (char separator : {';', '\t', ','}) {
+    // Separators the text does not hold split it alike: the first of them stands for
+    // all (the others would tie with it, and a tie keeps the first).
+    if (searched.find(separator) == std::string_view::npos) {
+      if (absentTried) continue;
+      absentTried = true;
+    }
     std::optional<Found> found = FindHeader(searched, separator, headerRow);
     if (!found) continue;
     if (!best) {
@@ -448,12 +456,14 @@ std::variant<Header, std::string> ReadHeader(const Found& found, const CsvReadin
 // When the measurement was taken, as a curve header holds it ("08/15/94 13:05:09"):
 // the date and time fields as they stand, or else an ISO 8601 captured field
 // ("1994-08-15T13:05:09", as the export writes it) in the header's shape.
+// Written into `out` in place: a logged file has one a row.
 using CapturedField = decltype(core::MemoryHeader::captured);
-CapturedField CapturedText(std::string_view date, std::string_view time, std::string_view iso) {
+void CapturedText(std::string_view date, std::string_view time, std::string_view iso,
+                  CapturedField& out) {
   if (!ui::Trim(date).empty() || !ui::Trim(time).empty()) {
     std::string text = HeaderText(date);
     if (!ui::Trim(time).empty()) text += (text.empty() ? "" : " ") + HeaderText(time);
-    if (!text.empty()) return CapturedField(text);
+    if (!text.empty()) return out.assign(text);
   }
   std::string_view given = ui::Trim(iso);
   auto shaped = [&](std::string_view shape) {
@@ -462,19 +472,21 @@ CapturedField CapturedText(std::string_view date, std::string_view time, std::st
       if (shape[i] == '0' ? given[i] < '0' || given[i] > '9' : given[i] != shape[i]) return false;
     return true;
   };
-  if (!shaped("0000-00-00")) return CapturedField(HeaderText(given));
-  // "MM/DD/YY HH:MM:SS", written in place: a logged file has one a row.
-  std::array<char, CapturedField::size()> captured;
+  if (!shaped("0000-00-00")) return out.assign(HeaderText(given));
+  // "MM/DD/YY HH:MM:SS"
+  std::array<char, CapturedField::size()>& captured = out.bytes;
   auto copy = [&](size_t to, size_t from, size_t count) {
     std::copy_n(given.begin() + static_cast<ptrdiff_t>(from), count, captured.begin() + to);
   };
   copy(0, 5, 2), captured[2] = '/', copy(3, 8, 2), captured[5] = '/', copy(6, 2, 2);
-  size_t length = 8;
   given.remove_prefix(10);
   if (!given.empty() && (given[0] == 'T' || given[0] == ' ')) given.remove_prefix(1);
-  static_assert(CapturedField::size() >= 17);
-  if (shaped("00:00:00")) captured[8] = ' ', copy(9, 0, 8), length = 17;
-  return CapturedField(std::string_view(captured.data(), length));
+  static_assert(CapturedField::size() == 17);
+  if (shaped("00:00:00")) {
+    captured[8] = ' ', copy(9, 0, 8);
+  } else {
+    std::fill(captured.begin() + 8, captured.end(), ' ');
+  }
 }
 
 // The fields of some columns joined as one date and time ("2024-03-01" "10:15:00").
@@ -544,23 +556,28 @@ const core::MemoryHeader& CsvCurveHeader() {
 
 // The curve of a row's bands, its weighting, note, and when it was taken.
 void FillCurve(CsvCurve& curve, std::string_view weighting, std::string_view note,
-               const CapturedField& captured, LevelEnergies& energies) {
+               LevelEnergies& energies) {
   const core::BandSpectrum& bands = curve.bands;
   core::MemoryHeader& header = curve.slot.header;
   header = CsvCurveHeader();
   header.filterWeighting = weighting;
   header.octaveData = bands.octave() ? core::kTrue : core::kFalse;
-  header.note = HeaderText(NoteWithFlags(std::string(note), curve.flagged));
-  header.captured = captured;
-  curve.slot.levels = core::BandLevelsOf(bands);
+  if (!note.empty() || !curve.flagged.empty())  // else the header's own empty note
+    header.note = HeaderText(NoteWithFlags(std::string(note), curve.flagged));
+  // Made in place, not made aside and copied over: a copy read right after its bytes
+  // were written one by one waits for them.
+  ::new (static_cast<void*>(&curve.slot.levels)) core::BandLevels(core::BandLevelsOf(bands));
   // The highest of the levels (never NaN: 0 is a band without one), taken in four runs
   // side by side rather than one after the other.
-  std::array<float, 4> highest{};
-  for (int band = 1; band <= core::kBandCount; ++band) {
-    float& run = highest[static_cast<size_t>(band % 4)];
-    run = std::max(run, curve.slot.levels[static_cast<size_t>(band)]);
+  const core::BandLevels& levels = curve.slot.levels;
+  float a = 0, b = 0, c = 0, d = 0;
+  static_assert(core::kBandCount % 4 == 2);
+  for (size_t band = 1; band + 3 <= core::kBandCount; band += 4) {
+    a = std::max(a, levels[band]), b = std::max(b, levels[band + 1]);
+    c = std::max(c, levels[band + 2]), d = std::max(d, levels[band + 3]);
   }
-  header.maxLevel = std::max(std::max(highest[0], highest[1]), std::max(highest[2], highest[3]));
+  a = std::max(a, levels[core::kBandCount - 1]), b = std::max(b, levels[core::kBandCount]);
+  header.maxLevel = std::max(std::max(a, b), std::max(c, d));
   // The overall level the title block, info and the pages show is the energy sum of
   // every band the row gives, in the weighting of its bands; an overall column the
   // meter wrote is kept beside it.
@@ -698,8 +715,7 @@ void ClearBands(core::BandSpectrum& bands) {
 void ClearCurve(CsvCurve& curve) {
   curve.row = curve.line = 0;
   ClearBands(curve.bands);
-  curve.flagged.clear();
-  curve.overall.clear();
+  curve.flagged.clear();  // the overall figures are made over by the row
   curve.seconds.reset();
   curve.captured.clear();
 }
@@ -769,16 +785,24 @@ void ReadWide(Rows& rows, const Header& header, bool oneScan, CsvSink& sink) {
         continue;
       }
     }
-    curve.overall.reserve(header.overall.size());
+    // The overall figures given, in the entries the last row left when it can: their
+    // names are mostly the same row after row.
+    size_t given = 0;
     for (size_t k = 0; k < header.overall.size(); ++k) {
       const auto& [column, name] = header.overall[k];
-      if (plainRow) {
-        if (overall[k] == overall[k]) curve.overall.push_back({name, overall[k]});
-      } else if (LevelField read = ReadLevelField(FieldAt(fields, column));
-                 read.kind == LevelField::Kind::kLevel) {
-        curve.overall.push_back({name, read.level});
+      float level = overall[k];
+      if (!plainRow) {
+        LevelField read = ReadLevelField(FieldAt(fields, column));
+        level = read.kind == LevelField::Kind::kLevel ? read.level
+                                                      : std::numeric_limits<float>::quiet_NaN();
       }
+      if (level != level) continue;
+      if (given == curve.overall.size()) curve.overall.emplace_back();
+      CsvOverall& figure = curve.overall[given++];
+      if (figure.name != name) figure.name = name;
+      figure.level = level;
     }
+    curve.overall.resize(given);
     curve.row = row;
     curve.line = line;
     // The export writes an octave curve as its octave bands, the others empty.
@@ -808,16 +832,17 @@ void ReadWide(Rows& rows, const Header& header, bool oneScan, CsvSink& sink) {
       if (whenText.empty()) whenText = FieldAt(fields, header.column(Column::kDateTime));
       when = whenText;
     }
-    CapturedField captured = CapturedText(FieldAt(fields, header.column(Column::kDate)),
-                                          FieldAt(fields, header.column(Column::kTime)),
-                                          header.column(Column::kCaptured) != kNone
-                                              ? FieldAt(fields, header.column(Column::kCaptured))
-                                              : when);
     if (start.size() > 10) curve.captured = start;
     std::string_view note = header.column(Column::kNote) != kNone
                                 ? FieldAt(fields, header.column(Column::kNote))
                                 : FieldAt(fields, header.column(Column::kPosition));
-    FillCurve(curve, *weighting, note, captured, energies);
+    FillCurve(curve, *weighting, note, energies);
+    CapturedText(FieldAt(fields, header.column(Column::kDate)),
+                 FieldAt(fields, header.column(Column::kTime)),
+                 header.column(Column::kCaptured) != kNone
+                     ? FieldAt(fields, header.column(Column::kCaptured))
+                     : when,
+                 curve.slot.header.captured);
     if (!sink.curve(std::move(curve))) return;
   }
 }
@@ -857,7 +882,8 @@ void ReadLong(Rows& rows, const Header& header, CsvSink& sink) {
       g.curve.row = g.row;
       g.curve.line = g.line;
       g.curve.bands.width = g.listedThird ? core::BandWidth::kThird : core::BandWidth::kOctave;
-      FillCurve(g.curve, *weighting, "", g.captured, energies);
+      FillCurve(g.curve, *weighting, "", energies);
+      g.curve.slot.header.captured = g.captured;
       go = sink.curve(std::move(g.curve));
     }
     group.reset();
@@ -882,9 +908,9 @@ void ReadLong(Rows& rows, const Header& header, CsvSink& sink) {
       group->file = file;
       group->index = index;
       group->weighting = Field(record, header.column(Column::kWeighting));
-      group->captured = CapturedText(Field(record, header.column(Column::kDate)),
-                                     Field(record, header.column(Column::kTime)),
-                                     Field(record, header.column(Column::kCaptured)));
+      CapturedText(Field(record, header.column(Column::kDate)),
+                   Field(record, header.column(Column::kTime)),
+                   Field(record, header.column(Column::kCaptured)), group->captured);
       group->curve.seconds = DurationOf(Field(record, header.column(Column::kDuration)));
     }
     Group& g = *group;
@@ -1001,8 +1027,7 @@ void ReadTall(Rows& rows, const Header& header, CsvSink& sink) {
     c.curve.bands.width = listedThird ? core::BandWidth::kThird : core::BandWidth::kOctave;
     const std::string& name = header.levels[k].second;
     std::string_view bare = WithoutUnits(name);
-    FillCurve(c.curve, IsQuantityName(bare) ? WeightingOfQuantity(bare) : "Flat", name,
-              CapturedField(""), energies);
+    FillCurve(c.curve, IsQuantityName(bare) ? WeightingOfQuantity(bare) : "Flat", name, energies);
     if (!sink.curve(std::move(c.curve))) return;
   }
 }

@@ -105,9 +105,10 @@ int Digits(std::string_view text, size_t at, size_t count) {
 
 bool ValidDate(int year, int month, int day) {
   constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (year < 1900 || year > 2999 || month < 1 || month > 12 || day < 1) return false;
+  if (day <= kDays[month - 1]) return true;
   const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-  return year >= 1900 && year <= 2999 && month >= 1 && month <= 12 && day >= 1 &&
-         day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+  return month == 2 && leap && day == 29;
 }
 
 // "YYYY-MM-DD" and the other date shapes; the length read, 0 when none.

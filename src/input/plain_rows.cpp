@@ -71,33 +71,33 @@ size_t ScanPlainRow(const char* const begin, const char* const end, char separat
       fields[column] = std::string_view(field, static_cast<size_t>(p - field));
     } else {
       float* const level = kind >= 0 ? &bands[kind] : &others[-2 - kind];
-      PlainDigits read;
-      bool taken = false;
+      // The usual shapes, "62.3", "7.5", "105.2", told at once from a word of the text
+      // (a digit or no digit in each byte): one branch a field, well foreseen when a
+      // file's levels are alike.
+      uint64_t tenths = 0;
+      ptrdiff_t length = 0;
       if (kWords && end - p >= 8) {
-        // The usual shapes, "62.3", "7.5", "105.2", told at once from a word of the
-        // text (a digit or no digit in each byte): one branch a field, well foreseen
-        // when a file's levels are alike.
         const uint64_t digits = Word(p) ^ (kOnes * '0');
         const uint64_t other = NotDigits(digits);  // the high bit of each byte that is not
         auto digit = [digits](int i) { return (digits >> (8 * i)) & 0xFF; };
         if ((other & 0x80'80'80'80'80) == 0x80'00'80'00'00 && point(p[2])) {  // "62.3"
-          read.mantissa = digit(0) * 100 + digit(1) * 10 + digit(3);
-          p += 4;
-          taken = true;
+          tenths = digit(0) * 100 + digit(1) * 10 + digit(3);
+          length = 4;
         } else if ((other & 0x80'80'80'80) == 0x80'00'80'00 && point(p[1])) {  // "7.5"
-          read.mantissa = digit(0) * 10 + digit(2);
-          p += 3;
-          taken = true;
+          tenths = digit(0) * 10 + digit(2);
+          length = 3;
         } else if ((other & 0x80'80'80'80'80'80) == 0x80'00'80'00'00'00 && point(p[3])) {
-          read.mantissa = digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(4);  // "105.2"
-          p += 5;
-          taken = true;
+          tenths = digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(4);  // "105.2"
+          length = 5;
         }
-        read.fraction = 1;
       }
-      if (!taken) {
+      if (length) {
+        if (tenths == 0 || tenths >= kTenths.size()) return 0;
+        *level = kTenths[tenths];
+        p += length;
+      } else {
         // Any other plain decimal, as ScanPlainDecimal reads it, digit by digit.
-        read = PlainDigits();
+        PlainDigits read;
         if (within(p) && (*p == '-' || *p == '+')) read.negative = *p++ == '-';
         const char* const whole = p;
         while (within(p) && Digit(*p))
@@ -110,15 +110,14 @@ size_t ScanPlainRow(const char* const begin, const char* const end, char separat
           read.fraction = p - first;
           figures += read.fraction;
         }
-        if (p != field && (figures == 0 || figures > 15)) return 0;
+        if (p != field) {  // an empty field is a level not given
+          if (figures == 0 || figures > 15 || read.mantissa == 0 ||
+              read.mantissa > kLargestPlainMantissa[static_cast<size_t>(read.fraction)])
+            return 0;
+          *level = LevelOf(read);
+        }
       }
-      if (p != field) {  // an empty field is a level not given
-        if (read.mantissa == 0 ||
-            read.mantissa > kLargestPlainMantissa[static_cast<size_t>(read.fraction)])
-          return 0;
-        *level = LevelOf(read);
-        any = any || kind >= 0;
-      }
+      any = any || (kind >= 0 && p != field);
     }
     // Each field ends at the separator, the last at the line's end.
     if (!within(p)) return 0;

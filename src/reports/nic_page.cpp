@@ -27,17 +27,29 @@ NicPage PlanNicPage(const JobInput& job, const PairEntry& pair, const Paper& pap
   out.table.columns = {{"Band Hz", 36, Align::kRight},    {"Send dB", 38, Align::kRight},
                        {"Receive dB", 46, Align::kRight}, {"Difference dB", 54, Align::kRight},
                        {"Contour dB", 48, Align::kRight}, {"Deficiency dB", 54, Align::kRight}};
+  // Each column as wide as its heading (the cells keep 4 points clear); a table wider
+  // than the room left of the NIC's column sets its text smaller to fit.
+  const double tableRoom = paper.width / 2 + 40 - 12 - kMargin;
+  double tableWidth = 0;
+  for (Column& column : out.table.columns) {
+    column.width = std::max(column.width, measure(column.heading, {out.table.size, true}) + 5);
+    tableWidth += column.width;
+  }
+  if (tableWidth > tableRoom) {
+    for (Column& column : out.table.columns) column.width *= tableRoom / tableWidth;
+    out.table.size *= tableRoom / tableWidth;
+  }
   out.table.headingY = y;
-  auto level = [](float held) -> std::optional<double> {
-    return held != 0.0f && criteria::IsUsableLevel(held) ? std::optional<double>(held)
-                                                         : std::nullopt;
+  auto level = [](const core::BandSpectrum& spectrum, int band) -> std::optional<double> {
+    const float held = spectrum.at(core::ThirdOfBand(band));
+    return core::IsUsableLevel(held) ? std::optional<double>(held) : std::nullopt;
   };
   double deficiencies = 0;
   for (int k = 1; k <= criteria::kNicBands; ++k) {
     const int band = criteria::kNicFirstBand + k - 1;
     const double deficiency = std::max(0.0f, -pair.nic.nicDelta[k]);
     deficiencies += deficiency;
-    out.rows.push_back({band, level(pair.send[band]), level(pair.receive[band]),
+    out.rows.push_back({band, level(pair.send, band), level(pair.receive, band),
                         pair.nic.resultCurve.levels[band],
                         criteria::nicContour[k] - pair.nic.nicContourShift, deficiency});
     out.table.rows.push_back({y + kBandRowStep * k, {}});

@@ -60,6 +60,14 @@ std::vector<Column> SummaryColumns(const JobInput& job, double room, double land
   if (total > room) {
     for (Column& column : columns) column.width *= room / total;
     *textSize = std::max(4.5, 7 * room / total);
+  } else {
+    // Few columns leave room over: the texts that are most often long take it, the
+    // note half and the curve's name (its position and input, or its file) the rest.
+    const double spare = room - total;
+    const bool positions = AnyPosition(job);
+    columns[0].width += positions ? spare / 4 : spare / 2;
+    if (positions) columns[1].width += spare / 4;
+    columns[4].width += spare / 2;
   }
   return columns;
 }

@@ -181,6 +181,14 @@ TEST(JobPlan, SummaryPagesAndPageNumbers) {
   EXPECT_EQ(second.texts.back().text, "Requirements: 0 PASS, 1 FAIL, 0 NOT RATED");
   const std::vector<std::string>& cells = first.table.rows[0].cells;
   ASSERT_EQ(cells.size(), 8u);  // file .. LA, nc, the requirement
+  // The eight columns' 410 points leave 105.28 of the page's 515.28: the note takes
+  // half, the file the other half.
+  const std::vector<Column>& columns = first.table.columns;
+  ASSERT_EQ(columns.size(), 8u);
+  EXPECT_NEAR(columns[0].width, 70 + 52.64, 1e-9);
+  EXPECT_NEAR(columns[4].width, 70 + 52.64, 1e-9);
+  EXPECT_EQ(columns[1].width, 22);
+  EXPECT_EQ(columns[7].width, 44);
   EXPECT_EQ(cells[6], "NC-40");
   EXPECT_EQ(cells[7], "FAIL");
   ASSERT_EQ(plan.judgements.size(), 1u);

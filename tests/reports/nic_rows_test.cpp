@@ -19,8 +19,8 @@ TEST(NicRows, SendAndReceiveBesideTheDifference) {
   pair.sendName = "SEND.MEM";
   pair.receiveName = "RECV.MEM";
   pair.nic = criteria::ComputeNic(send, receive, core::kFalse);
-  pair.send = send.levels;
-  pair.receive = receive.levels;
+  pair.send = core::SpectrumOfSlot(send);
+  pair.receive = core::SpectrumOfSlot(receive);
   job.pairs.push_back(std::move(pair));
   auto fiveWide = [](std::string_view text, encode::Font) {
     return 5.0 * static_cast<double>(text.size());
@@ -45,6 +45,32 @@ TEST(NicRows, SendAndReceiveBesideTheDifference) {
   for (const PlacedText& text : page.texts)
     said = said || text.text == "Sum of deficiencies " + criteria::DecibelText(sum) + " dB";
   EXPECT_TRUE(said);
+}
+
+// Every heading of the table whole within its column (whose cells keep 4 points clear),
+// and the table left of the column of the NIC and its methods: headings as wide as
+// those of a real font, six tenths of the size a character.
+TEST(NicRows, HeadingsWholeWithinTheirColumns) {
+  JobInput job;
+  PairEntry pair;
+  pair.sendName = "SEND.MEM";
+  pair.receiveName = "RECV.MEM";
+  job.pairs.push_back(std::move(pair));
+  auto measure = [](std::string_view text, encode::Font font) {
+    return 0.6 * font.size * static_cast<double>(text.size());
+  };
+  const ReportPlan plan = PlanJobReport(std::move(job), measure);
+  const NicPage page = std::get<NicPage>(PlanPage(plan, 1, measure).body);
+  double right = page.table.left;
+  for (const Column& column : page.table.columns) {
+    EXPECT_LE(measure(column.heading, {page.table.size, true}), column.width - 4) << column.heading;
+    right += column.width;
+  }
+  double nicColumn = 0;
+  for (const PlacedText& text : page.texts)
+    if (text.text.starts_with("NIC ") && text.font.size == 14) nicColumn = text.at.x;
+  ASSERT_GT(nicColumn, 0);
+  EXPECT_LT(right, nicColumn);
 }
 
 }  // namespace
