@@ -110,8 +110,8 @@ core::Outcome<reports::PairEntry> PairOf(const std::string& sendName,
   pair.sendCurve = NameText(std::filesystem::path(send->name).filename().string());
   pair.receiveCurve = NameText(std::filesystem::path(receive->name).filename().string());
   pair.nic = criteria::ComputeNic(send->page.first, receive->page.first, core::kFalse);
-  pair.send = send->page.first.levels;
-  pair.receive = receive->page.first.levels;
+  pair.send = core::SpectrumOfLevels(send->page.first.levels);
+  pair.receive = core::SpectrumOfLevels(receive->page.first.levels);
   pair.ratings = RateWith(DifferenceList(), send->page.first,
                           criteria::DifferenceOf(SpectrumFor(*send), SpectrumFor(*receive)));
   GraphPage graph;

@@ -9,8 +9,10 @@
 
 #include "core/file_kind.h"
 #include "criteria/band_spectrum.h"
+#include "criteria/nic.h"
 #include "criteria/noise_criteria.h"
 #include "criteria/overall_levels.h"
+#include "criteria/room_noise.h"
 #include "encode/figure_png.h"
 #include "encode/pen.h"
 #include "plot/curve_drawing.h"
@@ -94,9 +96,12 @@ BandReadout ReadBand(const PageLayout& page, int band) {
   BandReadout readout;
   readout.band = std::clamp(band, 1, core::kBandCount);
   readout.bandName = std::string(core::BandHertz(readout.band)) + " Hz";
+  // The NIC page draws the difference of the two rooms: a difference has no overall
+  // level of a sound, and its header is the send room's.
+  const bool nic = page.mode == core::kModeNic;
   for (const PageCurve& curve : page.curves) {
     CurveReading reading;
-    reading.name = CurveNameOf(curve.slot.header);
+    reading.name = nic ? "Difference" : CurveNameOf(curve.slot.header);
     // The RC page draws each curve as its octave sums: the read-out gives what is drawn.
     if (page.mode == core::kModeRc) {
       PageCurve octaves{OctaveSumCurve(curve.slot), {}};
@@ -105,7 +110,7 @@ BandReadout ReadBand(const PageLayout& page, int band) {
       reading.level = LevelAt(curve, readout.band, page.negativeDifference);
     }
     criteria::OverallLevels overall = criteria::LevelsOf(criteria::SpectrumOfCurve(curve.slot));
-    if (overall.rated()) {
+    if (overall.rated() && !nic) {
       reading.lz = overall.lz;
       reading.la = overall.la;
     }
@@ -118,9 +123,27 @@ BandReadout ReadBand(const PageLayout& page, int band) {
   if (fitted) {
     readout.criteriaName = std::string(fitted->name);
     readout.criteriaLevel = CriteriaLevelAt(*family, *fitted, readout.band);
-    if (readout.criteriaLevel && readout.curves.front().level)
-      readout.excess = *readout.curves.front().level - *readout.criteriaLevel;
   }
+  // The RC page: curve RC of the first curve's rating, at the octave centres.
+  if (page.mode == core::kModeRc) {
+    criteria::RcRating rc = criteria::RateRc(criteria::SpectrumOfCurve(page.curves.front().slot));
+    if (rc.rated()) {
+      readout.criteriaName = "RC-" + std::to_string(rc.rc);
+      const int third = core::ThirdOfBand(readout.band), octave = core::OctaveOfThird(third);
+      if (core::ThirdOfOctave(octave) == third)
+        readout.criteriaLevel = criteria::RcCurveLevel(rc.rc, octave);
+    }
+  }
+  // The NIC page: the contour where the fit put it, over its sixteen bands.
+  if (nic && page.nic) {
+    readout.criteriaName = "NIC " + std::to_string(page.nic->nic);
+    const int k = readout.band - criteria::kNicFirstBand + 1;
+    if (k >= 1 && k <= criteria::kNicBands)
+      readout.criteriaLevel =
+          criteria::nicContour[static_cast<size_t>(k)] - page.nic->nicContourShift;
+  }
+  if (readout.criteriaLevel && readout.curves.front().level)
+    readout.excess = *readout.curves.front().level - *readout.criteriaLevel;
   return readout;
 }
 

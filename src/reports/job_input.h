@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/band_spectrum.h"
 #include "core/curve_model.h"
 #include "criteria/nic.h"
 #include "criteria/rating_methods.h"
@@ -71,7 +72,7 @@ struct PairEntry {
   plot::PageInput page;                 // the NIC page of the two, laid out when planned
   criteria::NicResult nic;
   std::vector<criteria::Rating> ratings;  // of the difference methods, in order
-  core::BandLevels send{}, receive{};     // the two curves' levels (0: no level)
+  core::BandSpectrum send, receive;       // the two curves' bands as they hold them
 };
 
 // An input or pair left out, with why ("BAD.MEM: too short").

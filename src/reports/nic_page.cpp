@@ -40,16 +40,16 @@ NicPage PlanNicPage(const JobInput& job, const PairEntry& pair, const Paper& pap
     out.table.size *= tableRoom / tableWidth;
   }
   out.table.headingY = y;
-  auto level = [](float held) -> std::optional<double> {
-    return held != 0.0f && criteria::IsUsableLevel(held) ? std::optional<double>(held)
-                                                         : std::nullopt;
+  auto level = [](const core::BandSpectrum& spectrum, int band) -> std::optional<double> {
+    const float held = spectrum.at(core::ThirdOfBand(band));
+    return core::IsUsableLevel(held) ? std::optional<double>(held) : std::nullopt;
   };
   double deficiencies = 0;
   for (int k = 1; k <= criteria::kNicBands; ++k) {
     const int band = criteria::kNicFirstBand + k - 1;
     const double deficiency = std::max(0.0f, -pair.nic.nicDelta[k]);
     deficiencies += deficiency;
-    out.rows.push_back({band, level(pair.send[band]), level(pair.receive[band]),
+    out.rows.push_back({band, level(pair.send, band), level(pair.receive, band),
                         pair.nic.resultCurve.levels[band],
                         criteria::nicContour[k] - pair.nic.nicContourShift, deficiency});
     out.table.rows.push_back({y + kBandRowStep * k, {}});

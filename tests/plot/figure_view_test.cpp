@@ -85,7 +85,8 @@ TEST(ReadBand, OverallLevelsAreEnergySums) {
 
 // The RC page draws a 1/3-octave curve as its octave sums, and the read-out reads what
 // is drawn: three thirds of 40 dB are 40 + 10 lg 3 = 44.8 dB at the octave's centre,
-// and a third between centres has no level of its own there.
+// and a third between centres has no level of its own there. The criteria curve is
+// curve RC of the rating.
 TEST(ReadBand, TheRcPageReadsTheOctaveSumsItDraws) {
   PageInput input;
   input.mode = core::kModeRc;
@@ -97,6 +98,16 @@ TEST(ReadBand, TheRcPageReadsTheOctaveSumsItDraws) {
   ASSERT_TRUE(readout.curves[0].level.has_value());
   EXPECT_NEAR(*readout.curves[0].level, 40 + 10 * std::log10(3.0), 0.05);
   EXPECT_FALSE(ReadBand(page, 18).curves[0].level.has_value());
+  // Curve RC of the rating: the mean of the 500 Hz to 2 kHz octaves (44.8 dB) rounded,
+  // RC-45; an RC Mark II curve (ANSI/ASA S12.2) is its number at 1 kHz and 5 dB more
+  // for each octave below.
+  EXPECT_EQ(readout.criteriaName, "RC-45");
+  ASSERT_TRUE(readout.criteriaLevel.has_value());
+  EXPECT_NEAR(*readout.criteriaLevel, 45, 1e-6);
+  EXPECT_NEAR(*readout.excess, 10 * std::log10(3.0) - 5, 0.05);
+  BandReadout at500 = ReadBand(page, 14);
+  ASSERT_TRUE(at500.criteriaLevel.has_value());
+  EXPECT_NEAR(*at500.criteriaLevel, 50, 1e-6);
   // The cursor goes from octave centre to octave centre there.
   EXPECT_EQ(StepBand(page, 17, 1), 20);
 }

@@ -19,8 +19,8 @@ TEST(NicRows, SendAndReceiveBesideTheDifference) {
   pair.sendName = "SEND.MEM";
   pair.receiveName = "RECV.MEM";
   pair.nic = criteria::ComputeNic(send, receive, core::kFalse);
-  pair.send = send.levels;
-  pair.receive = receive.levels;
+  pair.send = core::SpectrumOfSlot(send);
+  pair.receive = core::SpectrumOfSlot(receive);
   job.pairs.push_back(std::move(pair));
   auto fiveWide = [](std::string_view text, encode::Font) {
     return 5.0 * static_cast<double>(text.size());

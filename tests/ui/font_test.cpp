@@ -262,6 +262,9 @@ TEST_F(FontTest, RefusesWhatIsNoUsableFontWithAMessage) {
       {"psf2 count huge", Write("huge.psf", psf2HugeCount), "truncated"},
       {"psf2 header size", Write("hs.psf", psf2BadHeaderSize), "not a PSF font"},
       {"psf2 header past the end", Write("far.psf", psf2FarHeader), "truncated"},
+      // A small gzip file that unpacks to more than any font holds is not unpacked whole.
+      {"unpacks past 4 MiB", WriteGz("bomb.psf.gz", Bytes((4u << 20) + 1, 0)),
+       "not a PSF font (too large)"},
   };
   for (const Case& c : cases) {
     auto loaded = LoadPsfFont(c.path);
