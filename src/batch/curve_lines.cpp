@@ -207,7 +207,7 @@ std::string CsvDetailsText(const Curve& curve) {
                       input::CsvBandText(highest));
       std::string missing;
       for (int i = lowest; i <= highest; ++i)
-        if ((!bands.octave() || input::IsCsvOctaveCentre(i)) && !bands.has(i))
+        if ((!bands.octave() || core::IsOctaveThird(i)) && !bands.has(i))
           missing += (missing.empty() ? "" : " ") + std::string(input::csvBandNames[i]);
       if (!missing.empty()) parts.push_back("missing " + missing + " Hz");
     }

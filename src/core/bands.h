@@ -43,6 +43,10 @@ constexpr int ThirdOfBand(int band) {
 constexpr int ThirdOfOctave(int j) {
   return 3 * j + 2;
 }
+// Whether a third is an octave centre (16 Hz, 31.5 Hz, ... 16 kHz).
+constexpr bool IsOctaveThird(int third) {
+  return third >= 0 && third < kThirdCount && third % 3 == 2;
+}
 // The octave a third belongs to: its centre and the thirds either side (10 and
 // 12.5 Hz belong to 16 Hz; 20 kHz to 16 kHz).
 constexpr int OctaveOfThird(int third) {

@@ -21,7 +21,7 @@ std::string_view BandHertz(int band);
 
 // Octave bands are 2, 5, 8, ... 29.
 constexpr bool IsOctaveBand(int band) {
-  return band >= 2 && band <= 29 && (band - 2) % 3 == 0;
+  return band >= 1 && band <= kBandCount && IsOctaveThird(ThirdOfBand(band));
 }
 
 inline constexpr int16_t kTrue = -1;

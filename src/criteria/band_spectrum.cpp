@@ -27,7 +27,7 @@ std::optional<int> ThirdIndexOf(double hz) {
 
 bool IsOctaveCentre(double hz) {
   std::optional<int> third = ThirdIndexOf(hz);
-  return third && (*third - 2) % 3 == 0;
+  return third && core::IsOctaveThird(*third);
 }
 
 float OctaveCentre(int j) {

@@ -151,7 +151,7 @@ TransmissionClass RateStc(const BandSpectrum& spectrum) {
   if (spectrum.width == BandWidth::kOctave) {
     // The contour is a 1/3-octave one; an octave curve has no thirds to fit.
     for (int i = k125Hz; i <= k4000Hz; ++i)
-      if ((i - 2) % 3 != 0) result.missing.add(thirdCentres[static_cast<size_t>(i)]);
+      if (!core::IsOctaveThird(i)) result.missing.add(thirdCentres[static_cast<size_t>(i)]);
     return result;
   }
   NoteMissingThirds(spectrum, k125Hz, k4000Hz, result.missing);
@@ -193,7 +193,7 @@ OutdoorIndoorClass RateOitc(const BandSpectrum& spectrum) {
   OutdoorIndoorClass result;
   if (spectrum.width == BandWidth::kOctave) {
     for (int i = k80Hz; i <= k4000Hz; ++i)
-      if ((i - 2) % 3 != 0) result.missing.add(thirdCentres[static_cast<size_t>(i)]);
+      if (!core::IsOctaveThird(i)) result.missing.add(thirdCentres[static_cast<size_t>(i)]);
     return result;
   }
   NoteMissingThirds(spectrum, k80Hz, k4000Hz, result.missing);

@@ -22,7 +22,7 @@ OverallLevels LevelsOf(const BandSpectrum& spectrum) {
   const bool octave = spectrum.width == BandWidth::kOctave;
   double z = 0, a = 0, c = 0;
   for (int third = 0; third < kThirdCount; ++third) {
-    if (octave && (third - 2) % 3 != 0) continue;
+    if (octave && !core::IsOctaveThird(third)) continue;
     if (!spectrum.has(third)) {
       if (third >= ThirdOfBand(1)) result.missing.add(thirdCentres[static_cast<size_t>(third)]);
       continue;

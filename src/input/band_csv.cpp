@@ -446,7 +446,7 @@ std::variant<Header, std::string> ReadHeader(const Found& found, const CsvReadin
   }
   header.octave = true;
   for (int i = 0; i < kCsvBandCount; ++i)
-    if (header.bandColumn[static_cast<size_t>(i)] != kNone && !IsCsvOctaveCentre(i))
+    if (header.bandColumn[static_cast<size_t>(i)] != kNone && !core::IsOctaveThird(i))
       header.octave = false;
   return header;
 }
@@ -505,7 +505,7 @@ bool AnyLevel(const core::BandSpectrum& bands) {
 
 bool OnlyOctaveCentres(const core::BandSpectrum& bands) {
   for (int i = 0; i < kCsvBandCount; ++i)
-    if (bands.has(i) && !IsCsvOctaveCentre(i)) return false;
+    if (bands.has(i) && !core::IsOctaveThird(i)) return false;
   return true;
 }
 
@@ -935,7 +935,7 @@ void ReadLong(Rows& rows, const Header& header, CsvSink& sink) {
       continue;
     }
     g.listed[static_cast<size_t>(band->index)] = true;
-    if (!IsCsvOctaveCentre(band->index)) g.listedThird = true;
+    if (!core::IsOctaveThird(band->index)) g.listedThird = true;
     std::string problem = TakeLevel(Field(record, header.column(Column::kLevel)), band->index,
                                     g.curve.bands, g.curve.flagged);
     if (!problem.empty()) bad(problem);
@@ -1003,7 +1003,7 @@ void ReadTall(Rows& rows, const Header& header, CsvSink& sink) {
       continue;
     }
     listed[static_cast<size_t>(band->index)] = true;
-    if (!IsCsvOctaveCentre(band->index)) listedThird = true;
+    if (!core::IsOctaveThird(band->index)) listedThird = true;
     for (size_t k = 0; k < columns.size(); ++k) {
       LevelColumn& c = columns[k];
       if (!c.problem.empty()) continue;

@@ -15,16 +15,10 @@
 
 namespace input {
 
-// The nominal 1/3-octave centres a CSV may hold, 10 Hz (index 0) to 20 kHz (33). The
-// curve's band b (1 = 25 Hz) is index b + 3; the octave centres 16 Hz to 16 kHz are
-// the indices 2, 5, ... 32.
+// The nominal 1/3-octave centres a CSV may hold, 10 Hz (index 0) to 20 kHz (33): the
+// thirds of core/bands.h.
 inline constexpr int kCsvBandCount = core::kThirdCount;
-inline constexpr int kCsvIndexOfCurveBand1 = 4;
 extern const std::array<std::string_view, kCsvBandCount> csvBandNames;  // "10" ... "20000"
-
-constexpr bool IsCsvOctaveCentre(int index) {
-  return index % 3 == 2;
-}
 
 // Levels in dB beyond this, either way, are refused as no measurement.
 inline constexpr float kLargestCsvLevel = 250.0f;

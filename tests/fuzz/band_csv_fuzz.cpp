@@ -142,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_EXPECT(any);
     for (int band = 1; band <= core::kBandCount; ++band) {
       float level = curve.slot.levels[static_cast<size_t>(band)];
-      int index = band + input::kCsvIndexOfCurveBand1 - 1;
+      int index = core::ThirdOfBand(band);
       FUZZ_EXPECT(level == 0 || level == curve.bands.level[static_cast<size_t>(index)]);
       FUZZ_EXPECT(level <= curve.slot.header.maxLevel);
     }
