@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/input_pass.h"
 #include "batch/inputs.h"
 #include "batch/json_writer.h"
 #include "batch/method_table.h"
@@ -24,10 +25,6 @@ struct NicInputs {
   std::optional<Curve> send, receive;
   std::vector<std::string> refusals;
 };
-
-std::string RefusalLine(const Refusal& refusal) {
-  return "rk77-batch: " + ui::Printable(refusal.name) + ": " + refusal.reason;
-}
 
 std::optional<Curve> OneCurve(const std::string& argument, const BatchOptions& options,
                               std::vector<std::string>& refusals) {
