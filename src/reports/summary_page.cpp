@@ -118,7 +118,7 @@ SummaryLine Across(std::string text) {
 }
 
 // A cell takes at most this many lines; a longer one has its last line cut.
-constexpr size_t kMaxCellLines = 4;
+constexpr size_t kMaxCellLines = 6;
 
 // A row's cells broken into lines within their columns, at spaces where they can. A
 // position whose whole title would take more than kMaxCellLines is named alone (its
