@@ -430,9 +430,8 @@ TEST(JobPlan, SummaryCellsWrapWithinTheirColumns) {
       below = row.y + row.lineStep * static_cast<double>(longest - 1);
       EXPECT_LE(below, ContentBottom(pages[p].size)) << "page " << p + 1;
       const Named& named = positions[rows % 3];
-      EXPECT_EQ(row.cells[0], named.description.empty()
-                                  ? named.name
-                                  : named.name + " - " + named.description);
+      EXPECT_EQ(row.cells[0],
+                named.description.empty() ? named.name : named.name + " - " + named.description);
       EXPECT_EQ(row.cells[4], note);
       ++rows;
     }
