@@ -2,6 +2,7 @@
 // in the long form (30,000 records), as a meter's export or the batch tool's own.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -110,5 +111,38 @@ void BM_ReadLoggedSpectra(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_ReadLoggedSpectra)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The text in pieces of 1 MiB, as the commands read a file (held in memory here, so
+// that the figure is the reading's alone).
+class Pieces final : public input::CsvMore {
+ public:
+  explicit Pieces(std::string_view text) : text_(text) {}
+  bool append(std::string& buffer) override {
+    if (text_.empty()) return false;
+    const size_t n = std::min(text_.size(), size_t{1} << 20);
+    buffer.append(text_.substr(0, n));
+    text_.remove_prefix(n);
+    return true;
+  }
+
+ private:
+  std::string_view text_;
+};
+
+// The same rows read piece by piece, as info, rate and export stream a file.
+void BM_ReadLoggedSpectraInPieces(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  static const std::string text = LoggedSpectra(rows);
+  for (auto _ : state) {
+    Count count;
+    Pieces pieces(text);
+    auto table = input::ReadBandCsv(pieces, {}, count);
+    benchmark::DoNotOptimize(table);
+    if (count.curves != rows) state.SkipWithError("rows lost");
+  }
+  state.SetItemsProcessed(state.iterations() * rows);
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_ReadLoggedSpectraInPieces)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

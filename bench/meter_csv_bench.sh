@@ -4,10 +4,10 @@
 #   - a 100,000-row logged-spectra file (a preamble of 5 lines, then a date and time,
 #     LAeq, LAFmax and the 34 thirds 10 Hz to 20 kHz of LZeq: 37 columns), read by the
 #     band CSV reader in-process (rk77_bench BM_ReadLoggedSpectra) beside
-#     pandas.read_csv on the same file with the same rows skipped, in-process too (best
-#     of 3, the interpreter and the import not counted), one core; and the whole
-#     commands as a user runs them: rk77-batch rate -j 1 beside python3 importing
-#     pandas and reading the file;
+#     pandas.read_csv on the same file with the same rows skipped, in-process too (the
+#     interpreter and the import not counted), each the best of 3 on the same one core;
+#     and the whole commands as a user runs them: rk77-batch rate -j 1 beside python3
+#     importing pandas and reading the file;
 #   - memory flat when rows are streamed: the largest resident memory of rate and
 #     export on 100,000 and 300,000 rows;
 #   - a 16 MB CSV of minimal rows (a header "1000" and 8 million rows "1"): the largest
@@ -54,13 +54,19 @@ rss() {  # rss COMMAND...: the largest resident memory in MB
 line() { printf '  %-58s %s\n' "$1" "$2"; }
 
 echo "Logged spectra: 100,000 rows, 37 columns ($(wc -c <"$work/logged.csv") bytes), one core"
+# Both in-process figures are the best of 3 (a run of the benchmark is the mean of its
+# iterations), each on the same one core when taskset is there.
+core=()
+command -v taskset >/dev/null && core=(taskset -c "$(($(nproc) - 1))")
 reader=""
 if [ -x "$build/bench/rk77_bench" ]; then
-  reader=$("$build/bench/rk77_bench" --benchmark_filter=BM_ReadLoggedSpectra \
-    --benchmark_format=csv 2>/dev/null | awk -F, '/BM_ReadLoggedSpectra/ {print $3}')
+  reader=$("${core[@]}" "$build/bench/rk77_bench" --benchmark_filter=BM_ReadLoggedSpectra \
+    --benchmark_repetitions=3 --benchmark_format=csv 2>/dev/null |
+    awk -F, '$1 == "\"BM_ReadLoggedSpectra/100000\"" && (best == "" || $3 < best) {best = $3}
+             END {print best}')
   line "band CSV reader, in-process (BM_ReadLoggedSpectra)" "$(printf '%.1f ms' "$reader")"
 fi
-pandas=$("$py" - "$work/logged.csv" <<'PY'
+pandas=$("${core[@]}" "$py" - "$work/logged.csv" <<'PY'
 import sys, time
 import pandas
 times = []

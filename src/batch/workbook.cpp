@@ -177,6 +177,7 @@ core::Status WorkbookWriter::open(const std::string& path) {
     bands.push_back("1/3 " + std::string(core::BandHertz(band)) + " Hz (dB)");
   for (int j = 0; j < kOctaveColumns; ++j)
     bands.push_back("1/1 " + std::string(core::BandHertz(2 + 3 * j)) + " Hz (dB)");
+  bands.push_back("Duration (s)");  // after the earlier columns, which keep their places
   state->header(kBands, bands);
   worksheet_set_column(state->sheets[kBands], 0, 0, 22, nullptr);
   worksheet_set_column(state->sheets[kBands], 2, 2, 19, nullptr);
@@ -220,6 +221,7 @@ void WorkbookWriter::addCurve(const WorkbookCurve& curve) {
   lxw_col_t column = 6;
   for (float level : columns.thirds) s.number(kBands, column++, level, s.decibels);
   for (float level : columns.octaves) s.number(kBands, column++, level, s.decibels);
+  if (curve.seconds) s.number(kBands, column, *curve.seconds);
   ++s.rows[kBands];
 
   // The overall levels first, then each other method's figures: a number as a number,

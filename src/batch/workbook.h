@@ -35,6 +35,7 @@ struct WorkbookCurve {
   const core::CurveSlot* slot = nullptr;
   const std::vector<criteria::Rating>* ratings = nullptr;
   std::string captured;
+  std::optional<double> seconds;  // a meter's CSV row's duration, start to stop, when given
 };
 
 class WorkbookWriter {

@@ -55,7 +55,8 @@ int RunExportWorkbook(const BatchOptions& options, const RunContext& context) {
                                     ? history::RangeText(*curve.frames)
                                     : (curve.indexed ? std::to_string(curve.index) : std::string());
       book.addCurve({NameText(curve.path), index, &curve.page.first, &ratings,
-                     CapturedIso(curve.page.first.header.captured.view())});
+                     CapturedIso(curve.page.first.header.captured.view()),
+                     curve.csv ? curve.csv->seconds : std::nullopt});
     }
     if (IsRecordStretch(input) && loaded.refusals.empty()) {
       core::Outcome<reports::RecordSeriesEntry> series = SeriesEntryOf(
@@ -86,8 +87,9 @@ core::Status WriteReportWorkbook(const reports::JobInput& job, const std::string
     const auto* curve = std::get_if<reports::CurveEntry>(&input);
     if (!curve) continue;
     const core::CurveSlot& slot = curve->page.first;
+    // A report's entries keep no CSV row's duration.
     book.addCurve({curve->fileName, curve->indexText, &slot, &curve->ratings,
-                   CapturedIso(slot.header.captured.view())});
+                   CapturedIso(slot.header.captured.view()), std::nullopt});
     if (curve->series) book.addSeries(*curve->series);
   }
   std::vector<std::pair<std::string, std::string>> fields = {

@@ -2,12 +2,6 @@
 
 namespace core {
 
-bool BandSpectrum::any() const {
-  for (int i = 0; i < kThirdCount; ++i)
-    if (has(i)) return true;
-  return false;
-}
-
 BandSpectrum SpectrumOfLevels(const BandLevels& levels) {
   BandSpectrum spectrum;
   for (int band = 1; band <= kBandCount; ++band) {

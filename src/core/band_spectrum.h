@@ -41,7 +41,11 @@ struct BandSpectrum {
         IsUsableLevel(value) ? value : std::numeric_limits<float>::quiet_NaN();
   }
   // Whether any band holds a level.
-  bool any() const;
+  bool any() const {
+    for (float held : level)
+      if (held == held) return true;
+    return false;
+  }
 };
 
 // The analyzer's 30 bands at their thirds as they are held: a band holding exactly 0.0

@@ -497,12 +497,6 @@ std::string IsoOfColumns(std::span<const std::string_view> fields,
   return IsoDateTime(text);
 }
 
-bool AnyLevel(const core::BandSpectrum& bands) {
-  for (int i = 0; i < kCsvBandCount; ++i)
-    if (bands.has(i)) return true;
-  return false;
-}
-
 bool OnlyOctaveCentres(const core::BandSpectrum& bands) {
   for (int i = 0; i < kCsvBandCount; ++i)
     if (bands.has(i) && !core::IsOctaveThird(i)) return false;
@@ -779,7 +773,7 @@ void ReadWide(Rows& rows, const Header& header, bool oneScan, CsvSink& sink) {
         if (!PlainLevel(field, curve.bands.level[static_cast<size_t>(i)]))
           problem = TakeLevel(field, i, curve.bands, curve.flagged);
       }
-      if (problem.empty() && !AnyLevel(curve.bands)) problem = "no band holds a level";
+      if (problem.empty() && !curve.bands.any()) problem = "no band holds a level";
       if (!problem.empty()) {
         if (!bad(problem)) return;
         continue;
@@ -874,7 +868,7 @@ void ReadLong(Rows& rows, const Header& header, CsvSink& sink) {
       if (SameWord(ui::Trim(g.weighting), c)) weighting = "C-wt";
     if (g.problem.empty() && !weighting)
       g.problem = "the weighting " + QuotedField(g.weighting) + " is not Flat, A-wt or C-wt";
-    if (g.problem.empty() && !AnyLevel(g.curve.bands)) g.problem = "no band holds a level";
+    if (g.problem.empty() && !g.curve.bands.any()) g.problem = "no band holds a level";
     bool go = true;
     if (!g.problem.empty()) {
       go = sink.badRow({g.row, g.problemLine ? g.problemLine : g.line, g.problem});
@@ -1015,7 +1009,7 @@ void ReadTall(Rows& rows, const Header& header, CsvSink& sink) {
   for (size_t k = 0; k < columns.size(); ++k) {
     LevelColumn& c = columns[k];
     int row = static_cast<int>(k) + 1;
-    if (c.problem.empty() && !AnyLevel(c.curve.bands))
+    if (c.problem.empty() && !c.curve.bands.any())
       c.problem = "no band holds a level in column " + std::to_string(levelColumns[k] + 1);
     if (!c.problem.empty()) {
       if (!sink.badRow({row, c.problemLine ? c.problemLine : header.table.headerLine, c.problem}))

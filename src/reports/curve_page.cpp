@@ -125,17 +125,41 @@ double PlanRatings(const JobInput& job, const std::vector<criteria::Rating>& rat
       lines.push_back({job.requirements[r].text + ": " + VerdictWithReason(*judgements[r]), true});
   const double x = kMargin;
   texts.push_back({{x, y}, "Ratings", {8, true}, Align::kLeft, pageWidth - 2 * kMargin});
-  const bool twoColumns = y + kRatingLineStep * static_cast<double>(lines.size()) > bottom;
-  const size_t perColumn = twoColumns ? (lines.size() + 1) / 2 : lines.size();
-  const double columnWidth = (pageWidth - kMargin - x) / (twoColumns ? 2 : 1);
+  // Each line wrapped to its column rather than cut: one column, or two side by side
+  // when one would run past `bottom`; cut only where even two columns of wrapped lines
+  // would.
+  auto wrapped = [&](double columnWidth, bool cut) {
+    std::vector<Line> parts;
+    for (const Line& line : lines) {
+      const encode::Font font{7.5, line.bold};
+      if (cut) {
+        parts.push_back({plot::FitText(line.text, font, columnWidth - 8, measure), line.bold});
+        continue;
+      }
+      for (std::string& part : plot::WrapText(line.text, font, columnWidth - 8, measure))
+        parts.push_back({std::move(part), line.bold});
+    }
+    return parts;
+  };
+  auto fits = [&](size_t count) {
+    return y + kRatingLineStep * static_cast<double>(count) <= bottom;
+  };
+  const double pageRoom = pageWidth - kMargin - x;
+  std::vector<Line> parts = wrapped(pageRoom, false);
+  const bool twoColumns = !fits(parts.size());
+  const double columnWidth = pageRoom / (twoColumns ? 2 : 1);
+  if (twoColumns) {
+    parts = wrapped(columnWidth, false);
+    if (!fits((parts.size() + 1) / 2)) parts = wrapped(columnWidth, true);
+  }
+  const size_t perColumn = twoColumns ? (parts.size() + 1) / 2 : parts.size();
   double last = y;
-  for (size_t k = 0; k < lines.size(); ++k) {
+  for (size_t k = 0; k < parts.size(); ++k) {
     const size_t column = perColumn == 0 ? 0 : k / perColumn;
     const double lineY = y + kRatingLineStep * static_cast<double>(k - column * perColumn + 1);
-    const encode::Font font{7.5, lines[k].bold};
     texts.push_back({{x + columnWidth * static_cast<double>(column), lineY},
-                     plot::FitText(lines[k].text, font, columnWidth - 8, measure),
-                     font,
+                     std::move(parts[k].text),
+                     {7.5, parts[k].bold},
                      Align::kLeft,
                      columnWidth - 8});
     last = std::max(last, lineY);

@@ -100,6 +100,20 @@ TEST(Workbook, ExportAndReportReadBack) {
   checked = RunIn(folder.path(), Python(), {"-c", kCheck, "job.xlsx"});
   EXPECT_EQ(checked.out, "ok\n") << checked.err;
 
+  // A meter's CSV row's duration comes last on the band sheet; the analyzer's curves
+  // have none.
+  std::ofstream(folder / "slm.csv") << "Start,Stop,63,125,250\n"
+                                       "2024-03-01 10:00:00,2024-03-01 10:15:00,60,55,50\n"
+                                       "2024-03-01 11:00:00,,61,56,51\n";
+  Ran meter = Batch(folder.path(), {"export", "-q", "-o", "meter.xlsx", "slm.csv", inputs[0]});
+  ASSERT_EQ(meter.status, 0) << meter.err;
+  Ran durations =
+      RunIn(folder.path(), Python(),
+            {"-c",
+             "import openpyxl; s = openpyxl.load_workbook('meter.xlsx')['Band levels']; "
+             "print([r[46] for r in s.iter_rows(values_only=True)])"});
+  EXPECT_EQ(durations.out, "['Duration (s)', 900, None, None]\n") << durations.err;
+
   // With a job file, its record is the job sheet.
   Ran job = Batch(folder.path(), {"report", "--job-template"});
   ASSERT_EQ(job.status, 0) << job.err;

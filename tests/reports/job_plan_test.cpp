@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "support/planned_pages.h"
 #include "support/room_curve.h"
 
@@ -358,6 +360,41 @@ TEST(JobPlan, EveryTextWithinItsBox) {
   EXPECT_EQ(table.rows[0].cells[0].rfind(std::string(10, 'P'), 0), 0u) << table.rows[0].cells[0];
   EXPECT_EQ(table.rows[0].cells[0].find('D'), std::string::npos) << table.rows[0].cells[0];
   EXPECT_LE(FiveWide(table.rows[0].cells[0], {table.size}), table.columns[0].width - 4);
+}
+
+// Ratings too many for one column go in two, each line wrapped to its column rather
+// than cut: every method's title and figures are on the page whole.
+TEST(JobPlan, RatingsWrapInTheirColumns) {
+  const plot::PageInput page = Nc40Page();
+  JobInput job = OneCurveJob(page);
+  auto& curve = std::get<CurveEntry>(job.inputs.front());
+  job.methods.shown.clear();
+  curve.ratings.clear();
+  for (const char* name : {"nc", "nc-oct", "nr", "nr-oct", "nc2019", "rc", "pnc-oct"}) {
+    const criteria::MethodInfo* method = criteria::FindMethod(criteria::CurveMethods(), name);
+    job.methods.shown.push_back(method);
+    curve.ratings.push_back(
+        criteria::RatingOf(method->method, page.first, criteria::SpectrumOfCurve(page.first)));
+  }
+  job.methods.all = job.methods.shown;
+  std::vector<std::string> titles;
+  for (const criteria::MethodInfo* method : job.methods.shown) titles.emplace_back(method->title);
+  // Half a font size a character, as DejaVu Sans sets them on average.
+  auto halfWide = [](std::string_view utf8, encode::Font font) {
+    return 0.5 * font.size * static_cast<double>(utf8.size());
+  };
+  const ReportPlan plan = PlanJobReport(std::move(job), halfWide);
+  const CurvePage body = std::get<CurvePage>(PlanPage(plan, 1, halfWide).body);
+  std::string all;
+  std::set<double> columns;
+  for (const PlacedText& text : body.ratingTexts) {
+    EXPECT_EQ(text.text.find("\u2026"), std::string::npos) << text.text;
+    EXPECT_LE(halfWide(text.text, text.font), text.room) << text.text;
+    all += text.text + " ";
+    columns.insert(text.at.x);
+  }
+  EXPECT_EQ(columns.size(), 2u);
+  for (const std::string& title : titles) EXPECT_NE(all.find(title), std::string::npos) << title;
 }
 
 TEST(JobPlan, NicTableFromTheFit) {
