@@ -506,9 +506,10 @@ bool OnlyOctaveCentres(const core::BandSpectrum& bands) {
 // The note of a curve with marked bands: what it says, and which bands were marked.
 std::string NoteWithFlags(std::string note, const std::vector<int>& flagged) {
   if (flagged.empty()) return note;
-  std::string marks = "flagged " + std::string(csvBandNames[static_cast<size_t>(flagged[0])]);
+  std::string marks =
+      "flagged " + std::string(csvBandNames[static_cast<size_t>(flagged[0])]) + " Hz";
   if (flagged.size() > 1) marks += " and " + std::to_string(flagged.size() - 1) + " more";
-  return Joined({note, marks + " Hz"});
+  return Joined({note, marks});
 }
 
 // 10^(L/10) of band levels, kept by the level's bits: a logged file repeats few

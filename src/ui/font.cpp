@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <unordered_map>
+#include <variant>
 #include <vector>
 
 #include "ui/cp437.h"
@@ -153,20 +154,20 @@ std::variant<std::unordered_map<char32_t, size_t>, ParseError> ReadTable(Reader&
   return firstGlyph;
 }
 
-std::variant<Font, std::string> ParseFont(std::span<const uint8_t> bytes) {
+base::Outcome<Font> ParseFont(std::span<const uint8_t> bytes) {
   Reader in(bytes);
   auto header = ReadHeader(in);
-  if (auto* e = std::get_if<ParseError>(&header)) return e->what;
+  if (auto* e = std::get_if<ParseError>(&header)) return base::Failure{e->what};
   const PsfLayout& f = std::get<PsfLayout>(header);
   if (f.width != 8 || f.height != 8)
-    return "glyphs are not 8 x 8 (" + std::to_string(f.width) + " x " + std::to_string(f.height) +
-           ")";
-  if (f.glyphCount == 0) return std::string("not a PSF font (no glyphs)");
+    return base::Failure{"glyphs are not 8 x 8 (" + std::to_string(f.width) + " x " +
+                         std::to_string(f.height) + ")"};
+  if (f.glyphCount == 0) return base::Failure{"not a PSF font (no glyphs)"};
 
   // Sizes come from the file: compare with what is left instead of multiplying.
   if (!in.seek(f.glyphStart) || f.glyphCount > (bytes.size() - f.glyphStart) / f.glyphBytes)
-    return "truncated at byte " + std::to_string(bytes.size()) + " (" +
-           std::to_string(f.glyphCount) + " glyphs expected)";
+    return base::Failure{"truncated at byte " + std::to_string(bytes.size()) + " (" +
+                         std::to_string(f.glyphCount) + " glyphs expected)"};
   size_t tableStart = f.glyphStart + f.glyphCount * f.glyphBytes;
   auto glyphAt = [&](size_t index) {
     Font::Glyph g;
@@ -182,7 +183,7 @@ std::variant<Font, std::string> ParseFont(std::span<const uint8_t> bytes) {
   } else {
     in.seek(tableStart);
     auto table = ReadTable(in, f);
-    if (auto* e = std::get_if<ParseError>(&table)) return e->what;
+    if (auto* e = std::get_if<ParseError>(&table)) return base::Failure{e->what};
     const auto& firstGlyph = std::get<std::unordered_map<char32_t, size_t>>(table);
     for (int code = 0; code < 256; ++code) {
       auto found = firstGlyph.find(Cp437ToUnicode(static_cast<uint8_t>(code)));
@@ -215,10 +216,9 @@ const Font::Glyph& Font::StandIn() {
 base::Outcome<Font> LoadPsfFont(const std::string& path) {
   base::Outcome<std::vector<uint8_t>> bytes = ReadFontFile(path, kLargestFontFile);
   if (!bytes) return base::Failure{"Font " + path + ": " + bytes.message()};
-  auto font = ParseFont(bytes.value());
-  if (auto* why = std::get_if<std::string>(&font))
-    return base::Failure{"Font " + path + ": " + *why};
-  return std::get<Font>(std::move(font));
+  base::Outcome<Font> font = ParseFont(bytes.value());
+  if (!font) return base::Failure{"Font " + path + ": " + font.message()};
+  return font;
 }
 
 }  // namespace ui

@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <string>
-#include <variant>
 
 #include "base/outcome.h"
 

@@ -243,7 +243,7 @@ TEST(MeterExports, FlaggedValuesAreReadAndNoted) {
   const CsvCurve& curve = std::get<CsvBandData>(result).curves.at(0);
   EXPECT_EQ(Bands(curve), "63=45.2 125=40.1 250=38.0");
   EXPECT_EQ(curve.flagged, (std::vector<int>{8, 11}));
-  EXPECT_EQ(curve.slot.header.note.trimmed(), "North flagged 63 and 1 more Hz");
+  EXPECT_EQ(curve.slot.header.note.trimmed(), "North flagged 63 Hz and 1 more");
 }
 
 // Start and stop columns give the capture time and the duration, a position column
