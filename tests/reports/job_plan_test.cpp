@@ -443,38 +443,76 @@ TEST(JobPlan, SummaryCellsWrapWithinTheirColumns) {
 }
 
 // Ratings too many for one column go in two, each line wrapped to its column rather
-// than cut: every method's title and figures are on the page whole.
+// than cut: every method's title and figures are on the page whole. Where even two
+// columns would reach the notes (every method and three requirements), the figure
+// gives up height to them.
 TEST(JobPlan, RatingsWrapInTheirColumns) {
   const plot::PageInput page = Nc40Page();
-  JobInput job = OneCurveJob(page);
-  auto& curve = std::get<CurveEntry>(job.inputs.front());
-  job.methods.shown.clear();
-  curve.ratings.clear();
-  for (const char* name : {"nc", "nc-oct", "nr", "nr-oct", "nc2019", "rc", "pnc-oct"}) {
-    const criteria::MethodInfo* method = criteria::FindMethod(criteria::CurveMethods(), name);
-    job.methods.shown.push_back(method);
-    curve.ratings.push_back(
-        criteria::RatingOf(method->method, page.first, criteria::SpectrumOfCurve(page.first)));
-  }
-  job.methods.all = job.methods.shown;
-  std::vector<std::string> titles;
-  for (const criteria::MethodInfo* method : job.methods.shown) titles.emplace_back(method->title);
+  std::vector<std::string> every;
+  for (const criteria::MethodInfo& method : criteria::CurveMethods())
+    every.emplace_back(method.name);
+  struct Case {
+    const char* name;
+    std::vector<std::string> methods;
+    std::vector<Requirement> requirements;
+    bool smallerFigure;
+  };
+  const Case cases[] = {
+      {"seven methods", {"nc", "nc-oct", "nr", "nr-oct", "nc2019", "rc", "pnc-oct"}, {}, false},
+      {"every method and three requirements",
+       every,
+       {Require("nc2019", true, 40), Require("la_db", true, 50), Require("rc", true, 45)},
+       true},
+  };
   // Half a font size a character, as DejaVu Sans sets them on average.
   auto halfWide = [](std::string_view utf8, encode::Font font) {
     return 0.5 * font.size * static_cast<double>(utf8.size());
   };
-  const ReportPlan plan = PlanJobReport(std::move(job), halfWide);
-  const CurvePage body = std::get<CurvePage>(PlanPage(plan, 1, halfWide).body);
-  std::string all;
-  std::set<double> columns;
-  for (const PlacedText& text : body.ratingTexts) {
-    EXPECT_EQ(text.text.find("\u2026"), std::string::npos) << text.text;
-    EXPECT_LE(halfWide(text.text, text.font), text.room) << text.text;
-    all += text.text + " ";
-    columns.insert(text.at.x);
+  const double width = PaperOf(PaperSize::kA4).width - 80;
+  for (const Case& c : cases) {
+    JobInput job = OneCurveJob(page);
+    auto& curve = std::get<CurveEntry>(job.inputs.front());
+    job.methods.shown.clear();
+    curve.ratings.clear();
+    for (const std::string& name : c.methods) {
+      const criteria::MethodInfo* method = criteria::FindMethod(criteria::CurveMethods(), name);
+      ASSERT_NE(method, nullptr) << name;
+      job.methods.shown.push_back(method);
+      curve.ratings.push_back(
+          criteria::RatingOf(method->method, page.first, criteria::SpectrumOfCurve(page.first)));
+    }
+    job.methods.all = job.methods.shown;
+    job.requirements = c.requirements;
+    std::vector<std::string> titles;
+    for (const criteria::MethodInfo* method : job.methods.shown) titles.emplace_back(method->title);
+    const ReportPlan plan = PlanJobReport(std::move(job), halfWide);
+    const PlannedPage planned = PlanPage(plan, 1, halfWide);
+    const CurvePage body = std::get<CurvePage>(planned.body);
+    std::string all;
+    std::set<double> columns;
+    double lowest = 0;
+    for (const PlacedText& text : body.ratingTexts) {
+      EXPECT_EQ(text.text.find("\u2026"), std::string::npos) << c.name << ": " << text.text;
+      EXPECT_LE(halfWide(text.text, text.font), text.room) << c.name << ": " << text.text;
+      all += text.text + " ";
+      columns.insert(text.at.x);
+      lowest = std::max(lowest, text.at.y);
+    }
+    EXPECT_EQ(columns.size(), 2u) << c.name;
+    for (const std::string& title : titles)
+      EXPECT_NE(all.find(title), std::string::npos) << c.name << ": " << title;
+    for (const Requirement& requirement : c.requirements)
+      EXPECT_NE(all.find(requirement.text + ": "), std::string::npos) << c.name;
+    // The notes under the ratings, above the footer.
+    ASSERT_FALSE(body.noteTexts.empty());
+    EXPECT_GT(body.noteTexts.front().at.y, lowest) << c.name;
+    EXPECT_LE(body.noteTexts.back().at.y, ContentBottom(planned.size)) << c.name;
+    EXPECT_GT(body.bands.sides.front().headingY, body.figure.top + body.figure.height) << c.name;
+    if (c.smallerFigure)
+      EXPECT_LT(body.figure.height, width * 0.7) << c.name;
+    else
+      EXPECT_DOUBLE_EQ(body.figure.height, width * 0.7) << c.name;
   }
-  EXPECT_EQ(columns.size(), 2u);
-  for (const std::string& title : titles) EXPECT_NE(all.find(title), std::string::npos) << title;
 }
 
 TEST(JobPlan, NicTableFromTheFit) {
