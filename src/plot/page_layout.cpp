@@ -143,7 +143,7 @@ PageLayout LayOutPage(const PageInput& input) {
     const criteria::BandSpectrum spectrum =
         input.firstBands ? *input.firstBands : criteria::SpectrumOfCurve(first);
     const std::optional<criteria::Nc2019Rating> nc2019 =
-        page.octaveSums && input.nc2019 && mode == core::kModeNc
+        input.octaveSums && input.nc2019 && mode == core::kModeNc
             ? std::optional(criteria::RateNc2019(spectrum))
             : std::nullopt;
     if (nc2019 && nc2019->rated()) {

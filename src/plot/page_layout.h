@@ -40,8 +40,9 @@ struct PageInput {
   // the energy sum of its three thirds, and rates it by them with the family's rule, as
   // the RC page always does: for a report whose method rates octave sums.
   bool octaveSums = false;
-  // With `octaveSums` on an NC page: rated by the 2019 NC rule on the sums (tangency or
-  // NC-(SIL)) rather than the classic rule, for a report whose first such method is it.
+  // With `octaveSums` on an NC page: rated by the 2019 NC rule (tangency or NC-(SIL)) on
+  // the octave sums, or on the octaves of an octave curve, rather than the classic rule,
+  // for a report whose first method rating octave sums is it.
   bool nc2019 = false;
 };
 

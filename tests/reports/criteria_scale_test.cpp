@@ -237,9 +237,10 @@ core::CurveSlot Flat(float third) {
   return slot;
 }
 
-// An NC page rated by octave sums is rated, highlighted and tabled by the report's
-// first method that rates them: the 2019 rule's rating with the 2019 curve of that
-// whole NC, or the classic rule's with its curve; the family's lines all stay drawn.
+// An NC page whose report rates octave sums (of thirds, or an octave curve's octaves) is
+// rated, highlighted and tabled by the report's first method that rates them: the 2019
+// rule's rating with the 2019 curve of that whole NC, or the classic rule's with its
+// curve; the family's lines all stay drawn, and beyond the 2019 table none is heavier.
 // Expected curve levels worked by hand from the published tables (the 2019 rows as in
 // the phonometry library's tests of its Table 1: NC-30 68, 57, 35, 27 dB and NC-35 71,
 // 60, 40, 32 dB at 31.5 Hz, 63 Hz, 500 Hz and 8 kHz; NC-40 74, 64, 44, 37 and NC-45 76,
@@ -256,31 +257,33 @@ TEST(CriteriaScale, NcPagesShowTheRatingOfTheirOctaveMethod) {
     // The highlighted curve at 31.5 Hz, 63 Hz, 500 Hz and 8 kHz (band positions 2, 5,
     // 14, 26); all kNone: no highlighted curve and no criterion column.
     std::array<double, 4> criterion;
+    double excess500 = kNone;  // the band table's excess at 500 Hz; kNone: not checked
   };
+  const std::array<double, 4> none = {kNone, kNone, kNone, kNone};
+  // OFFICE.MEM: NC-43 by tangency at 500 Hz, NC-43 3/5 of the way from NC-40 to NC-45;
+  // its 500 Hz octave sums to 46.2 dB (worked by hand from its export).
   const core::CurveSlot office = SampleCurve("OFFICE.MEM");
-  // OFFICE.MEM: NC-43 by tangency at 500 Hz; NC-43 is 3/5 of the way from NC-40 to NC-45.
   const std::array<double, 4> nc43 = {75.2, 65.8, 47, 40};
+  const std::array<double, 4> classic45 = {kNone, 67, 49, 42};
+  // LOBBY.MEM holds octaves: 58.0, 56.1, 52.5, 49.6, 47.4, 44.7, 40.6, 35.6, 30.0 dB
+  // (31.5 Hz .. 8 kHz, read from the file). 500 Hz needs NC-44 (NC-43 is 47 dB there)
+  // and so does 1 kHz (NC-43 44 dB); no octave needs more; the SIL 42.1 rounds to 42,
+  // whose curve 500 Hz exceeds (46 dB): NC-44 by tangency, 4/5 from NC-40 to NC-45.
+  const std::array<double, 4> nc44 = {75.6, 66.4, 48, 41};
+  // The NC-30 row: no octave over it, SIL 31 (35, 32, 29, 28 dB): NC-31 by SIL, its
+  // curve a fifth of the way to NC-35.
+  const core::CurveSlot nc30Row = ThirdsSumming({68, 57, 48, 41, 35, 32, 29, 28, 27});
+  const std::array<double, 4> nc31 = {68.6, 57.6, 36, 28};
   const Case cases[] = {
-      {"2019 alone", office, {"nc2019"}, "NC-43", true, nc43},
-      {"2019 first of the octave methods", office, {"nc", "nc2019", "nc-oct"}, "NC-43", true, nc43},
-      {"classic on octaves first",
-       office,
-       {"nc-oct", "nc2019"},
-       "NC-45",
-       false,
-       {kNone, 67, 49, 42}},
-      // The NC-30 row: no octave over it, SIL 31 (35, 32, 29, 28 dB): NC-31 by SIL, its
-      // curve a fifth of the way to NC-35.
-      {"NC-(SIL)",
-       ThirdsSumming({68, 57, 48, 41, 35, 32, 29, 28, 27}),
-       {"nc2019"},
-       "NC-31",
-       true,
-       {68.6, 57.6, 36, 28}},
+      {"2019 alone", office, {"nc2019"}, "NC-43", true, nc43, 46.2 - 47},
+      {"2019 first", office, {"nc", "nc2019", "nc-oct"}, "NC-43", true, nc43, 46.2 - 47},
+      {"classic first", office, {"nc-oct", "nc2019"}, "NC-45", false, classic45, 46.2 - 49},
+      {"an octave curve", SampleCurve("LOBBY.MEM"), {"nc2019"}, "NC-44", true, nc44, 47.4 - 48},
+      {"NC-(SIL)", nc30Row, {"nc2019"}, "NC-31", true, nc31},
       // Octaves of 1 + 4.77 dB: under NC-15 everywhere (11 dB at 8 kHz), SIL 6.
-      {"below the table", Flat(1), {"nc2019"}, "<NC-15", true, {kNone, kNone, kNone, kNone}},
+      {"below the table", Flat(1), {"nc2019"}, "<NC-15", true, none},
       // Octaves of 104.77 dB: over NC-70 everywhere (90 dB at 31.5 Hz).
-      {"above the table", Flat(100), {"nc2019"}, ">NC-70", true, {kNone, kNone, kNone, kNone}},
+      {"above the table", Flat(100), {"nc2019"}, ">NC-70", true, none},
   };
   constexpr int kBands[] = {2, 5, 14, 26};
   for (const Case& c : cases) {
@@ -329,7 +332,7 @@ TEST(CriteriaScale, NcPagesShowTheRatingOfTheirOctaveMethod) {
     if (highlighted) {
       EXPECT_EQ(*page.bands.criterionName, c.rating) << c.what;
     }
-    EXPECT_TRUE(page.bands.octaveSums) << c.what;
+    EXPECT_EQ(page.bands.octaveSums, !c.curve.header.octaveData) << c.what;
     for (size_t k = 0; k < std::size(kBands); ++k) {
       std::optional<double> drawn, tabled;
       if (highlighted)
@@ -346,12 +349,11 @@ TEST(CriteriaScale, NcPagesShowTheRatingOfTheirOctaveMethod) {
       EXPECT_NEAR(*drawn, c.criterion[k], 1e-4) << c.what << " band " << kBands[k];
       EXPECT_NEAR(*tabled, c.criterion[k], 1e-4) << c.what << " band " << kBands[k];
     }
-    // OFFICE.MEM's 500 Hz octave sums to 46.2 dB (worked by hand from its export).
-    if (c.by2019 && c.curve.header.fileName.view() == office.header.fileName.view())
+    if (c.excess500 != kNone)
       for (const BandRow& row : page.bands.rows)
         if (row.band == 14) {
           ASSERT_TRUE(row.excess) << c.what;
-          EXPECT_NEAR(*row.excess, 46.2 - 47, 0.06) << c.what;
+          EXPECT_NEAR(*row.excess, c.excess500, 0.06) << c.what;
         }
   }
 }
