@@ -206,6 +206,17 @@ Result AddRequirement(BatchOptions& options, const std::string& text) {
   return kFine;
 }
 
+// The seconds between a record file's frames, for history and for a report's record
+// pages alike.
+Result SetInterval(BatchOptions& options, const std::string& text) {
+  char* end = nullptr;
+  double seconds = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != '\0' || !std::isfinite(seconds) || seconds <= 0 || seconds > 1e9)
+    return core::Failure{"--interval takes the seconds between frames, more than 0"};
+  options.history.interval = seconds;
+  return kFine;
+}
+
 // "10:00:00", "10:00", "2026-03-04T10:00:00" or "2026-03-04 10:00:00": the clock time
 // of a record file's first frame.
 Result SetRecordStart(BatchOptions& options, const std::string& text) {
@@ -318,26 +329,10 @@ const OptionRow kOptions[] = {
        o.history.band = *band;
        return kFine;
      }},
-    {"", "--interval", kHistory, Value::kAny,
-     [](BatchOptions& o, const std::string& v) -> Result {
-       char* end = nullptr;
-       double seconds = std::strtod(v.c_str(), &end);
-       if (v.empty() || *end != '\0' || !std::isfinite(seconds) || seconds <= 0 || seconds > 1e9)
-         return core::Failure{"--interval takes the seconds between frames, more than 0"};
-       o.history.interval = seconds;
-       return kFine;
-     }},
+    {"", "--interval", kHistory, Value::kAny, SetInterval},
     {"", "--frames", kReport, Value::kNone,
      [](BatchOptions& o, const std::string&) { return o.reportFrames = true, kFine; }},
-    {"", "--interval", kRecordTiming, Value::kAny,
-     [](BatchOptions& o, const std::string& v) -> Result {
-       char* end = nullptr;
-       double seconds = std::strtod(v.c_str(), &end);
-       if (v.empty() || *end != '\0' || !std::isfinite(seconds) || seconds <= 0 || seconds > 1e9)
-         return core::Failure{"--interval takes the seconds between frames, more than 0"};
-       o.history.interval = seconds;
-       return kFine;
-     }},
+    {"", "--interval", kRecordTiming, Value::kAny, SetInterval},
     {"", "--start", kRecordTiming, Value::kAny, SetRecordStart},
     {"", "--xlsx", kReport, Value::kNone,
      [](BatchOptions& o, const std::string&) { return o.reportWorkbook = true, kFine; }},

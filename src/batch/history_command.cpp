@@ -9,6 +9,7 @@
 #include "batch/inputs.h"
 #include "batch/json_writer.h"
 #include "batch/output_folder.h"
+#include "batch/page_render.h"
 #include "batch/picture_names.h"
 #include "batch/table_writer.h"
 #include "core/file_kind.h"
@@ -207,19 +208,11 @@ struct FigureTarget {
 };
 
 FigureTarget TargetOf(const BatchOptions& options) {
-  const std::filesystem::path output = options.output;
-  const std::string extension = ui::UpperCase(output.extension().string());
-  std::error_code error;
+  const std::optional<core::FigureFormat> oneFile = OneFileFormat(options.output);
   FigureTarget target;
-  target.oneFile = (extension == ".PDF" || extension == ".PNG" || extension == ".SVG") &&
-                   !std::filesystem::is_directory(output, error);
-  target.format = !target.oneFile       ? options.format
-                  : extension == ".PDF" ? core::FigureFormat::kPdf
-                  : extension == ".SVG" ? core::FigureFormat::kSvg
-                                        : core::FigureFormat::kPng;
-  target.suffix = target.format == core::FigureFormat::kPdf   ? ".pdf"
-                  : target.format == core::FigureFormat::kSvg ? ".svg"
-                                                              : ".png";
+  target.oneFile = oneFile.has_value();
+  target.format = oneFile.value_or(options.format);
+  target.suffix = FigureSuffix(target.format);
   return target;
 }
 

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "batch/input_pass.h"
 #include "batch/name_text.h"
 #include "batch/progress.h"
 #include "batch/report_entries.h"
@@ -22,8 +23,6 @@
 
 namespace batch {
 namespace {
-
-constexpr size_t kFewFiles = 4;
 
 const criteria::MethodInfo* CurveMethod(std::string_view name) {
   return criteria::FindMethod(criteria::CurveMethods(), name);

@@ -10,14 +10,29 @@ namespace {
 
 std::string Bracketed(char open, const std::vector<std::string>& items, char close,
                       JsonLayout layout, int indent) {
-  std::string out(1, open);
-  if (layout == JsonLayout::kOneLine) {
-    for (size_t k = 0; k < items.size(); ++k) out += (k ? ", " : "") + items[k];
-    return out + close;
+  const std::string inner = layout == JsonLayout::kOneLine
+                                ? ", "
+                                : ",\n" + std::string(static_cast<size_t>(indent) + 2, ' ');
+  size_t size = 2 + inner.size() * items.size() + static_cast<size_t>(indent) + 1;
+  for (const std::string& item : items) size += item.size();
+  std::string out;
+  out.reserve(size);
+  out += open;
+  for (size_t k = 0; k < items.size(); ++k) {
+    // The first item of a block stands on a line of its own, as the others do after
+    // their comma.
+    if (k > 0)
+      out += inner;
+    else if (layout == JsonLayout::kItemALine)
+      out.append(inner, 1);
+    out += items[k];
   }
-  const std::string inner = "\n" + std::string(static_cast<size_t>(indent) + 2, ' ');
-  for (size_t k = 0; k < items.size(); ++k) out += (k ? "," : "") + inner + items[k];
-  return out + "\n" + std::string(static_cast<size_t>(indent), ' ') + close;
+  if (layout == JsonLayout::kItemALine) {
+    out += '\n';
+    out.append(static_cast<size_t>(indent), ' ');
+  }
+  out += close;
+  return out;
 }
 
 }  // namespace
@@ -39,7 +54,11 @@ std::string RawNameText(std::string_view text) {
 }
 
 std::string JsonMember(std::string_view key, std::string_view value) {
-  return JsonString(key) + ": " + std::string(value);
+  std::string member = JsonString(key);
+  member.reserve(member.size() + 2 + value.size());
+  member += ": ";
+  member += value;
+  return member;
 }
 
 std::string JsonName(std::string_view key, std::string_view name) {

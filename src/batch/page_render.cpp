@@ -1,9 +1,12 @@
 #include "batch/page_render.h"
 
+#include <filesystem>
+
 #include "curves/weighting.h"
 #include "platform/output_file.h"
 #include "plot/report_painter.h"
 #include "plot/screen_painter.h"
+#include "ui/text.h"
 
 namespace batch {
 namespace {
@@ -65,6 +68,22 @@ core::Status WriteReportFigure(const GraphPage& page, const core::Parameters& pa
       plot::LayOutPage(PageInputOf(page, parameters, firstBands)), format, width);
   if (!figure) return core::Failure{figure.message()};
   return platform::ReplaceFileContents(path, figure.value());
+}
+
+std::optional<core::FigureFormat> OneFileFormat(const std::string& output) {
+  std::error_code error;
+  if (std::filesystem::is_directory(output, error)) return std::nullopt;
+  std::string extension = ui::UpperCase(std::filesystem::path(output).extension().string());
+  if (extension == ".PDF") return core::FigureFormat::kPdf;
+  if (extension == ".PNG") return core::FigureFormat::kPng;
+  if (extension == ".SVG") return core::FigureFormat::kSvg;
+  return std::nullopt;
+}
+
+const char* FigureSuffix(core::FigureFormat format) {
+  return format == core::FigureFormat::kPdf   ? ".pdf"
+         : format == core::FigureFormat::kSvg ? ".svg"
+                                              : ".png";
 }
 
 }  // namespace batch

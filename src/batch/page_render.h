@@ -40,4 +40,11 @@ core::Status WriteReportFigure(const GraphPage& page, const core::Parameters& pa
                                core::FigureFormat format, int width, const std::string& path,
                                const FirstBands& firstBands = std::nullopt);
 
+// The picture format `-o` names as one file ("PAGE.pdf", "page.PNG"); nullopt for a
+// folder, which is also what an existing folder of such a name stays.
+std::optional<core::FigureFormat> OneFileFormat(const std::string& output);
+
+// The file name's ending of a figure of `format`: ".png", ".pdf" or ".svg".
+const char* FigureSuffix(core::FigureFormat format);
+
 }  // namespace batch

@@ -87,9 +87,7 @@ FileResult RenderOf(const InputName& input, const RenderSetup& setup) {
   const core::FigureFormat format = setup.options->format;
   for (const Curve& curve : loaded.curves) {
     if (!IsPage(curve)) continue;
-    const char* extension = format == core::FigureFormat::kPdf   ? ".pdf"
-                            : format == core::FigureFormat::kSvg ? ".svg"
-                                                                 : ".png";
+    const char* extension = FigureSuffix(format);
     const std::string stem = OutputStem(curve);
     PictureName name = setup.names->take(input.argument, stem);
     std::string path = (setup.folder / (name.stem + extension)).string();
@@ -118,18 +116,6 @@ PictureNames PlanPictureNames(const std::vector<std::string>& arguments) {
           if (IsPage(curve)) stems.push_back(OutputStem(curve));
         return stems;
       });
-}
-
-// The picture format `-o` names as one file ("PAGE.pdf", "page.PNG"); nullopt for a
-// folder, which is also what an existing folder of such a name stays.
-std::optional<core::FigureFormat> OneFileFormat(const std::string& output) {
-  std::error_code error;
-  if (std::filesystem::is_directory(output, error)) return std::nullopt;
-  std::string extension = ui::UpperCase(std::filesystem::path(output).extension().string());
-  if (extension == ".PDF") return core::FigureFormat::kPdf;
-  if (extension == ".PNG") return core::FigureFormat::kPng;
-  if (extension == ".SVG") return core::FigureFormat::kSvg;
-  return std::nullopt;
 }
 
 // render -o PAGE.pdf: the one page of the one input as that file.

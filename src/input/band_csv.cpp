@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <tuple>
+#include <variant>
 
 #include "input/csv_records.h"
 #include "input/plain_rows.h"
@@ -1113,15 +1114,21 @@ std::variant<CsvTable, std::string> ReadTable(std::string_view text, std::string
   return h.table;
 }
 
-}  // namespace
-
-std::variant<CsvTable, std::string> ReadBandCsv(std::string_view text, const CsvReading& reading,
-                                                CsvSink& sink) {
-  return ReadTable(text, nullptr, nullptr, reading, sink);
+// The reading's outcome as the callers take it.
+core::Outcome<CsvTable> OutcomeOf(std::variant<CsvTable, std::string>&& read) {
+  if (auto* why = std::get_if<std::string>(&read)) return core::Failure{std::move(*why)};
+  return std::get<CsvTable>(std::move(read));
 }
 
-std::variant<CsvTable, std::string> ReadBandCsv(CsvMore& more, const CsvReading& reading,
-                                                CsvSink& sink, size_t firstPiece) {
+}  // namespace
+
+core::Outcome<CsvTable> ReadBandCsv(std::string_view text, const CsvReading& reading,
+                                    CsvSink& sink) {
+  return OutcomeOf(ReadTable(text, nullptr, nullptr, reading, sink));
+}
+
+core::Outcome<CsvTable> ReadBandCsv(CsvMore& more, const CsvReading& reading, CsvSink& sink,
+                                    size_t firstPiece) {
   // The header is looked for in the first piece.
   std::string buffer;
   while (buffer.size() < firstPiece && more.append(buffer)) {
@@ -1139,16 +1146,15 @@ std::variant<CsvTable, std::string> ReadBandCsv(CsvMore& more, const CsvReading&
     }
     if (end != std::string_view::npos) whole = whole.substr(0, end + 1);
   }
-  return ReadTable(whole, &buffer, &more, reading, sink);
+  return OutcomeOf(ReadTable(whole, &buffer, &more, reading, sink));
 }
 
-std::variant<CsvBandData, std::string> ReadBandCsv(std::string_view text,
-                                                   const CsvReading& reading) {
+core::Outcome<CsvBandData> ReadBandCsv(std::string_view text, const CsvReading& reading) {
   CsvBandData data;
   Gather gather(data);
   auto table = ReadBandCsv(text, reading, gather);
-  if (auto* why = std::get_if<std::string>(&table)) return *why;
-  data.table = std::get<CsvTable>(table);
+  if (!table) return core::Failure{table.message()};
+  data.table = std::move(table).value();
   return data;
 }
 

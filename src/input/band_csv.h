@@ -30,11 +30,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "core/band_spectrum.h"
 #include "core/curve_model.h"
+#include "core/outcome.h"
 #include "input/band_fields.h"
 #include "input/csv_records.h"
 
@@ -115,19 +115,17 @@ class CsvSink {
 // The table of a CSV text with its curves given to `sink` in order, or why it is not
 // band data at all (no header found, a band column named twice, a column that names
 // no nominal centre, no quantity to read).
-std::variant<CsvTable, std::string> ReadBandCsv(std::string_view text, const CsvReading& reading,
-                                                CsvSink& sink);
+core::Outcome<CsvTable> ReadBandCsv(std::string_view text, const CsvReading& reading,
+                                    CsvSink& sink);
 
 // The same for a text that comes piece by piece (a file of any length, read in the
 // memory of a piece): the header is looked for in its first `firstPiece` bytes.
 inline constexpr size_t kCsvFirstPieceBytes = size_t{4} << 20;
-std::variant<CsvTable, std::string> ReadBandCsv(CsvMore& more, const CsvReading& reading,
-                                                CsvSink& sink,
-                                                size_t firstPiece = kCsvFirstPieceBytes);
+core::Outcome<CsvTable> ReadBandCsv(CsvMore& more, const CsvReading& reading, CsvSink& sink,
+                                    size_t firstPiece = kCsvFirstPieceBytes);
 
 // The same, every curve gathered.
-std::variant<CsvBandData, std::string> ReadBandCsv(std::string_view text,
-                                                   const CsvReading& reading = {});
+core::Outcome<CsvBandData> ReadBandCsv(std::string_view text, const CsvReading& reading = {});
 
 // The text of a band of csvBandNames ("31.5 Hz").
 std::string CsvBandText(int index);

@@ -292,7 +292,7 @@ void LoadCsvFile(Load& load, Bytes data) {
   CsvRows rows(load, table);
   CsvPieces pieces(load.path, data);
   auto read = ReadBandCsv(pieces, load.csv, rows);
-  if (auto* why = std::get_if<std::string>(&read)) return load.refuse(*why);
+  if (!read) return load.refuse(read.message());
   if (rows.stopped()) return;
   if (!pieces.problem().empty()) load.refuse(pieces.problem());
   if (rows.rows() == 0) return load.refuse("it holds a header and no rows of band levels");

@@ -85,11 +85,13 @@ BandTable PlanBandTable(const plot::PageLayout& page, double top) {
 }
 
 // The ratings with the figures behind each, then the verdicts, from `y` down; two
-// columns side by side when one would run past `bottom`. Returns the last line's y.
+// columns side by side when one would run past `bottom`. Returns the last line's y;
+// *wasCut is set when even two columns of wrapped lines would run past `bottom`, and the
+// lines are then cut to one each.
 double PlanRatings(const JobInput& job, const std::vector<criteria::Rating>& ratings,
                    const std::vector<std::optional<Judgement>>& judgements, double pageWidth,
                    double y, double bottom, const plot::TextMeasure& measure,
-                   std::vector<PlacedText>& texts) {
+                   std::vector<PlacedText>& texts, bool* wasCut) {
   struct Line {
     std::string text;
     bool bold;
@@ -134,9 +136,11 @@ double PlanRatings(const JobInput& job, const std::vector<criteria::Rating>& rat
   std::vector<Line> parts = wrapped(pageRoom, false);
   const bool twoColumns = !fits(parts.size());
   const double columnWidth = pageRoom / (twoColumns ? 2 : 1);
+  *wasCut = false;
   if (twoColumns) {
     parts = wrapped(columnWidth, false);
-    if (!fits((parts.size() + 1) / 2)) parts = wrapped(columnWidth, true);
+    *wasCut = !fits((parts.size() + 1) / 2);
+    if (*wasCut) parts = wrapped(columnWidth, true);
   }
   const size_t perColumn = twoColumns ? (parts.size() + 1) / 2 : parts.size();
   double last = y;
@@ -176,24 +180,6 @@ CurvePage PlanCurvePage(const JobInput& job, const CurveEntry& curve, const Pape
                        Align::kLeft,
                        titleRoom});
   out.texts.push_back({{paper.width - kMargin, top}, right, {9}, Align::kRight, rightWidth + 1});
-  const double figureWidth = paper.width - 2 * kMargin;
-  const double figureHeight = figureWidth * 0.7;
-  const double tableTop = top + figureHeight + 22;
-  out.bands = PlanBandTable(page, tableTop);
-  // The unit of the band table beside it.
-  if (out.bands.sides.size() == 2) {
-    double tableRight = out.bands.sides[1].left;
-    for (const Column& column : out.bands.columns) tableRight += column.width;
-    const double room = paper.width - kMargin - tableRight - 16;
-    double y = tableTop;
-    if (room > 0)
-      for (std::string& part : plot::WrapText(
-               "Levels in dB re 20 \u00b5Pa, bands by their centres in Hz", {7}, room, measure)) {
-        out.texts.push_back({{tableRight + 16, y}, std::move(part), {7}, Align::kLeft, room});
-        y += 10;
-      }
-  }
-
   // The ratings and the notes under the band table, the notes kept above the footer.
   std::vector<std::string> notes;
   if (curve.position) {
@@ -213,11 +199,41 @@ CurvePage PlanCurvePage(const JobInput& job, const CurveEntry& curve, const Pape
     for (std::string& part : plot::WrapText(note, {7.5}, noteRoom, measure))
       noteLines.push_back(std::move(part));
   const double notesRoom = 18 + 10 * static_cast<double>(noteLines.size());
+  const double ratingsBottom = ContentBottom(paper) - notesRoom;
   const std::vector<std::optional<Judgement>> judgements = JudgementsOf(job, curve);
-  double notesY =
-      PlanRatings(job, curve.ratings, judgements, paper.width, tableTop + kBandRowStep * 16 + 16,
-                  ContentBottom(paper) - notesRoom, measure, out.ratingTexts) +
-      18;
+
+  // The figure takes 0.7 of its width in height, less (down to 0.45) where the ratings
+  // need the room to be shown whole in two columns.
+  const double figureWidth = paper.width - 2 * kMargin;
+  constexpr double kBandTableDepth = kBandRowStep * 16 + 16;
+  auto ratingsTop = [&](double figureHeight) { return top + figureHeight + 22 + kBandTableDepth; };
+  double figureHeight = figureWidth * 0.7;
+  const double smallest = figureWidth * 0.45;
+  double ratingsLast = 0;
+  for (bool cut = true;;) {
+    out.ratingTexts.clear();
+    ratingsLast = PlanRatings(job, curve.ratings, judgements, paper.width, ratingsTop(figureHeight),
+                              ratingsBottom, measure, out.ratingTexts, &cut);
+    if (!cut || figureHeight <= smallest) break;
+    figureHeight = std::max(smallest, figureHeight - kRatingLineStep);
+  }
+  const double tableTop = top + figureHeight + 22;
+  out.bands = PlanBandTable(page, tableTop);
+  // The unit of the band table beside it.
+  if (out.bands.sides.size() == 2) {
+    double tableRight = out.bands.sides[1].left;
+    for (const Column& column : out.bands.columns) tableRight += column.width;
+    const double room = paper.width - kMargin - tableRight - 16;
+    double y = tableTop;
+    if (room > 0)
+      for (std::string& part : plot::WrapText(
+               "Levels in dB re 20 \u00b5Pa, bands by their centres in Hz", {7}, room, measure)) {
+        out.texts.push_back({{tableRight + 16, y}, std::move(part), {7}, Align::kLeft, room});
+        y += 10;
+      }
+  }
+
+  double notesY = ratingsLast + 18;
   out.noteTexts.push_back({{kMargin, notesY}, "Notes", {8, true}, Align::kLeft, noteRoom});
   for (std::string& note : noteLines) {
     notesY += 10;

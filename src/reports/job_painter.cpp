@@ -2,6 +2,8 @@
 
 #include <cairo-pdf.h>
 
+#include <algorithm>
+
 #include "core/curve_model.h"
 #include "plot/report_painter.h"
 
@@ -35,8 +37,22 @@ void DrawRow(encode::Pen& pen, double left, double y, double size,
 
 void DrawTable(encode::Pen& pen, const Table& table) {
   DrawRow(pen, table.left, table.headingY, table.size, table.columns, nullptr);
-  for (const TableRow& row : table.rows)
-    DrawRow(pen, table.left, row.y, table.size, table.columns, &row.cells);
+  for (const TableRow& row : table.rows) {
+    if (row.lines.empty()) {
+      DrawRow(pen, table.left, row.y, table.size, table.columns, &row.cells);
+      continue;
+    }
+    // A wrapped row line by line: the k-th line of every cell that has one.
+    size_t count = 0;
+    for (const std::vector<std::string>& cell : row.lines) count = std::max(count, cell.size());
+    for (size_t k = 0; k < count; ++k) {
+      std::vector<std::string> cells;
+      for (const std::vector<std::string>& cell : row.lines)
+        cells.push_back(k < cell.size() ? cell[k] : "");
+      DrawRow(pen, table.left, row.y + row.lineStep * static_cast<double>(k), table.size,
+              table.columns, &cells);
+    }
+  }
 }
 
 void DrawFigure(encode::Pen& pen, const PlacedFigure& figure) {

@@ -52,7 +52,7 @@ NicPage PlanNicPage(const JobInput& job, const PairEntry& pair, const Paper& pap
     out.rows.push_back({band, level(pair.send, band), level(pair.receive, band),
                         pair.nic.resultCurve.levels[band],
                         criteria::nicContour[k] - pair.nic.nicContourShift, deficiency});
-    out.table.rows.push_back({y + kBandRowStep * k, {}});
+    out.table.rows.emplace_back().y = y + kBandRowStep * k;
   }
   // The sum under the deficiency column.
   const double sumY = y + kBandRowStep * (criteria::kNicBands + 1) + 3;

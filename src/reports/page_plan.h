@@ -52,10 +52,14 @@ struct Column {
   encode::Align align = encode::Align::kLeft;
 };
 
-// A table row at its baseline: cells under the columns.
+// A table row at its first baseline: cells under the columns. A row whose cells are
+// broken into lines (`lines`, a list a cell) draws each cell's lines `lineStep` apart
+// and is as tall as its longest cell; a row without them has each cell on one line.
 struct TableRow {
   double y = 0;
-  std::vector<std::string> cells;
+  std::vector<std::string> cells;               // whole
+  std::vector<std::vector<std::string>> lines;  // as drawn, each within its column
+  double lineStep = 0;
 };
 
 struct Table {

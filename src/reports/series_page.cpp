@@ -272,7 +272,7 @@ HistoryPage PlanHistoryPage(const RecordSeriesEntry& series, const Paper& paper,
   for (const auto& [suffix, level] : rows) {
     rowY += 11;
     page.rows.push_back({LevelName(series, suffix), level});
-    page.table.rows.push_back({rowY, {}});
+    page.table.rows.emplace_back().y = rowY;
   }
   // What the levels are, beside the table.
   const std::string notes[] = {"Levels: each frame's recorded overall level.",

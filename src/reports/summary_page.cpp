@@ -110,24 +110,54 @@ std::string PairLine(const JobInput& job, const PairEntry& pair) {
 struct SummaryLine {
   std::vector<std::string> cells;
   std::string text;
-  std::string shortTitle;  // the position's name alone, where its whole title is too wide
+  std::string shortTitle;  // the position's name alone, where its whole title is too long
 };
 
 SummaryLine Across(std::string text) {
   return {{}, std::move(text), {}};
 }
 
-// A row's cells: a position by its name alone when its whole title does not fit its
-// column, and cut with an ellipsis when even that does not.
-std::vector<std::string> FittedCells(SummaryLine line, const std::vector<Column>& columns,
-                                     double textSize, const plot::TextMeasure& measure) {
-  if (line.shortTitle.empty() || line.cells.empty() || columns.empty())
-    return std::move(line.cells);
+// A cell takes at most this many lines; a longer one has its last line cut.
+constexpr size_t kMaxCellLines = 6;
+
+// A row's cells broken into lines within their columns, at spaces where they can. A
+// position whose whole title would take more than kMaxCellLines is named alone (its
+// cell then says so); a cell longer than that has its last line cut with an ellipsis.
+void WrapCells(SummaryLine& line, const std::vector<Column>& columns, double textSize,
+               const plot::TextMeasure& measure, TableRow& row) {
   const encode::Font font{textSize};
-  const double room = columns[0].width - 4;
-  std::string& cell = line.cells[0];
-  if (measure(cell, font) > room) cell = plot::FitText(line.shortTitle, font, room, measure);
-  return std::move(line.cells);
+  auto wrap = [&](const std::string& text, double room) {
+    std::vector<std::string> parts = plot::WrapText(text, font, room, measure);
+    if (parts.size() > kMaxCellLines) {
+      const std::string rest = parts[kMaxCellLines - 1] + " " + parts[kMaxCellLines];
+      parts.resize(kMaxCellLines);
+      parts.back() = plot::FitText(rest, font, room, measure);
+    }
+    return parts;
+  };
+  if (!line.shortTitle.empty() && !line.cells.empty() && !columns.empty()) {
+    const double room = columns[0].width - 4;
+    if (plot::WrapText(line.cells[0], font, room, measure).size() > kMaxCellLines)
+      line.cells[0] = line.shortTitle;
+  }
+  bool wrapped = false;
+  for (size_t c = 0; c < line.cells.size(); ++c) {
+    const double room = c < columns.size() ? columns[c].width - 4 : 0;
+    row.lines.push_back(room > 0 ? wrap(line.cells[c], room) : std::vector<std::string>{""});
+    wrapped = wrapped || row.lines.back().size() > 1 || row.lines.back().front() != line.cells[c];
+  }
+  row.cells = std::move(line.cells);
+  if (wrapped)
+    row.lineStep = textSize * 1.25;
+  else
+    row.lines.clear();
+}
+
+// How many lines a row takes.
+size_t LineCount(const TableRow& row) {
+  size_t count = 1;
+  for (const std::vector<std::string>& cell : row.lines) count = std::max(count, cell.size());
+  return count;
 }
 
 // The summary's pages: page 1 opens with the measurement record (or says it was not
@@ -205,18 +235,28 @@ std::vector<SummaryPage> PlanSummaryPages(const JobInput& job, std::vector<Summa
   summaryStarted = true;
   for (SummaryLine& entry : lines) {
     std::vector<std::string> parts;
-    if (entry.cells.empty()) parts = plot::WrapText(entry.text, {7, true}, line, measure);
+    TableRow row;
+    const bool across = entry.cells.empty();
+    if (across)
+      parts = plot::WrapText(entry.text, {7, true}, line, measure);
+    else
+      WrapCells(entry, columns, textSize, measure, row);
+    // A row's lines stay together: the page breaks before a row, never inside it.
+    const double rowDepth = row.lineStep * static_cast<double>(LineCount(row) - 1);
     for (size_t k = 0; k < std::max<size_t>(1, parts.size()); ++k) {
-      advance(tableHeaded ? kSummaryRowStep : 30 + kSummaryRowStep, 0);
+      advance(tableHeaded ? kSummaryRowStep : 30 + kSummaryRowStep, rowDepth);
       SummaryPage& page = pages.back();
       if (!tableHeaded) {
         page.table.headingY = y - kSummaryRowStep;
         tableHeaded = true;
       }
-      if (entry.cells.empty())
+      if (across) {
         text(kMargin, std::move(parts[k]), {7, true}, line);
-      else
-        page.table.rows.push_back({y, FittedCells(std::move(entry), columns, textSize, measure)});
+      } else {
+        row.y = y;
+        page.table.rows.push_back(std::move(row));
+        y += rowDepth;
+      }
     }
   }
   // A page that holds no row of the table has no table heading.

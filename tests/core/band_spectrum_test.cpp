@@ -18,6 +18,7 @@ TEST(BandSpectrum, NoLevelIsOnlyTheAnalyzersExactZero) {
   slot.levels[3] = std::numeric_limits<float>::denorm_min();  // 40 Hz: a level
   slot.levels[4] = std::numeric_limits<float>::quiet_NaN();   // 50 Hz: no level either
   slot.levels[5] = 1e30f;                                     // 63 Hz: kept as held
+  slot.levels[6] = -12.5f;                                    // 80 Hz: a level below 0 dB
   const BandSpectrum spectrum = SpectrumOfSlot(slot);
   EXPECT_EQ(spectrum.width, BandWidth::kThird);
   EXPECT_FALSE(spectrum.has(ThirdOfBand(1)));
@@ -25,6 +26,7 @@ TEST(BandSpectrum, NoLevelIsOnlyTheAnalyzersExactZero) {
   EXPECT_EQ(spectrum.at(ThirdOfBand(3)), std::numeric_limits<float>::denorm_min());
   EXPECT_FALSE(spectrum.has(ThirdOfBand(4)));
   EXPECT_EQ(spectrum.at(ThirdOfBand(5)), 1e30f);
+  EXPECT_EQ(spectrum.at(ThirdOfBand(6)), -12.5f);
   EXPECT_FALSE(spectrum.has(ThirdOfBand(1) - 1));  // 20 Hz: not the analyzer's
 
   // Back to the analyzer's form: every band as it was, 0.0 for each without a level.

@@ -56,19 +56,17 @@ void CheckPieces(std::string_view text, uint8_t seed) {
   Trace read;
   const size_t first = 64 + seed;
   auto table = input::ReadBandCsv(pieces, {}, read, first);
-  if (!std::holds_alternative<input::CsvTable>(table) ||
-      !std::holds_alternative<input::CsvTable>(wholeTable))
-    return;
+  if (!table || !wholeTable) return;
   // Where the header's search saw the same lines, the rows read are the same. The
   // search sees at least the whole lines of the first `first` bytes (the pieces may
   // bring a few more), so the header and the lines joined to it must end in those.
   std::string_view start = text.substr(0, first);
   size_t lineEnd = start.find_last_of('\n');
-  int headerLine = std::get<input::CsvTable>(table).headerLine;
+  int headerLine = table.value().headerLine;
   int lines = 1 + static_cast<int>(std::count(start.begin(), start.end(), '\n'));
   if (text.size() > first + 16 && lineEnd != std::string_view::npos && headerLine + 2 < lines &&
       text.find('\r') == std::string_view::npos && text.find('"') == std::string_view::npos &&
-      std::get<input::CsvTable>(wholeTable).headerLine == headerLine)
+      wholeTable.value().headerLine == headerLine)
     FUZZ_EXPECT(read.text == whole.text);
 }
 
@@ -115,14 +113,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   input::CsvReading general;
   general.oneScan = false;
   auto generally = input::ReadBandCsv(text, general);
-  FUZZ_EXPECT(result.index() == generally.index());
-  if (auto* why = std::get_if<std::string>(&result)) {
-    FUZZ_EXPECT(!why->empty());
-    FUZZ_EXPECT(*why == std::get<std::string>(generally));
+  FUZZ_EXPECT(result.ok() == generally.ok());
+  if (!result) {
+    FUZZ_EXPECT(!result.message().empty());
+    FUZZ_EXPECT(result.message() == generally.message());
     return 0;
   }
-  const input::CsvBandData& read = std::get<input::CsvBandData>(result);
-  FUZZ_EXPECT(SameCurves(read, std::get<input::CsvBandData>(generally)));
+  const input::CsvBandData& read = result.value();
+  FUZZ_EXPECT(SameCurves(read, generally.value()));
   const int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n') +
                                          std::count(text.begin(), text.end(), '\r'));
   int lastRow = 0;

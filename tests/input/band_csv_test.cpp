@@ -9,8 +9,8 @@ namespace {
 
 CsvBandData Read(std::string_view text) {
   auto result = ReadBandCsv(text);
-  if (auto* why = std::get_if<std::string>(&result)) ADD_FAILURE() << "refused: " << *why;
-  return std::get_if<CsvBandData>(&result) ? std::get<CsvBandData>(result) : CsvBandData{};
+  if (!result) ADD_FAILURE() << "refused: " << result.message();
+  return result ? result.value() : CsvBandData{};
 }
 
 // The levels of a curve's bands as "hz=level" pairs, lowest first, from the band set
@@ -265,8 +265,8 @@ TEST(BandCsv, WhatIsNotBandDataIsRefused) {
   };
   for (const Case& c : cases) {
     auto result = ReadBandCsv(c.text);
-    ASSERT_TRUE(std::holds_alternative<std::string>(result)) << c.text;
-    EXPECT_EQ(std::get<std::string>(result), c.why) << c.text;
+    ASSERT_FALSE(result) << c.text;
+    EXPECT_EQ(result.message(), c.why) << c.text;
   }
   // A header with nothing after it is band data without curves.
   CsvBandData data = Read("file,1000\n");

@@ -175,11 +175,11 @@ TEST(MeterExports, EachShapeReadsItsLevels) {
   for (const Shape& shape : MeterShapes()) {
     SCOPED_TRACE(shape.name);
     auto result = ReadBandCsv(shape.text, shape.reading);
-    if (auto* why = std::get_if<std::string>(&result)) {
-      ADD_FAILURE() << "refused: " << *why;
+    if (!result) {
+      ADD_FAILURE() << "refused: " << result.message();
       continue;
     }
-    const CsvBandData& data = std::get<CsvBandData>(result);
+    const CsvBandData& data = result.value();
     EXPECT_EQ(data.table.headerLine, shape.headerLine);
     EXPECT_EQ(data.table.layout, shape.layout);
     EXPECT_EQ(data.table.quantity, shape.quantity);
@@ -239,8 +239,8 @@ TEST(MeterExports, BandNames) {
 // A value with a flag beside it is the value, and the note says it was flagged.
 TEST(MeterExports, FlaggedValuesAreReadAndNoted) {
   auto result = ReadBandCsv("Position,63,125,250\nNorth,45.2*,40.1 U,38\n");
-  ASSERT_TRUE(std::holds_alternative<CsvBandData>(result)) << std::get<std::string>(result);
-  const CsvCurve& curve = std::get<CsvBandData>(result).curves.at(0);
+  ASSERT_TRUE(result) << result.message();
+  const CsvCurve& curve = result.value().curves.at(0);
   EXPECT_EQ(Bands(curve), "63=45.2 125=40.1 250=38.0");
   EXPECT_EQ(curve.flagged, (std::vector<int>{8, 11}));
   EXPECT_EQ(curve.slot.header.note.trimmed(), "North flagged 63 Hz and 1 more");
@@ -267,8 +267,8 @@ TEST(MeterExports, TimePlaceAndOverallColumns) {
     std::string text = std::string("Start,Stop,Location,LAeq,LAFmax,63,125,250\n") + c.start + "," +
                        c.stop + ",Roof east,55.5,70.25,50,45,40\n";
     auto result = ReadBandCsv(text);
-    ASSERT_TRUE(std::holds_alternative<CsvBandData>(result)) << std::get<std::string>(result);
-    const CsvCurve& curve = std::get<CsvBandData>(result).curves.at(0);
+    ASSERT_TRUE(result) << result.message();
+    const CsvCurve& curve = result.value().curves.at(0);
     EXPECT_EQ(curve.captured, c.captured);
     if (!*c.captured) {  // kept in the header as written
       EXPECT_EQ(curve.slot.header.captured.trimmed(), std::string(c.start).substr(0, 17));
@@ -283,8 +283,7 @@ TEST(MeterExports, TimePlaceAndOverallColumns) {
   }
   // The header keeps the capture time in its own shape.
   auto result = ReadBandCsv("Start,63,125,250\n2024-03-01 10:15:00,50,45,40\n");
-  EXPECT_EQ(std::get<CsvBandData>(result).curves.at(0).slot.header.captured.trimmed(),
-            "03/01/24 10:15:00");
+  EXPECT_EQ(result.value().curves.at(0).slot.header.captured.trimmed(), "03/01/24 10:15:00");
 }
 
 // Levels near 0 are levels; a quoted field across CR-only line ends keeps the line
@@ -297,8 +296,8 @@ TEST(MeterExports, LevelsAndLinesAtTheEdges) {
       "\"two\rlines\",1e-400,40,41\r"
       "quote,\"41\"\"\",40,41\r"
       "zero,0,0.0,-0\r");
-  ASSERT_TRUE(std::holds_alternative<CsvBandData>(result)) << std::get<std::string>(result);
-  const CsvBandData& data = std::get<CsvBandData>(result);
+  ASSERT_TRUE(result) << result.message();
+  const CsvBandData& data = result.value();
   EXPECT_EQ(BadRows(data),
             "@2 line 3: the 1000 Hz level \"1e-400\" is too small a number to hold (neither 0 "
             "nor a level)\n"
@@ -340,8 +339,8 @@ TEST(MeterExports, RefusalsNameTheHeaderLine) {
   };
   for (const Case& c : cases) {
     auto result = ReadBandCsv(c.text, c.reading);
-    ASSERT_TRUE(std::holds_alternative<std::string>(result)) << c.text;
-    EXPECT_EQ(std::get<std::string>(result).substr(0, c.start.size()), c.start) << c.text;
+    ASSERT_FALSE(result) << c.text;
+    EXPECT_EQ(result.message().substr(0, c.start.size()), c.start) << c.text;
   }
 }
 
@@ -491,15 +490,15 @@ TEST(MeterExports, PiecesReadAsTheWhole) {
   text += "\r\n# Checksum\r\nabc;1;2;3\r\n";
   Gathered whole;
   auto table = ReadBandCsv(text, {}, whole);
-  ASSERT_TRUE(std::holds_alternative<CsvTable>(table)) << std::get<std::string>(table);
+  ASSERT_TRUE(table) << table.message();
   EXPECT_EQ(std::count(whole.text.begin(), whole.text.end(), '\n'), 40);
   for (size_t first : {size_t{60}, size_t{64}, size_t{100}})
     for (size_t size : {size_t{1}, size_t{2}, size_t{3}, size_t{7}, size_t{64}}) {
       Pieces pieces(text, size);
       Gathered read;
       auto got = ReadBandCsv(pieces, {}, read, first);
-      ASSERT_TRUE(std::holds_alternative<CsvTable>(got)) << first << " " << size;
-      EXPECT_EQ(std::get<CsvTable>(got).headerLine, 3);
+      ASSERT_TRUE(got) << first << " " << size;
+      EXPECT_EQ(got.value().headerLine, 3);
       EXPECT_EQ(read.text, whole.text) << first << " " << size;
     }
 }
@@ -550,15 +549,11 @@ class EverythingRead final : public CsvSink {
 // What the reader makes of a text: the table, then every curve and bad row.
 std::string ReadAll(std::string_view text, CsvReading reading, size_t pieces = 0) {
   EverythingRead read;
-  std::variant<CsvTable, std::string> table;
-  if (pieces) {
-    Pieces more(text, pieces);
-    table = ReadBandCsv(more, reading, read, 4096);
-  } else {
-    table = ReadBandCsv(text, reading, read);
-  }
-  if (auto* why = std::get_if<std::string>(&table)) return "refused: " + *why;
-  const CsvTable& t = std::get<CsvTable>(table);
+  Pieces more(text, pieces ? pieces : 1);
+  core::Outcome<CsvTable> table =
+      pieces ? ReadBandCsv(more, reading, read, 4096) : ReadBandCsv(text, reading, read);
+  if (!table) return "refused: " + table.message();
+  const CsvTable& t = table.value();
   return "header " + std::to_string(t.headerLine) + " " + t.quantity + "\n" + read.text;
 }
 

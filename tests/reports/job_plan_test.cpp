@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "support/planned_pages.h"
@@ -164,7 +165,9 @@ TEST(JobPlan, SummaryPagesAndPageNumbers) {
   for (int k = 0; k < 100; ++k) job.inputs.push_back(LeftOut{"BAD" + std::to_string(k)});
   // A4 upright: page 1 opens with the record (here that it was not given) and has
   // rows from 169 to 787.89, 57 of them; the next has 61 from 125, so 101 rows take
-  // two, and the curve's page is the third.
+  // two, and the curve's page is the third. The curve's row takes two lines (its capture
+  // time, 16 characters of 5 points, wraps in its 66-point column), so page 1 holds
+  // 55 lines across.
   const ReportPlan plan = PlanJobReport(std::move(job), FiveWide);
   const std::vector<PlannedPage> pages = testing_support::PlannedPages(plan, FiveWide);
   ASSERT_EQ(pages.size(), 3u);
@@ -176,10 +179,10 @@ TEST(JobPlan, SummaryPagesAndPageNumbers) {
   EXPECT_EQ(first.texts[2].text, "Summary");
   EXPECT_EQ(second.texts.front().text, "Summary (continued)");
   ASSERT_EQ(first.table.rows.size(), 1u);  // the curve; the rest are lines across
-  EXPECT_EQ(first.texts.size(), 3u + 56u);
-  // The 44 lines left and the count of the verdicts.
-  EXPECT_EQ(second.texts.size(), 1u + 44u + 1u);
-  EXPECT_EQ(second.texts[1].text, "Left out: BAD56");
+  EXPECT_EQ(first.texts.size(), 3u + 55u);
+  // The 45 lines left and the count of the verdicts.
+  EXPECT_EQ(second.texts.size(), 1u + 45u + 1u);
+  EXPECT_EQ(second.texts[1].text, "Left out: BAD55");
   EXPECT_EQ(second.texts.back().text, "Requirements: 0 PASS, 1 FAIL, 0 NOT RATED");
   const std::vector<std::string>& cells = first.table.rows[0].cells;
   ASSERT_EQ(cells.size(), 8u);  // file .. LA, nc, the requirement
@@ -354,47 +357,162 @@ TEST(JobPlan, EveryTextWithinItsBox) {
                 pages[p].size.width - 40 + 0.01)
           << "page " << p + 1 << ": " << text->text;
     }
-  // A long position by its name alone in the summary, within its column.
+  // A long position's name whole in the summary, in lines within its column.
   const Table& table = std::get<SummaryPage>(pages[0].body).table;
   ASSERT_FALSE(table.rows.empty());
-  EXPECT_EQ(table.rows[0].cells[0].rfind(std::string(10, 'P'), 0), 0u) << table.rows[0].cells[0];
-  EXPECT_EQ(table.rows[0].cells[0].find('D'), std::string::npos) << table.rows[0].cells[0];
-  EXPECT_LE(FiveWide(table.rows[0].cells[0], {table.size}), table.columns[0].width - 4);
+  ASSERT_FALSE(table.rows[0].lines.empty());
+  std::string name;
+  for (const std::string& line : table.rows[0].lines[0]) {
+    EXPECT_LE(FiveWide(line, {table.size}), table.columns[0].width - 4) << line;
+    name += line;
+  }
+  EXPECT_EQ(name.rfind(std::string(60, 'P'), 0), 0u) << name;
 }
 
-// Ratings too many for one column go in two, each line wrapped to its column rather
-// than cut: every method's title and figures are on the page whole.
-TEST(JobPlan, RatingsWrapInTheirColumns) {
+// Curves with long names and notes on upright A4 with the report's default methods:
+// each summary cell wraps within its column rather than being cut, so every word is in
+// the plan; a row is as tall as its longest cell, and the page breaks between rows.
+TEST(JobPlan, SummaryCellsWrapWithinTheirColumns) {
   const plot::PageInput page = Nc40Page();
   JobInput job = OneCurveJob(page);
-  auto& curve = std::get<CurveEntry>(job.inputs.front());
   job.methods.shown.clear();
+  for (const char* name : {"levels", "nc2019", "rc", "nr-oct"})
+    job.methods.shown.push_back(criteria::FindMethod(criteria::CurveMethods(), name));
+  job.methods.all = job.methods.shown;
+  CurveEntry curve = std::get<CurveEntry>(job.inputs.front());
   curve.ratings.clear();
-  for (const char* name : {"nc", "nc-oct", "nr", "nr-oct", "nc2019", "rc", "pnc-oct"}) {
-    const criteria::MethodInfo* method = criteria::FindMethod(criteria::CurveMethods(), name);
-    job.methods.shown.push_back(method);
+  for (const criteria::MethodInfo* method : job.methods.shown)
     curve.ratings.push_back(
         criteria::RatingOf(method->method, page.first, criteria::SpectrumOfCurve(page.first)));
+  const std::string note = "Site survey pos 4: Tower crane at gate B";  // 39, the field's most
+  curve.page.first.header.note = note;
+  struct Named {
+    std::string name, description;
+  };
+  const Named positions[] = {
+      {"Pos 3", "Open office NE"},
+      {"Pos 12 - level 3 east", "Meeting room 3.02 beside the riser and the plant room wall"},
+      {"Pos 4", ""},
+  };
+  job.inputs.clear();
+  for (int k = 0; k < 30; ++k) {
+    const Named& named = positions[k % 3];
+    curve.name = "ROOM" + std::to_string(k) + ".MEM";
+    curve.position = Position{curve.name, named.name, named.description, PositionRole::kMeasured};
+    job.inputs.push_back(curve);
   }
-  job.methods.all = job.methods.shown;
-  std::vector<std::string> titles;
-  for (const criteria::MethodInfo* method : job.methods.shown) titles.emplace_back(method->title);
-  // Half a font size a character, as DejaVu Sans sets them on average.
   auto halfWide = [](std::string_view utf8, encode::Font font) {
     return 0.5 * font.size * static_cast<double>(utf8.size());
   };
   const ReportPlan plan = PlanJobReport(std::move(job), halfWide);
-  const CurvePage body = std::get<CurvePage>(PlanPage(plan, 1, halfWide).body);
-  std::string all;
-  std::set<double> columns;
-  for (const PlacedText& text : body.ratingTexts) {
-    EXPECT_EQ(text.text.find("\u2026"), std::string::npos) << text.text;
-    EXPECT_LE(halfWide(text.text, text.font), text.room) << text.text;
-    all += text.text + " ";
-    columns.insert(text.at.x);
+  ASSERT_EQ(plan.summaryPaper.width, PaperOf(PaperSize::kA4).width);  // upright
+  ASSERT_GE(plan.summary.size(), 2u);  // the rows run on to a second page
+  const std::vector<PlannedPage> pages = testing_support::PlannedPages(plan, halfWide);
+  size_t rows = 0;
+  for (size_t p = 0; p < plan.summary.size(); ++p) {
+    const Table& table = std::get<SummaryPage>(pages[p].body).table;
+    double below = 0;  // the last line of the row above
+    for (const TableRow& row : table.rows) {
+      ASSERT_EQ(row.lines.size(), table.columns.size());
+      ASSERT_GT(row.lineStep, 0);
+      EXPECT_GE(row.y, below + row.lineStep) << "page " << p + 1;
+      size_t longest = 0;
+      for (size_t c = 0; c < row.lines.size(); ++c) {
+        std::string joined;
+        for (const std::string& line : row.lines[c]) {
+          EXPECT_LE(halfWide(line, {table.size}), table.columns[c].width - 4) << line;
+          EXPECT_EQ(line.find("\u2026"), std::string::npos) << line;
+          joined += (joined.empty() ? "" : " ") + line;
+        }
+        EXPECT_EQ(joined, row.cells[c]);  // broken at spaces, nothing left out
+        longest = std::max(longest, row.lines[c].size());
+      }
+      below = row.y + row.lineStep * static_cast<double>(longest - 1);
+      EXPECT_LE(below, ContentBottom(pages[p].size)) << "page " << p + 1;
+      const Named& named = positions[rows % 3];
+      EXPECT_EQ(row.cells[0],
+                named.description.empty() ? named.name : named.name + " - " + named.description);
+      EXPECT_EQ(row.cells[4], note);
+      ++rows;
+    }
   }
-  EXPECT_EQ(columns.size(), 2u);
-  for (const std::string& title : titles) EXPECT_NE(all.find(title), std::string::npos) << title;
+  EXPECT_EQ(rows, 30u);
+  for (size_t p = 0; p < pages.size(); ++p)
+    EXPECT_EQ(pages[p].footer.back().text,
+              "Page " + std::to_string(p + 1) + " of " + std::to_string(pages.size()));
+}
+
+// Ratings too many for one column go in two, each line wrapped to its column rather
+// than cut: every method's title and figures are on the page whole. Where even two
+// columns would reach the notes (every method and three requirements), the figure
+// gives up height to them.
+TEST(JobPlan, RatingsWrapInTheirColumns) {
+  const plot::PageInput page = Nc40Page();
+  std::vector<std::string> every;
+  for (const criteria::MethodInfo& method : criteria::CurveMethods())
+    every.emplace_back(method.name);
+  struct Case {
+    const char* name;
+    std::vector<std::string> methods;
+    std::vector<Requirement> requirements;
+    bool smallerFigure;
+  };
+  const Case cases[] = {
+      {"seven methods", {"nc", "nc-oct", "nr", "nr-oct", "nc2019", "rc", "pnc-oct"}, {}, false},
+      {"every method and three requirements",
+       every,
+       {Require("nc2019", true, 40), Require("la_db", true, 50), Require("rc", true, 45)},
+       true},
+  };
+  // Half a font size a character, as DejaVu Sans sets them on average.
+  auto halfWide = [](std::string_view utf8, encode::Font font) {
+    return 0.5 * font.size * static_cast<double>(utf8.size());
+  };
+  const double width = PaperOf(PaperSize::kA4).width - 80;
+  for (const Case& c : cases) {
+    JobInput job = OneCurveJob(page);
+    auto& curve = std::get<CurveEntry>(job.inputs.front());
+    job.methods.shown.clear();
+    curve.ratings.clear();
+    for (const std::string& name : c.methods) {
+      const criteria::MethodInfo* method = criteria::FindMethod(criteria::CurveMethods(), name);
+      ASSERT_NE(method, nullptr) << name;
+      job.methods.shown.push_back(method);
+      curve.ratings.push_back(
+          criteria::RatingOf(method->method, page.first, criteria::SpectrumOfCurve(page.first)));
+    }
+    job.methods.all = job.methods.shown;
+    job.requirements = c.requirements;
+    std::vector<std::string> titles;
+    for (const criteria::MethodInfo* method : job.methods.shown) titles.emplace_back(method->title);
+    const ReportPlan plan = PlanJobReport(std::move(job), halfWide);
+    const PlannedPage planned = PlanPage(plan, 1, halfWide);
+    const CurvePage body = std::get<CurvePage>(planned.body);
+    std::string all;
+    std::set<double> columns;
+    double lowest = 0;
+    for (const PlacedText& text : body.ratingTexts) {
+      EXPECT_EQ(text.text.find("\u2026"), std::string::npos) << c.name << ": " << text.text;
+      EXPECT_LE(halfWide(text.text, text.font), text.room) << c.name << ": " << text.text;
+      all += text.text + " ";
+      columns.insert(text.at.x);
+      lowest = std::max(lowest, text.at.y);
+    }
+    EXPECT_EQ(columns.size(), 2u) << c.name;
+    for (const std::string& title : titles)
+      EXPECT_NE(all.find(title), std::string::npos) << c.name << ": " << title;
+    for (const Requirement& requirement : c.requirements)
+      EXPECT_NE(all.find(requirement.text + ": "), std::string::npos) << c.name;
+    // The notes under the ratings, above the footer.
+    ASSERT_FALSE(body.noteTexts.empty());
+    EXPECT_GT(body.noteTexts.front().at.y, lowest) << c.name;
+    EXPECT_LE(body.noteTexts.back().at.y, ContentBottom(planned.size)) << c.name;
+    EXPECT_GT(body.bands.sides.front().headingY, body.figure.top + body.figure.height) << c.name;
+    if (c.smallerFigure)
+      EXPECT_LT(body.figure.height, width * 0.7) << c.name;
+    else
+      EXPECT_DOUBLE_EQ(body.figure.height, width * 0.7) << c.name;
+  }
 }
 
 TEST(JobPlan, NicTableFromTheFit) {
