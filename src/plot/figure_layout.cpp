@@ -219,16 +219,6 @@ void LayOutGrid(const PageLayout& page, const Units& u, const TextMeasure& measu
   figure.frameWidth = u.s(1.5);
 }
 
-// The family's curve the page's rating names ("NC-40"); none when it names none
-// ("NC----", ">NC-70") or the page has no family.
-const criteria::CriteriaLine* RatedLine(const PageLayout& page) {
-  if (!page.rating || page.mode == core::kModeNic) return nullptr;
-  for (const criteria::CriteriaLine& line : page.criteriaLines)
-    if (line.points.size() >= 2 && !line.name.empty() && ui::Trim(line.name) == *page.rating)
-      return &line;
-  return nullptr;
-}
-
 // The RC page's reference: curve RC through the first curve's LMF (1 kHz at LMF,
 // 5 dB an octave, at least 55 dB at 31.5 Hz), and the limits over it beyond which an
 // octave is rumble (500 Hz and below, 5 dB) or hiss (1 kHz and above, 3 dB).
@@ -267,9 +257,13 @@ void LayOutLines(const PageLayout& page, const Units& u, BandGraphFigure& figure
   const FigureFrame& frame = figure.frame;
   // The curve the first curve is rated at stands out from its family (drawn last of
   // them, over its neighbours and the thirds behind the octave sums).
-  const criteria::CriteriaLine* rated = RatedLine(page);
+  const std::optional<CriterionCurve> rated = RatedCriterion(page);
   for (const criteria::CriteriaLine& line : page.criteriaLines) {
-    if (line.points.size() < 2 || &line == rated) continue;
+    // A family curve the rating names is drawn once, as the rated curve; the 2019
+    // curve of a rating is drawn over the family's curves, which all stay.
+    if (line.points.size() < 2 ||
+        (rated && !page.ratedBy2019 && ui::Trim(line.name) == rated->name))
+      continue;
     figure.criteria.push_back(
         {line.points, kCriteriaLine, u.s(1.2),
          line.pattern != 0xFFFF ? encode::Dash{u.s(10), u.s(6)} : encode::kSolid});
@@ -372,17 +366,16 @@ void LayOutLegendAndNotes(const PageLayout& page, FigureSize size, const Units& 
                               kBlack}});
     y += rowStep;
   }
-  if (const criteria::CriteriaLine* rated = RatedLine(page)) {
-    figure.legend.push_back(
-        {{frame.left, y - u.s(5)},
-         {frame.left + u.s(columns ? 36 : 50), y - u.s(5)},
-         kRatedLine,
-         u.s(3),
-         encode::kSolid,
-         {{frame.left + u.s(columns ? 46 : 64), y},
-          std::string(ui::Trim(rated->name)) + ", the criterion curve of the rating",
-          u.font(columns ? 13 : 15),
-          kBlack}});
+  if (const std::optional<CriterionCurve> rated = RatedCriterion(page)) {
+    figure.legend.push_back({{frame.left, y - u.s(5)},
+                             {frame.left + u.s(columns ? 36 : 50), y - u.s(5)},
+                             kRatedLine,
+                             u.s(3),
+                             encode::kSolid,
+                             {{frame.left + u.s(columns ? 46 : 64), y},
+                              rated->name + ", the criterion curve of the rating",
+                              u.font(columns ? 13 : 15),
+                              kBlack}});
     y += rowStep;
   }
   std::string notes;

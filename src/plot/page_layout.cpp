@@ -37,7 +37,27 @@ core::Parameters ParametersOf(const PageInput& input) {
   return parameters;
 }
 
+// The 2019 curve of a rating's whole NC over the octaves 31.5 Hz to 8 kHz (octave j at
+// band position 3j - 1); none beyond the table. An NC-(SIL) rating's curve is one no
+// octave exceeds, and it is the curve its number names.
+std::optional<CriterionCurve> Nc2019CurveOf(const criteria::Nc2019Rating& nc) {
+  if (!nc.inTable() || nc.nc == 0) return std::nullopt;
+  CriterionCurve curve{nc.rating, {}};
+  for (int j = 1; j < criteria::kRoomOctaves; ++j)
+    curve.points.push_back({static_cast<double>(3 * j - 1), criteria::NcCurveLevel(nc.nc, j)});
+  return curve;
+}
+
 }  // namespace
+
+std::optional<CriterionCurve> RatedCriterion(const PageLayout& page) {
+  if (page.ratedBy2019) return page.nc2019Curve;
+  if (!page.rating || page.mode == core::kModeNic) return std::nullopt;
+  for (const criteria::CriteriaLine& line : page.criteriaLines)
+    if (line.points.size() >= 2 && !line.name.empty() && ui::Trim(line.name) == *page.rating)
+      return CriterionCurve{*page.rating, line.points};
+  return std::nullopt;
+}
 
 core::CurveSlot OctaveSumCurve(const core::CurveSlot& slot) {
   core::CurveSlot octaves = slot;
@@ -120,11 +140,21 @@ PageLayout LayOutPage(const PageInput& input) {
                                         kFirstCurveStyle, input.negativeDifference);
   if (HasFamily(mode)) {
     page.rating = criteria::RateCriteria(mode, first.levels);
-    if (page.octaveSums) {
+    const criteria::BandSpectrum spectrum =
+        input.firstBands ? *input.firstBands : criteria::SpectrumOfCurve(first);
+    const std::optional<criteria::Nc2019Rating> nc2019 =
+        input.octaveSums && input.nc2019 && mode == core::kModeNc
+            ? std::optional(criteria::RateNc2019(spectrum))
+            : std::nullopt;
+    if (nc2019 && nc2019->rated()) {
+      page.rating = nc2019->rating;
+      page.ratedBy2019 = true;
+      page.nc2019Curve = Nc2019CurveOf(*nc2019);
+    } else if (page.octaveSums) {
       // Rated as drawn: by the octave sums, with the family's classic rule where an
-      // octave has no level.
-      const criteria::OctaveCriteriaRating octaves = criteria::RateCriteriaOnOctaves(
-          mode, input.firstBands ? *input.firstBands : criteria::SpectrumOfCurve(first));
+      // octave has no level (and where the 2019 rule lacks a band it needs).
+      const criteria::OctaveCriteriaRating octaves =
+          criteria::RateCriteriaOnOctaves(mode, spectrum);
       page.rating =
           octaves.rated() ? octaves.rating : criteria::RateCriteria(mode, drawnFirst.levels);
     }

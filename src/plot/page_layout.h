@@ -40,6 +40,17 @@ struct PageInput {
   // the energy sum of its three thirds, and rates it by them with the family's rule, as
   // the RC page always does: for a report whose method rates octave sums.
   bool octaveSums = false;
+  // With `octaveSums` on an NC page: rated by the 2019 NC rule (tangency or NC-(SIL)) on
+  // the octave sums, or on the octaves of an octave curve, rather than the classic rule,
+  // for a report whose first method rating octave sums is it.
+  bool nc2019 = false;
+};
+
+// The criterion curve a rating names: its name and its points, band positions and dB
+// as a criteria line's.
+struct CriterionCurve {
+  std::string name;  // "NC-43"
+  std::vector<ui::Point> points;
 };
 
 // A laid-out curve with the slot it shows (for legends and tables).
@@ -74,6 +85,11 @@ struct PageLayout {
   // The first curve is drawn as the octave sums of its thirds (the RC page's, and a
   // family page's when its input asks): a figure draws the thirds lighter behind them.
   bool octaveSums = false;
+  // The page is rated by the 2019 NC rule: `nc2019Curve` is the 2019 curve of that whole
+  // NC over the octaves 31.5 Hz to 8 kHz (none beyond the table), and the family's drawn
+  // curves name no rating.
+  bool ratedBy2019 = false;
+  std::optional<CriterionCurve> nc2019Curve;
 };
 
 PageLayout LayOutPage(const PageInput& input);
@@ -81,6 +97,11 @@ PageLayout LayOutPage(const PageInput& input);
 // The graph id the page shows (the user's, or one made from the first curve's file name
 // and memory), without laying the page out.
 std::string GraphIdOf(const PageInput& input);
+
+// The criterion curve of the page's rating: the 2019 curve of a page rated by that rule,
+// else the drawn curve its rating names ("NC-40"); none when it names none ("NC----",
+// ">NC-70") or in NIC mode.
+std::optional<CriterionCurve> RatedCriterion(const PageLayout& page);
 
 // The dB labels of the scale, as the page writes them.
 std::vector<PageText> DbScaleTexts(int labels, int top, int step);

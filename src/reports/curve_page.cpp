@@ -12,48 +12,35 @@ namespace {
 
 using encode::Align;
 
-// The family of the page's mode and the reference curve its rating names; none
-// without one.
-struct RatedCurve {
-  criteria::CriteriaFamily family;
-  const criteria::ReferenceCurve* curve;
-};
-
-std::optional<RatedCurve> RatedCurveOf(const plot::PageLayout& page) {
-  std::optional<criteria::CriteriaFamily> family = criteria::FamilyOf(page.mode);
-  if (!family || !page.rating) return std::nullopt;
-  for (const criteria::ReferenceCurve& curve : family->curves)
-    if (curve.name == *page.rating) return RatedCurve{*family, &curve};
-  return std::nullopt;
-}
-
-// Whether a method the report shows rates the octave sums of the page's family: the
-// page then draws and rates the curve as its octave sums.
-bool RatesOctaveSums(const MethodChoice& methods, int mode) {
+// The first method the report shows that rates the octave sums of the page's family:
+// the page then draws the curve as its octave sums and is rated by that method's rule.
+std::optional<criteria::Method> OctaveSumMethod(const MethodChoice& methods, int mode) {
   using criteria::Method;
   for (const criteria::MethodInfo* method : methods.shown) {
     const Method m = method->method;
     if ((mode == core::kModeNc && (m == Method::kNcOct || m == Method::kNc2019)) ||
         (mode == core::kModePnc && m == Method::kPncOct) ||
         (mode == core::kModeNr && m == Method::kNrOct))
-      return true;
+      return m;
   }
-  return false;
+  return std::nullopt;
 }
 
 BandTable PlanBandTable(const plot::PageLayout& page, double top) {
   const core::CurveSlot& slot = page.curves.front().slot;
-  const std::optional<RatedCurve> rated = RatedCurveOf(page);
+  // Family pages compare with the curve of their rating (the RC page has its reference).
+  const std::optional<plot::CriterionCurve> rated =
+      criteria::FamilyOf(page.mode) ? plot::RatedCriterion(page) : std::nullopt;
   BandTable table;
   // The octave sums a family page is rated by, beside the thirds they sum.
   std::optional<criteria::OctaveLevels> sums;
-  if (rated && page.octaveSums && !slot.header.octaveData)
+  if ((rated || page.ratedBy2019) && page.octaveSums && !slot.header.octaveData)
     sums = criteria::OctavesOf(criteria::SpectrumOfCurve(slot));
   table.octaveSums = sums.has_value();
   table.columns = {{"Band Hz", 40, Align::kRight}, {"Level dB", 40, Align::kRight}};
   if (sums) table.columns.push_back({"Octave dB", 46, Align::kRight});
   if (rated) {
-    table.criterionName = std::string(rated->curve->name);
+    table.criterionName = rated->name;
     table.columns.push_back({*table.criterionName + " dB", 44, Align::kRight});
     table.columns.push_back({"Excess dB", 46, Align::kRight});
   }
@@ -68,11 +55,10 @@ BandTable PlanBandTable(const plot::PageLayout& page, double top) {
       if (sum == sum) row.octave = sum;
     }
     if (rated) {
-      // Column j of the family is band firstBand + 3j.
-      const int offset = band - rated->family.firstBand;
-      const int j = offset / 3;
-      if (offset >= 0 && offset % 3 == 0 && j < rated->family.columns) {
-        const float criterion = rated->curve->levels[static_cast<size_t>(j)];
+      // The curve's points sit at the bands it has a level for.
+      for (ui::Point p : rated->points) {
+        if (p.x != band) continue;
+        const float criterion = static_cast<float>(p.y);
         row.criterion = criterion;
         if (!sums)
           row.excess = level - criterion;
@@ -177,7 +163,9 @@ CurvePage PlanCurvePage(const JobInput& job, const CurveEntry& curve, const Pape
                         const plot::TextMeasure& measure) {
   CurvePage out;
   plot::PageInput input = curve.page;
-  input.octaveSums = RatesOctaveSums(job.methods, input.mode);
+  const std::optional<criteria::Method> octaveMethod = OctaveSumMethod(job.methods, input.mode);
+  input.octaveSums = octaveMethod.has_value();
+  input.nc2019 = octaveMethod == criteria::Method::kNc2019;
   plot::PageLayout page = plot::LayOutPage(input);
   const double top = kContentTop;
   // The position (or the input) on the left; the input, graph id and capture time on
