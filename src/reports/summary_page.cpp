@@ -262,7 +262,10 @@ std::vector<SummaryPage> PlanSummaryPages(const JobInput& job, std::vector<Summa
     // A row's lines stay together: the page breaks before a row, never inside it.
     const double rowDepth = row.lineStep * static_cast<double>(LineCount(row) - 1);
     for (size_t k = 0; k < std::max<size_t>(1, parts.size()); ++k) {
-      advance(tableHeaded ? kSummaryRowStep : 30 + kSummaryRowStep, rowDepth);
+      // A page the table runs on to heads it again: the step is taken after the break.
+      auto step = [&] { return tableHeaded ? kSummaryRowStep : 30 + kSummaryRowStep; };
+      if (y + step() + rowDepth > bottom) startPage();
+      y += step();
       SummaryPage& page = pages.back();
       if (!tableHeaded) {
         page.table.headingY = y - kSummaryRowStep;

@@ -424,6 +424,11 @@ TEST(JobPlan, SummaryCellsWrapWithinTheirColumns) {
       EXPECT_EQ(joined, table.columns[c].heading);
     }
     EXPECT_EQ(table.headingLines.back().size(), 2u);
+    // The headings under the page's own heading ("Summary (continued)" on the next).
+    double over = 0;
+    for (const PlacedText& text : std::get<SummaryPage>(pages[p].body).texts)
+      if (text.at.y <= table.headingY) over = std::max(over, text.at.y);
+    EXPECT_GE(table.headingY - table.headingStep - table.size, over + 4) << "page " << p + 1;
     double below = 0;  // the last line of the row above
     for (const TableRow& row : table.rows) {
       ASSERT_EQ(row.lines.size(), table.columns.size());
