@@ -36,7 +36,26 @@ void DrawRow(encode::Pen& pen, double left, double y, double size,
 }
 
 void DrawTable(encode::Pen& pen, const Table& table) {
-  DrawRow(pen, table.left, table.headingY, table.size, table.columns, nullptr);
+  if (table.headingLines.empty()) {
+    DrawRow(pen, table.left, table.headingY, table.size, table.columns, nullptr);
+  } else {
+    // Wrapped headings line by line, their last lines on the heading's baseline.
+    size_t count = 0;
+    for (const std::vector<std::string>& heading : table.headingLines)
+      count = std::max(count, heading.size());
+    for (size_t k = 0; k < count; ++k) {
+      std::vector<Column> columns = table.columns;
+      for (size_t c = 0; c < columns.size(); ++c) {
+        const std::vector<std::string>* lines =
+            c < table.headingLines.size() ? &table.headingLines[c] : nullptr;
+        const size_t skip = lines ? count - lines->size() : count;
+        columns[c].heading = lines && k >= skip ? (*lines)[k - skip] : "";
+      }
+      DrawRow(pen, table.left,
+              table.headingY - table.headingStep * static_cast<double>(count - 1 - k), table.size,
+              columns, nullptr);
+    }
+  }
   for (const TableRow& row : table.rows) {
     if (row.lines.empty()) {
       DrawRow(pen, table.left, row.y, table.size, table.columns, &row.cells);

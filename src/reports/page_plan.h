@@ -67,6 +67,10 @@ struct Table {
   double size = 7;  // the cells' text
   std::vector<Column> columns;
   double headingY = 0;
+  // Headings too wide for their columns in lines, a list a column, the last line at
+  // headingY and the others `headingStep` above it; none: each heading on one line.
+  std::vector<std::vector<std::string>> headingLines;
+  double headingStep = 0;
   std::vector<TableRow> rows;
 };
 

@@ -176,10 +176,28 @@ std::vector<SummaryPage> PlanSummaryPages(const JobInput& job, std::vector<Summa
   auto text = [&](double x, std::string shown, encode::Font font, double room) {
     pages.back().texts.push_back({{x, y}, std::move(shown), font, Align::kLeft, room});
   };
+  // Headings too wide for their columns take two lines (the line above in the room
+  // over the heading).
+  std::vector<std::vector<std::string>> headingLines;
+  bool headingsWrapped = false;
+  for (const Column& column : columns) {
+    const encode::Font font{textSize, true};
+    std::vector<std::string> parts =
+        plot::WrapText(column.heading, font, column.width - 4, measure);
+    if (parts.size() > 2) {
+      parts[1] = plot::FitText(parts[1] + parts[2], font, column.width - 4, measure);
+      parts.resize(2);
+    }
+    headingsWrapped = headingsWrapped || parts.size() > 1;
+    headingLines.push_back(std::move(parts));
+  }
+  if (!headingsWrapped) headingLines.clear();
   auto startPage = [&] {
     pages.emplace_back();
     pages.back().table.size = textSize;
     pages.back().table.columns = columns;
+    pages.back().table.headingLines = headingLines;
+    pages.back().table.headingStep = textSize * 1.25;
     tableHeaded = false;
     y = kContentTop;
     if (pages.size() > 1 && (inRecord || summaryStarted))
@@ -261,7 +279,10 @@ std::vector<SummaryPage> PlanSummaryPages(const JobInput& job, std::vector<Summa
   }
   // A page that holds no row of the table has no table heading.
   for (SummaryPage& page : pages)
-    if (page.table.headingY == 0) page.table.columns.clear();
+    if (page.table.headingY == 0) {
+      page.table.columns.clear();
+      page.table.headingLines.clear();
+    }
   return pages;
 }
 

@@ -379,6 +379,7 @@ TEST(JobPlan, SummaryCellsWrapWithinTheirColumns) {
   for (const char* name : {"levels", "nc2019", "rc", "nr-oct"})
     job.methods.shown.push_back(criteria::FindMethod(criteria::CurveMethods(), name));
   job.methods.all = job.methods.shown;
+  job.requirements = {Require("nc2019", true, 40)};  // its heading, "nc2019<=40", wraps
   CurveEntry curve = std::get<CurveEntry>(job.inputs.front());
   curve.ratings.clear();
   for (const criteria::MethodInfo* method : job.methods.shown)
@@ -401,8 +402,9 @@ TEST(JobPlan, SummaryCellsWrapWithinTheirColumns) {
     curve.position = Position{curve.name, named.name, named.description, PositionRole::kMeasured};
     job.inputs.push_back(curve);
   }
+  // Half a font size a character, as DejaVu Sans sets them on average; bold ones wider.
   auto halfWide = [](std::string_view utf8, encode::Font font) {
-    return 0.5 * font.size * static_cast<double>(utf8.size());
+    return (font.bold ? 0.6 : 0.5) * font.size * static_cast<double>(utf8.size());
   };
   const ReportPlan plan = PlanJobReport(std::move(job), halfWide);
   ASSERT_EQ(plan.summaryPaper.width, PaperOf(PaperSize::kA4).width);  // upright
@@ -411,6 +413,17 @@ TEST(JobPlan, SummaryCellsWrapWithinTheirColumns) {
   size_t rows = 0;
   for (size_t p = 0; p < plan.summary.size(); ++p) {
     const Table& table = std::get<SummaryPage>(pages[p].body).table;
+    // Every heading whole, in lines within its column.
+    ASSERT_EQ(table.headingLines.size(), table.columns.size());
+    for (size_t c = 0; c < table.columns.size(); ++c) {
+      std::string joined;
+      for (const std::string& line : table.headingLines[c]) {
+        EXPECT_LE(halfWide(line, {table.size, true}), table.columns[c].width - 4) << line;
+        joined += line;
+      }
+      EXPECT_EQ(joined, table.columns[c].heading);
+    }
+    EXPECT_EQ(table.headingLines.back().size(), 2u);
     double below = 0;  // the last line of the row above
     for (const TableRow& row : table.rows) {
       ASSERT_EQ(row.lines.size(), table.columns.size());
