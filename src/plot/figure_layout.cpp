@@ -285,7 +285,7 @@ void LayOutLines(const PageLayout& page, const Units& u, BandGraphFigure& figure
   }
   for (size_t k = 0; k < page.curves.size(); ++k) {
     const CurveLook& look = kLooks[std::min(k, std::size(kLooks) - 1)];
-    const CurveLayout& layout = page.curves[k].layout;
+    const CurveLayout& layout = page.curves[k].figure;
     FigureCurve curve;
     for (const std::vector<ui::Point>& run : layout.runs) {
       curve.runs.push_back(
@@ -429,7 +429,7 @@ void Draw(encode::Pen& pen, const FigureFrame& frame, const PlotLine& line) {
 FigureScale FigureScaleOf(const PageLayout& page) {
   FigureScale scale{page.dbTop, -std::numeric_limits<double>::infinity()};
   for (const PageCurve& curve : page.curves)
-    for (const std::vector<ui::Point>& run : curve.layout.runs)
+    for (const std::vector<ui::Point>& run : curve.figure.runs)
       for (ui::Point p : run)
         if (std::isfinite(p.y)) scale.highest = std::max(scale.highest, p.y);
   // A level at or over the page's top raises it to the next whole ten above the

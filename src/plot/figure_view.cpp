@@ -104,7 +104,7 @@ BandReadout ReadBand(const PageLayout& page, int band) {
     reading.name = nic ? "Difference" : CurveNameOf(curve.slot.header);
     // The RC page draws each curve as its octave sums: the read-out gives what is drawn.
     if (page.mode == core::kModeRc) {
-      PageCurve octaves{OctaveSumCurve(curve.slot), {}};
+      PageCurve octaves{OctaveSumCurve(curve.slot), {}, {}};
       reading.level = LevelAt(octaves, readout.band, page.negativeDifference);
     } else {
       reading.level = LevelAt(curve, readout.band, page.negativeDifference);
@@ -194,6 +194,8 @@ void AddViewCurve(PageLayout& page, const core::CurveSlot& slot) {
   curve.slot = slot;
   curve.layout =
       LayOutCurve(page.mode, slot.header, slot.levels, kSecondCurveStyle, page.negativeDifference);
+  curve.figure = LayOutCurve(core::kModeNormal, slot.header, slot.levels, kSecondCurveStyle,
+                             page.negativeDifference);
   page.curves.push_back(std::move(curve));
 }
 

@@ -138,6 +138,8 @@ PageLayout LayOutPage(const PageInput& input) {
   const core::CurveSlot& drawnFirst = page.octaveSums ? OctaveSumCurve(first) : first;
   CurveLayout firstLayout = LayOutCurve(mode, drawnFirst.header, drawnFirst.levels,
                                         kFirstCurveStyle, input.negativeDifference);
+  CurveLayout firstFigure = LayOutCurve(core::kModeNormal, drawnFirst.header, drawnFirst.levels,
+                                        kFirstCurveStyle, input.negativeDifference);
   if (HasFamily(mode)) {
     page.rating = criteria::RateCriteria(mode, first.levels);
     const criteria::BandSpectrum spectrum =
@@ -179,11 +181,12 @@ PageLayout LayOutPage(const PageInput& input) {
                                       : ui::Trim(page.info.companyTitle2.shown()));
   page.company = company1;
   if (!company2.empty()) page.company += company1.empty() ? company2 : "  -  " + company2;
-  page.curves.push_back({std::move(first), std::move(firstLayout)});
+  page.curves.push_back({std::move(first), std::move(firstLayout), std::move(firstFigure)});
   if (!nicMode && input.second.isActive()) {
     const core::CurveSlot& second = page.octaveSums ? OctaveSumCurve(input.second) : input.second;
     page.curves.push_back(
-        {input.second, LayOutCurve(mode, second.header, second.levels, kSecondCurveStyle, false)});
+        {input.second, LayOutCurve(mode, second.header, second.levels, kSecondCurveStyle, false),
+         LayOutCurve(core::kModeNormal, second.header, second.levels, kSecondCurveStyle, false)});
   }
 
   page.texts.push_back({kBandScaleColumn, nicMode ? kBandScaleRowNic : kBandScaleRow, kBandScale,

@@ -56,7 +56,10 @@ struct CriterionCurve {
 // A laid-out curve with the slot it shows (for legends and tables).
 struct PageCurve {
   core::CurveSlot slot;
-  CurveLayout layout;
+  CurveLayout layout;  // as the screen draws it: within the bands its criteria span
+  // Every band the curve has, as the report figure draws it, so that no measured level
+  // is left off a figure (the criteria's reference curves span fewer bands).
+  CurveLayout figure;
 };
 
 struct PageLayout {

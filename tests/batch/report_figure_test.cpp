@@ -90,7 +90,7 @@ TEST(ReportFigure, CurvesPassThroughTheLayoutsPoints) {
     EXPECT_EQ(count(R"re(rgb\(85%,35%,0%\))re"), 2 * rated);
     for (size_t k = 0; k < layout.curves.size(); ++k) {
       std::vector<std::vector<ui::Point>> drawn = CurvePaths(svg, colours[k]);
-      const auto& runs = layout.curves[k].layout.runs;
+      const auto& runs = layout.curves[k].figure.runs;
       ASSERT_EQ(drawn.size(), runs.size()) << "curve " << k;
       for (size_t r = 0; r < runs.size(); ++r) {
         ASSERT_EQ(drawn[r].size(), runs[r].size());

@@ -99,9 +99,12 @@ TEST(FigureLayout, RatingBoxCurvesLegendAndLabels) {
   EXPECT_EQ(figure.curves[0].runs.front().dash, encode::kSolid);
   EXPECT_EQ(figure.curves[1].runs.front().dash, (encode::Dash{12, 6}));
   EXPECT_TRUE(figure.curves[0].runs.front().roundJoins);
-  // RoomCurve(45): band b at 45 + 4 (b mod 7); the NC page starts at 63 Hz, band 5,
-  // at 65 dB.
-  EXPECT_EQ(figure.curves[0].markers.front(), (ui::Point{5, 65}));
+  // RoomCurve(45): band b at 45 + 4 (b mod 7). The screen's NC page starts the curve
+  // where the NC curves start, at 63 Hz (band 5, 65 dB); the figure leaves no level
+  // off, from 25 Hz (band 1, 49 dB) to 20 kHz (band 30, 53 dB).
+  EXPECT_EQ(page.curves[0].layout.runs.front().front(), (ui::Point{5, 65}));
+  EXPECT_EQ(figure.curves[0].markers.front(), (ui::Point{1, 49}));
+  EXPECT_EQ(figure.curves[0].markers.back(), (ui::Point{30, 53}));
   // Reference curves stay thin and grey under the measured ones, each named.
   ASSERT_FALSE(figure.criteria.empty());
   EXPECT_EQ(figure.criteria.front().width, 1.2);
