@@ -353,31 +353,24 @@ void LayOutLegendAndNotes(const PageLayout& page, FigureSize size, const Units& 
     if (!columns) y += rowStep;
   }
   if (columns) y = firstRow + rowStep * static_cast<double>((page.curves.size() + 1) / 2);
-  if (const std::optional<RcReference> rc = RcReferenceOf(page)) {
+  // The reference curve the rating is read against, in a row of its own.
+  auto ratedLine = [&](std::string text) {
     figure.legend.push_back({{frame.left, y - u.s(5)},
                              {frame.left + u.s(columns ? 36 : 50), y - u.s(5)},
                              kRatedLine,
                              u.s(3),
                              encode::kSolid,
                              {{frame.left + u.s(columns ? 46 : 64), y},
-                              "Curve RC through LMF " + core::DecimalText(rc->lmf, 1) +
-                                  " dB (thirds lighter behind the octave sums)",
+                              std::move(text),
                               u.font(columns ? 13 : 15),
                               kBlack}});
     y += rowStep;
-  }
-  if (const std::optional<CriterionCurve> rated = RatedCriterion(page)) {
-    figure.legend.push_back({{frame.left, y - u.s(5)},
-                             {frame.left + u.s(columns ? 36 : 50), y - u.s(5)},
-                             kRatedLine,
-                             u.s(3),
-                             encode::kSolid,
-                             {{frame.left + u.s(columns ? 46 : 64), y},
-                              rated->name + ", the criterion curve of the rating",
-                              u.font(columns ? 13 : 15),
-                              kBlack}});
-    y += rowStep;
-  }
+  };
+  if (const std::optional<RcReference> rc = RcReferenceOf(page))
+    ratedLine("Curve RC through LMF " + core::DecimalText(rc->lmf, 1) +
+              " dB (thirds lighter behind the octave sums)");
+  if (const std::optional<CriterionCurve> rated = RatedCriterion(page))
+    ratedLine(rated->name + ", the criterion curve of the rating");
   std::string notes;
   for (const auto& line : page.info.notes) {
     const std::string text(ui::Trim(line.shown()));

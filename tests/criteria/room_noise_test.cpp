@@ -15,6 +15,7 @@
 #include "criteria/octave_criteria.h"
 #include "criteria/spectrum_support.h"
 #include "curves/memory_record.h"
+#include "support/sample_curve.h"
 
 namespace criteria {
 namespace {
@@ -42,26 +43,14 @@ BandSpectrum OctavesOf(OctaveRow row, std::initializer_list<std::pair<int, float
   return spectrum;
 }
 
-core::CurveSlot Sample(const std::string& name) {
-  std::ifstream in(std::string(RK77_SOURCE_DIR) + "/samples/" + name, std::ios::binary);
-  std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
-  bytes.resize(curves::kMemoryFileSize);
-  core::CurveSlot slot;
-  curves::ApplyMemoryRecord(
-      curves::ReadMemoryRecord(std::span<const uint8_t, curves::kMemoryRecordSize>(
-          bytes.data() + 1, curves::kMemoryRecordSize)),
-      slot);
-  return slot;
-}
-
 TEST(ClassicOnOctaves, OfficeReadsOneCurveHigherOnOctaveSums) {
-  core::CurveSlot office = Sample("OFFICE.MEM");
+  core::CurveSlot office = SampleCurve("OFFICE.MEM");
   EXPECT_EQ(RateCriteria(core::kModeNc, office.levels), "NC-40");
   BandSpectrum spectrum = SpectrumOfCurve(office);
   EXPECT_EQ(RateCriteriaOnOctaves(core::kModeNc, spectrum).rating, "NC-45");
 
   // An octave curve holds its octaves already: the same rating as the classic one.
-  core::CurveSlot lobby = Sample("LOBBY.MEM");
+  core::CurveSlot lobby = SampleCurve("LOBBY.MEM");
   for (int mode : {core::kModePnc, core::kModeNc, core::kModeNr})
     EXPECT_EQ(RateCriteriaOnOctaves(mode, SpectrumOfCurve(lobby)).rating,
               std::string(ui::Trim(RateCriteria(mode, lobby.levels))))
@@ -122,7 +111,7 @@ TEST(Nc2019, AnalyzerDataIsRatedFrom31Hz) {
   // 500 Hz 46.2, 1 kHz 41.1, 2 kHz 35.6, 4 kHz 30.8, so SIL 38.4. NC-38 is 42.4 dB at
   // 500 Hz, which 46.2 exceeds; NC-42 there is 46 and NC-43 is 47: NC-43 by tangency,
   // 500 Hz governing. The analyzer has no 16 Hz octave, and the rating says so.
-  Nc2019Rating nc = RateNc2019(SpectrumOfCurve(Sample("OFFICE.MEM")));
+  Nc2019Rating nc = RateNc2019(SpectrumOfCurve(SampleCurve("OFFICE.MEM")));
   ASSERT_TRUE(nc.rated());
   EXPECT_EQ(nc.rating, "NC-43");
   EXPECT_FLOAT_EQ(nc.bandHz, 500);

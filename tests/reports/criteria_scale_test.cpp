@@ -16,6 +16,7 @@
 #include "reports/job_plan.h"
 #include "support/planned_pages.h"
 #include "support/room_curve.h"
+#include "support/sample_curve.h"
 
 namespace reports {
 namespace {
@@ -207,18 +208,6 @@ TEST(CriteriaScale, FamilyPagesRatedByOctaveSumsDrawThem) {
 
 namespace reports {
 namespace {
-
-core::CurveSlot SampleCurve(const std::string& name) {
-  std::ifstream in(std::string(RK77_SOURCE_DIR) + "/samples/" + name, std::ios::binary);
-  std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
-  bytes.resize(curves::kMemoryFileSize);
-  core::CurveSlot slot;
-  curves::ApplyMemoryRecord(
-      curves::ReadMemoryRecord(std::span<const uint8_t, curves::kMemoryRecordSize>(
-          bytes.data() + 1, curves::kMemoryRecordSize)),
-      slot);
-  return slot;
-}
 
 // A third-octave curve whose octave sums 31.5 Hz .. 8 kHz are `octaves` (each third
 // 10 lg 3 dB under its octave), the 16 kHz octave at 20 dB.
